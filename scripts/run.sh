@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds the program and starts it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build
+if [ -x build/bin/wbq ]; then
+    exec build/bin/wbq "$@"
+else
+    exec build/bin/wbq-cli --help
+fi

@@ -1,0 +1,25 @@
+#include "CliContext.h"
+
+#include <cstdio>
+
+namespace wbq::cli {
+
+void CliContext::fail(const QString& message) {
+    std::fprintf(stderr, "Fehler: %s\n", message.toLocal8Bit().constData());
+}
+
+bool parseArguments(QCommandLineParser& parser, const QStringList& args, int positionalCount,
+                    const QString& usage) {
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    if (!parser.parse(args)) {
+        std::fprintf(stderr, "%s\nAufruf: %s\n", qPrintable(parser.errorText()), qPrintable(usage));
+        return false;
+    }
+    if (parser.positionalArguments().size() != positionalCount) {
+        std::fprintf(stderr, "Aufruf: %s\n", qPrintable(usage));
+        return false;
+    }
+    return true;
+}
+
+} // namespace wbq::cli

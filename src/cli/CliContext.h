@@ -1,0 +1,41 @@
+#pragma once
+
+#include "CliHooks.h"
+#include "CliPrompter.h"
+#include "app/AppCore.h"
+#include "app/Clock.h"
+
+#include <QCommandLineParser>
+#include <QStringList>
+
+namespace wbq::cli {
+
+// Exit codes of wbq-cli.
+enum ExitCode { Success = 0, Failure = 1, UsageError = 2 };
+
+// What every subcommand works with.
+struct CliContext {
+    SystemClock clock;
+    AppCore app;
+    CliPrompter prompter;
+    StdinLines input;
+    CliHooks hooks;
+
+    explicit CliContext(const QString& programPath)
+        : app(programPath, clock), hooks(input, prompter) {}
+
+    // Prints a German message on standard error.
+    void fail(const QString& message);
+};
+
+// Parses a subcommand's arguments; on a usage error prints it and returns false.
+// 'args' start with the subcommand's name.
+bool parseArguments(QCommandLineParser& parser, const QStringList& args, int positionalCount,
+                    const QString& usage);
+
+int runNew(CliContext& ctx, const QStringList& args);
+int runInfo(CliContext& ctx, const QStringList& args);
+int runPasswd(CliContext& ctx, const QStringList& args);
+int runDemo(CliContext& ctx, const QStringList& args);
+
+} // namespace wbq::cli

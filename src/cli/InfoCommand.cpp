@@ -1,0 +1,58 @@
+#include "CliContext.h"
+#include "data/DbError.h"
+#include "data/SqlValues.h"
+#include "data/WBQDoc.h"
+
+#include <cstdio>
+
+namespace wbq::cli {
+
+// wbq-cli info FILE [--accept-backup] [--client NAME]
+int runInfo(CliContext& ctx, const QStringList& args) {
+    QCommandLineParser parser;
+    parser.addOption({QStringLiteral("accept-backup"),
+                      QStringLiteral("eine Sicherungskopie dennoch öffnen")});
+    parser.addOption({QStringLiteral("client"), QStringLiteral("Mandant bei der ersten Anmeldung"),
+                      QStringLiteral("NAME")});
+    if (!parseArguments(parser, args, 1,
+                        QStringLiteral("wbq-cli info FILE [--accept-backup] [--client NAME]")))
+        return UsageError;
+    if (parser.isSet(QStringLiteral("accept-backup")))
+        ctx.prompter.answer(QStringLiteral("Datenbasis dennoch öffnen?"), PromptAnswer::Yes);
+    ctx.hooks.setClientName(parser.value(QStringLiteral("client")));
+
+    CWBQDoc doc(ctx.app, ctx.prompter, ctx.hooks);
+    if (!doc.OpenDataFile(parser.positionalArguments().at(0)))
+        return Failure;
+
+    struct Table {
+        const char* key;
+        const char* table;
+    };
+    static const Table tables[] = {
+        {"accounts", "ACCOUNTS"}, {"kinds", "KIND"},   {"stdkinds", "STDKIND"},
+        {"vouchers", "VOUCHER"},  {"groups", "GRP"},   {"budgets", "BUDGET"},
+        {"standing_orders", "CRON"},
+    };
+    QStringList lines;
+    lines << QStringLiteral("version: %1").arg(doc.version())
+          << QStringLiteral("client: %1").arg(doc.clientName())
+          << QStringLiteral("backup: %1").arg(doc.backupMark());
+    try {
+        for (const Table& t : tables)
+            lines << QStringLiteral("%1: %2")
+                         .arg(QLatin1String(t.key))
+                         .arg(GetSqlCount(*doc.connection(), QStringLiteral("*"),
+                                          QLatin1String(t.table), {}));
+    } catch (const DbError& e) {
+        doc.OnCloseDocument(std::nullopt);
+        ctx.fail(e.description());
+        return Failure;
+    }
+    doc.OnCloseDocument(std::nullopt);
+    for (const QString& line : lines)
+        std::printf("%s\n", line.toUtf8().constData());
+    return Success;
+}
+
+} // namespace wbq::cli

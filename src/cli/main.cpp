@@ -1,0 +1,63 @@
+#include "CliContext.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+namespace {
+
+const char* const Usage =
+    "wbq-cli - Haushaltsbuch WBQ auf der Kommandozeile\n"
+    "\n"
+    "Aufruf: wbq-cli BEFEHL DATEI [Optionen]\n"
+    "\n"
+    "Befehle:\n"
+    "  new FILE --client NAME      neue Datenbasis anlegen und anmelden\n"
+    "                              (Passwort: erste Zeile der Standardeingabe)\n"
+    "  info FILE [--accept-backup] [--client NAME]\n"
+    "                              Datenbasis öffnen und Kennzahlen ausgeben\n"
+    "                              (Passwort: erste Zeile der Standardeingabe)\n"
+    "  passwd FILE                 Passwort ändern (altes und neues Passwort:\n"
+    "                              erste und zweite Zeile der Standardeingabe)\n"
+    "  demo FILE [--vouchers N] [--years Y] [--seed S]\n"
+    "                              Beispiel-Datenbasis anlegen (Mandant \"Demo\",\n"
+    "                              Passwort \"demo\")\n"
+    "\n"
+    "Optionen: --trace schreibt das Protokoll; --help zeigt diesen Text.\n";
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Pellmore Systems"));
+    QCoreApplication::setApplicationName(QStringLiteral("WBQ"));
+
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+    if (args.isEmpty() || args.first() == QLatin1String("--help") ||
+        args.first() == QLatin1String("-h") || args.first() == QLatin1String("help")) {
+        std::fputs(Usage, args.isEmpty() ? stderr : stdout);
+        return args.isEmpty() ? wbq::cli::UsageError : wbq::cli::Success;
+    }
+
+    wbq::cli::CliContext ctx(QCoreApplication::applicationFilePath());
+    ctx.app.readOptions();
+    if (args.removeAll(QStringLiteral("--trace")) > 0)
+        ctx.app.log().setTrace(true);
+    ctx.app.log().WriteLog(QStringLiteral("INFO: Application started..."));
+
+    const QString command = args.first();
+    int rc = wbq::cli::UsageError;
+    if (command == QLatin1String("new"))
+        rc = wbq::cli::runNew(ctx, args);
+    else if (command == QLatin1String("info"))
+        rc = wbq::cli::runInfo(ctx, args);
+    else if (command == QLatin1String("passwd"))
+        rc = wbq::cli::runPasswd(ctx, args);
+    else if (command == QLatin1String("demo"))
+        rc = wbq::cli::runDemo(ctx, args);
+    else
+        std::fprintf(stderr, "Unbekannter Befehl: %s\n\n%s", qPrintable(command), Usage);
+
+    ctx.app.log().WriteLog(QStringLiteral("INFO: Application closed..."));
+    return rc;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+namespace wbq {
+
+// Start node of the navigation tree.
+enum class StartNode { Top100 = 0, CurrentMonth = 1, CurrentQuarter = 2, CurrentYear = 3 };
+
+// The program-wide options with their defaults.
+struct AppOptions {
+    QString lastFile;
+    bool openLastFile = false;
+    bool dayName = true;
+    bool showKind = false;
+    bool logOn = true;
+    bool autoRefresh = true;
+    bool trace = false;
+    bool sik = false;
+    bool symbol = true;
+    int startNav = 0;
+    bool noStartTip = false;
+    bool agree = false;
+    QString currency = QStringLiteral("EUR");
+};
+
+// Reads and writes the options: the user's values in the user scope, the
+// currency symbol in the system scope, organisation "Pellmore Systems",
+// application "WBQ", group "Settings".
+class SettingsStore {
+public:
+    static constexpr const char* Organisation = "Pellmore Systems";
+    static constexpr const char* Application = "WBQ";
+
+    AppOptions read() const;
+    // Writes what the options dialog edits (not LastFile, NoStartTip, Agree).
+    // Returns false when the currency symbol could not be stored (no rights on
+    // the system scope); the user values are written regardless.
+    bool writeOptions(const AppOptions& options) const;
+    void writeLastFile(const QString& path) const;
+    void writeNoStartTip(bool on) const;
+    void writeAgree(bool on) const;
+};
+
+} // namespace wbq

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <mutex>
+
+namespace wbq {
+
+class Clock;
+
+// The plain-text log of the program. Lines are written only while tracing is
+// on; each reads "dd.mm.yyyy hh:mm:ss - message". Writes are serialised so a
+// line is always written whole.
+class Log {
+public:
+    // programPath: full path of the running program; the log lies beside it,
+    // named after the program in lower case with ".log" (".exe" dropped).
+    // fallbackDir: used when the program's folder is not writable.
+    Log(const QString& programPath, const QString& fallbackDir, const Clock& clock);
+
+    void setTrace(bool on) { trace_ = on; }
+    bool trace() const { return trace_; }
+
+    // Appends one line when tracing is on. Returns false only when the line
+    // could not be written.
+    bool WriteLog(const QString& message);
+
+    // The file the log is (or would be) written to.
+    QString path() const;
+
+    static QString logPathFor(const QString& programPath);
+
+private:
+    QString resolvePath() const;
+
+    QString programPath_;
+    QString fallbackDir_;
+    const Clock& clock_;
+    bool trace_ = false;
+    mutable std::mutex mutex_;
+    mutable QString path_;
+};
+
+} // namespace wbq

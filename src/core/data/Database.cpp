@@ -1,0 +1,238 @@
+#include "Database.h"
+
+#include "../app/Log.h"
+#include "DbError.h"
+#include "DbValues.h"
+#include "SqlFunctions.h"
+
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace wbq {
+
+namespace {
+
+[[noreturn]] void throwLastError(sqlite3* db, const QString& sql = {}) {
+    throw DbError(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), sql);
+}
+
+void bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const QVariant& v, const QString& sql) {
+    int rc = SQLITE_OK;
+    if (!v.isValid() || v.isNull()) {
+        rc = sqlite3_bind_null(stmt, index);
+    } else {
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::UChar:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+            rc = sqlite3_bind_int64(stmt, index, v.toLongLong());
+            break;
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+            rc = sqlite3_bind_int64(stmt, index, sqlite3_int64(v.toULongLong()));
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(stmt, index, v.toDouble());
+            break;
+        case QMetaType::QDateTime:
+            rc = sqlite3_bind_text(stmt, index, toDbDateTime(v.toDateTime()).toUtf8().constData(),
+                                   -1, SQLITE_TRANSIENT);
+            break;
+        case QMetaType::QDate:
+            rc = sqlite3_bind_text(stmt, index, toDbDateTime(v.toDate()).toUtf8().constData(), -1,
+                                   SQLITE_TRANSIENT);
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            rc = sqlite3_bind_blob(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray t = v.toString().toUtf8();
+            rc = sqlite3_bind_text(stmt, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        throwLastError(db, sql);
+}
+
+bool isIdentifier(const QString& name) {
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(name).hasMatch();
+}
+
+} // namespace
+
+Database::Database(QString path, Log& log) : path_(std::move(path)), log_(log) {}
+
+Database::~Database() { close(); }
+
+std::unique_ptr<Database> Database::open(const QString& path, Log& log, const Clock& clock,
+                                         OpenMode mode) {
+    std::unique_ptr<Database> db(new Database(path, log));
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+    if (mode == OpenMode::Create)
+        flags |= SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db->db_, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const int code = db->db_ ? sqlite3_extended_errcode(db->db_) : rc;
+        const QString msg =
+            QStringLiteral("Die Datenbasis \"%1\" kann nicht geöffnet werden.").arg(path);
+        db->close();
+        throw DbError(code, msg);
+    }
+    sqlite3_extended_result_codes(db->db_, 1);
+    db->functions_ = std::make_unique<SqlFunctions>(db->db_, clock);
+
+    // Hold the file exclusively until the connection closes: the exclusive
+    // lock taken by this empty write transaction is kept in this locking mode.
+    // No busy timeout: a second opener fails at once.
+    char* err = nullptr;
+    if (sqlite3_exec(db->db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, &err) !=
+        SQLITE_OK) {
+        sqlite3_free(err);
+        throwLastError(db->db_);
+    }
+    if (sqlite3_exec(db->db_, "BEGIN EXCLUSIVE", nullptr, nullptr, &err) != SQLITE_OK) {
+        sqlite3_free(err);
+        const int code = sqlite3_errcode(db->db_);
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+            throw DataFileInUseError(path);
+        if (code == SQLITE_NOTADB)
+            throw DbError(sqlite3_extended_errcode(db->db_),
+                          QStringLiteral("Die Datei \"%1\" ist keine Datenbasis.").arg(path));
+        throwLastError(db->db_);
+    }
+    if (sqlite3_exec(db->db_, "COMMIT", nullptr, nullptr, &err) != SQLITE_OK) {
+        sqlite3_free(err);
+        throwLastError(db->db_);
+    }
+    // The lock is only taken on first access of the file; read the schema now
+    // so that a file that is no database fails here.
+    if (sqlite3_exec(db->db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err) !=
+        SQLITE_OK) {
+        sqlite3_free(err);
+        if (sqlite3_errcode(db->db_) == SQLITE_NOTADB)
+            throw DbError(sqlite3_extended_errcode(db->db_),
+                          QStringLiteral("Die Datei \"%1\" ist keine Datenbasis.").arg(path));
+        throwLastError(db->db_);
+    }
+    return db;
+}
+
+void Database::close() {
+    if (!db_)
+        return;
+    functions_.reset();
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    inTransaction_ = false;
+}
+
+Statement Database::ExecSql(const QString& text, const QVariantList& params) {
+    QString sql = text;
+    sql.remove(QLatin1Char('\t'));
+    log_.WriteLog(QLatin1String("SQL: ") + sql);
+    if (!db_)
+        throw DbError(SQLITE_MISUSE, QStringLiteral("Die Datenbasis ist nicht geöffnet."), sql);
+
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt, &tail) != SQLITE_OK)
+        throwLastError(db_, sql);
+    Statement result(db_, stmt, sql);
+    // Exactly one statement per call.
+    if (tail && QByteArray(tail).trimmed().size() > 0 && QByteArray(tail).trimmed() != ";")
+        throw DbError(SQLITE_MISUSE, QStringLiteral("Nur eine Anweisung je Aufruf erlaubt."), sql);
+    if (stmt && sqlite3_bind_parameter_count(stmt) != params.size())
+        throw DbError(SQLITE_RANGE,
+                      QStringLiteral("Anzahl der Parameter passt nicht zur Anweisung."), sql);
+    for (int i = 0; i < params.size(); ++i)
+        bindValue(db_, stmt, i + 1, params.at(i), sql);
+    result.step();
+    return result;
+}
+
+int Database::execute(const QString& sql, const QVariantList& params) {
+    ExecSql(sql, params);
+    return sqlite3_changes(db_);
+}
+
+qint64 Database::appendRow(const QString& table, const FieldValues& fields) {
+    if (!isIdentifier(table))
+        throw DbError(SQLITE_MISUSE, QStringLiteral("Ungültiger Tabellenname: %1").arg(table));
+    QStringList columns;
+    QStringList marks;
+    QVariantList values;
+    for (const auto& [name, value] : fields) {
+        if (!isIdentifier(name))
+            throw DbError(SQLITE_MISUSE, QStringLiteral("Ungültiger Spaltenname: %1").arg(name));
+        columns << name;
+        marks << QStringLiteral("?");
+        values << value;
+    }
+    const QString sql = columns.isEmpty()
+                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(table, columns.join(QLatin1Char(',')),
+                                       marks.join(QLatin1Char(',')));
+    ExecSql(sql, values);
+    return sqlite3_last_insert_rowid(db_);
+}
+
+void Database::beginTrans() {
+    if (inTransaction_)
+        throw DbError(SQLITE_MISUSE, QStringLiteral("Es ist bereits eine Transaktion geöffnet."));
+    ExecSql(QStringLiteral("BEGIN"));
+    inTransaction_ = true;
+}
+
+void Database::commitTrans() {
+    if (!inTransaction_)
+        throw DbError(SQLITE_MISUSE, QStringLiteral("Es ist keine Transaktion geöffnet."));
+    ExecSql(QStringLiteral("COMMIT"));
+    inTransaction_ = false;
+}
+
+void Database::rollbackTrans() {
+    if (!inTransaction_)
+        throw DbError(SQLITE_MISUSE, QStringLiteral("Es ist keine Transaktion geöffnet."));
+    inTransaction_ = false;
+    if (sqlite3_get_autocommit(db_))
+        return; // the engine already rolled back after the error
+    ExecSql(QStringLiteral("ROLLBACK"));
+}
+
+Transaction::Transaction(Database& db) : db_(db) { db_.beginTrans(); }
+
+Transaction::~Transaction() {
+    if (!done_)
+        RollbackWithLog(db_);
+}
+
+void Transaction::commit() {
+    db_.commitTrans();
+    done_ = true;
+}
+
+void RollbackWithLog(Database& db) {
+    try {
+        db.rollbackTrans();
+        db.log().WriteLog(QStringLiteral("INFO: Rollback performed..."));
+    } catch (const DbError&) {
+        db.log().WriteLog(QStringLiteral("INFO: Rollback not performed..."));
+    }
+}
+
+} // namespace wbq

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+namespace wbq {
+
+// How dates and times are stored: local time as ISO text "YYYY-MM-DD HH:MM:SS".
+QString toDbDateTime(const QDateTime& value);
+QString toDbDateTime(const QDate& value);
+QDateTime parseDbDateTime(const QString& text);
+bool isDateTimeType(const QString& declaredType);
+
+} // namespace wbq

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace wbq {
+
+class CWBQDoc;
+
+struct LogonRequest {
+    enum Mode { Logon = 0, ChangePassword = 1 };
+    Mode mode = Logon;
+    QString clientName; // empty on a first logon
+    QString fileTitle;
+};
+
+struct LogonInput {
+    QString clientName;
+    QString password;
+};
+
+// Refresh bits of a document window.
+enum RefreshBits {
+    RefreshList = 1,
+    RefreshNavigation = 2,
+    RefreshBalance = 4,
+    RefreshBudget = 8,
+    RefreshHistory = 16,
+    RefreshAll = 31,
+};
+
+// What a document needs from its surroundings while it opens and works: the
+// GUI shows dialogs here, the command-line tool reads its input, tests script it.
+class DocumentHooks {
+public:
+    virtual ~DocumentHooks() = default;
+    // The logon dialog; nullopt when cancelled.
+    virtual std::optional<LogonInput> logon(const LogonRequest& request) = 0;
+    // The start hints after a first logon; returns the state of "do not show
+    // again", or nullopt when nothing was shown.
+    virtual std::optional<bool> showStartTips() { return std::nullopt; }
+    // The standard kinds offered after a first logon.
+    virtual void showStandardKinds(CWBQDoc&) {}
+    // The due standing orders, offered once the logon succeeded.
+    virtual void showDueStandingOrders(CWBQDoc&) {}
+    // Redraw the parts of the document window named by the refresh bits.
+    virtual void refresh(CWBQDoc&, int /*bits*/) {}
+};
+
+} // namespace wbq

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+namespace wbq {
+
+// Passwords are stored as salted Argon2id hashes, never as typed.
+QString HashPassword(const QString& password);
+bool IsPasswordHash(const QString& stored);
+// Case-sensitive check of a typed password against the stored value: a hash
+// is verified, a plain value (written by an older program) compared exactly.
+bool VerifyPassword(const QString& stored, const QString& typed);
+
+} // namespace wbq

@@ -1,0 +1,269 @@
+#include "Schema.h"
+
+#include "../app/Log.h"
+#include "Database.h"
+#include "DbError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <filesystem>
+#include <system_error>
+
+namespace wbq::schema {
+
+namespace {
+
+// Tables and indexes. Index names carry their table's name because SQLite
+// index names are unique per file. Unique text keys compare without case.
+const char* const TableStatements[] = {
+    "CREATE TABLE ACCOUNTS (ID INTEGER PRIMARY KEY AUTOINCREMENT, KTNR TEXT(25), BLZ TEXT(25), "
+    "REM TEXT(254))",
+    "CREATE UNIQUE INDEX ACCOUNTS_KTNR ON ACCOUNTS (KTNR COLLATE NOCASE)",
+
+    "CREATE TABLE BUDGET (ID INTEGER PRIMARY KEY AUTOINCREMENT, GROUP_ID INTEGER, SC TEXT(5), "
+    "BFROM DATETIME, BTO DATETIME, BUDGET DOUBLE)",
+    "CREATE INDEX BUDGET_GROUP_ID ON BUDGET (GROUP_ID)",
+
+    "CREATE TABLE CRON (ID INTEGER PRIMARY KEY AUTOINCREMENT, CNAME TEXT(50), INCOME INTEGER, "
+    "KIND_ID INTEGER, ACCOUNT_ID INTEGER, AMOUNT DOUBLE, SEQUENZE INTEGER, CDAY INTEGER, "
+    "NEXT_EXEC DATETIME, ACTIVE INTEGER, CMONTH INTEGER)",
+    "CREATE UNIQUE INDEX CRON_CNAME ON CRON (CNAME COLLATE NOCASE)",
+    "CREATE INDEX CRON_INCOME ON CRON (INCOME)",
+    "CREATE INDEX CRON_KIND_ID ON CRON (KIND_ID)",
+    "CREATE INDEX CRON_ACCOUNT_ID ON CRON (ACCOUNT_ID)",
+
+    "CREATE TABLE GRP (ID INTEGER PRIMARY KEY AUTOINCREMENT, GNAME TEXT(50), REM TEXT(254))",
+    "CREATE UNIQUE INDEX GRP_GNAME ON GRP (GNAME COLLATE NOCASE)",
+
+    "CREATE TABLE GRP2KIND (ID INTEGER PRIMARY KEY AUTOINCREMENT, GRP_ID INTEGER, "
+    "KIND_ID INTEGER)",
+    "CREATE INDEX GRP2KIND_GRP_ID ON GRP2KIND (GRP_ID)",
+    "CREATE INDEX GRP2KIND_KIND_ID ON GRP2KIND (KIND_ID)",
+
+    "CREATE TABLE IDVALUES (ID TEXT(50) PRIMARY KEY, IDVAL TEXT(254))",
+    "CREATE UNIQUE INDEX IDVALUES_ID ON IDVALUES (ID)",
+
+    "CREATE TABLE KIND (ID INTEGER PRIMARY KEY AUTOINCREMENT, KNAME TEXT(50), INCOME INTEGER, "
+    "REM TEXT(254), SYMBL INTEGER)",
+    "CREATE UNIQUE INDEX KIND_KNAME ON KIND (KNAME COLLATE NOCASE)",
+    "CREATE INDEX KIND_INCOME ON KIND (INCOME)",
+
+    "CREATE TABLE STDKIND (KNAME TEXT(50) PRIMARY KEY COLLATE NOCASE, INCOME INTEGER, "
+    "REM TEXT(254))",
+    "CREATE INDEX STDKIND_INCOME ON STDKIND (INCOME)",
+
+    "CREATE TABLE VOUCHER (ID INTEGER PRIMARY KEY AUTOINCREMENT, CREDAT DATETIME, "
+    "KIND_ID INTEGER, ACCOUNT_ID INTEGER, INCOME INTEGER, BUDAT DATETIME, AMOUNT DOUBLE, "
+    "SPEZIAL INTEGER, REM TEXT(254))",
+    "CREATE INDEX VOUCHER_BDAT ON VOUCHER (BUDAT)",
+    "CREATE INDEX VOUCHER_KIND_ID ON VOUCHER (KIND_ID)",
+    "CREATE INDEX VOUCHER_ACCOUNT_ID ON VOUCHER (ACCOUNT_ID)",
+    "CREATE INDEX VOUCHER_INCOME ON VOUCHER (INCOME)",
+};
+
+const char* const ImpStatements[] = {
+    "CREATE TABLE IMP (ACCOUNT_ID INTEGER NOT NULL PRIMARY KEY, FRMT INTEGER, "
+    "SEPARATOR TEXT(1), CLIPPER TEXT(1), SKIP_LINES INTEGER, BUDAT INTEGER, AMOUNT INTEGER, "
+    "REM1 INTEGER, REM2 INTEGER)",
+};
+
+struct View {
+    const char* name;
+    const char* sql;
+};
+
+const View Views[] = {
+    {"SEL_VOUCHER01",
+     "SELECT KIND.KNAME, KIND.SYMBL, ACCOUNTS.KTNR, VOUCHER.*, "
+     "iif(VOUCHER.INCOME=0, VOUCHER.AMOUNT*-1, VOUCHER.AMOUNT) AS AMOUNT_EX "
+     "FROM ACCOUNTS INNER JOIN (KIND INNER JOIN VOUCHER ON KIND.ID=VOUCHER.KIND_ID) "
+     "ON ACCOUNTS.ID=VOUCHER.ACCOUNT_ID"},
+    {"SEL_VOUCHER02",
+     "SELECT (SELECT COUNT(*) FROM VOUCHER AS V WHERE V.ID<VOUCHER.ID AND "
+     "V.BUDAT=VOUCHER.BUDAT)+1 AS LFDNR, VOUCHER.* FROM VOUCHER ORDER BY BUDAT, ID"},
+    {"SEL_GRP_SUM",
+     "SELECT GRP2KIND.GRP_ID, strftime('%Y%m', VOUCHER.BUDAT) AS BDAT, "
+     "MAX(KIND.INCOME) AS INOUT, SUM(VOUCHER.AMOUNT) AS ASUM "
+     "FROM (GRP2KIND INNER JOIN VOUCHER ON GRP2KIND.KIND_ID=VOUCHER.KIND_ID) "
+     "INNER JOIN KIND ON VOUCHER.KIND_ID=KIND.ID "
+     "GROUP BY GRP2KIND.GRP_ID, strftime('%Y%m', VOUCHER.BUDAT), KIND.INCOME "
+     "HAVING MAX(KIND.INCOME)=0"},
+    {"SEL_BUDGET_PER_MONTH",
+     "SELECT 99 AS LFDNR, BUDGET.SC AS SC, strftime('%m.%Y', VOUCHER.BUDAT) AS BDAT, "
+     "SUM(VOUCHER.AMOUNT) AS SAMOUNT "
+     "FROM (BUDGET INNER JOIN GRP2KIND ON BUDGET.GROUP_ID=GRP2KIND.GRP_ID) "
+     "INNER JOIN VOUCHER ON GRP2KIND.KIND_ID=VOUCHER.KIND_ID "
+     "GROUP BY BUDGET.SC, strftime('%m.%Y', VOUCHER.BUDAT) "
+     "UNION SELECT 1, 'Ausgaben', strftime('%m.%Y', VOUCHER.BUDAT), SUM(VOUCHER.AMOUNT) "
+     "FROM VOUCHER WHERE INCOME=0 GROUP BY strftime('%m.%Y', VOUCHER.BUDAT) "
+     "ORDER BY LFDNR, SC"},
+    {"SEL_CUR_BUDGET",
+     "SELECT BUDGET.*, (BUDGET.BUDGET/365.0*(CAST(julianday(date(BUDGET.BTO)) - "
+     "julianday(date(BUDGET.BFROM)) AS INTEGER)+1)) AS BUDGET_EX FROM BUDGET "
+     "WHERE date(WBQ_NOW()) BETWEEN date(BUDGET.BFROM) AND date(BUDGET.BTO) "
+     "ORDER BY BUDGET.SC COLLATE GERMAN"},
+    {"SEL_BUDGET",
+     "SELECT GRP.GNAME, BUDGET.* FROM GRP INNER JOIN BUDGET ON GRP.ID=BUDGET.GROUP_ID"},
+    {"SEL_KIND_FROM_GRP",
+     "SELECT GRP2KIND.GRP_ID, GRP2KIND.KIND_ID, KIND.KNAME, KIND.INCOME, KIND.REM "
+     "FROM GRP2KIND INNER JOIN KIND ON GRP2KIND.KIND_ID=KIND.ID"},
+};
+
+} // namespace
+
+QString createViewStatement(const QString& name) {
+    for (const View& v : Views)
+        if (name == QLatin1String(v.name))
+            return QStringLiteral("CREATE VIEW %1 AS %2").arg(name, QString::fromUtf8(v.sql));
+    return {};
+}
+
+QStringList viewNames() {
+    QStringList names;
+    for (const View& v : Views)
+        names << QString::fromLatin1(v.name);
+    return names;
+}
+
+QStringList impTableStatements() {
+    QStringList list;
+    for (const char* s : ImpStatements)
+        list << QString::fromUtf8(s);
+    return list;
+}
+
+const QList<StdKind>& standardKinds() {
+    static const QList<StdKind> kinds = {
+        {"Habenzinsen", 1},
+        {"Lohn / Gehalt", 1},
+        {"Steuerrückerstattung", 1},
+        {"Anschaffungen Haus", 0},
+        {"Anschaffungen Zizuzede", 0},
+        {"Anschaffungen Kinder", 0},
+        {"Anschaffungen Wohnung", 0},
+        {"Ausgaben Freizeit", 0},
+        {"Ausgaben Hobby", 0},
+        {"Ausgaben Kindergarten", 0},
+        {"Ausgaben Schule", 0},
+        {"Ausgaben unbekannt (Kontoauszug)", 0},
+        {"Einkaufen Baumarkt", 0},
+        {"Einkaufen Bekleidung", 0},
+        {"Einkaufen Elekromarkt", 0},
+        {"Einkaufen Lebensmittel", 0},
+        {"Einkaufen Unterhaltungsmedien", 0},
+        {"Eintrittskarten", 0},
+        {"Fahrtkosten", 0},
+        {"Gesundheit Apotheke", 0},
+        {"Gesundheit Arztkosten", 0},
+        {"GEZ", 0},
+        {"Haus Grundsteuer", 0},
+        {"Haus Heizung", 0},
+        {"Haus Instandhaltung", 0},
+        {"Haus Nebenkosten", 0},
+        {"Haus Strom", 0},
+        {"KFZ Kundendienst", 0},
+        {"KFZ Reparatur", 0},
+        {"KFZ Steuer", 0},
+        {"KFZ Tanken", 0},
+        {"KFZ Versicherung", 0},
+        {"Kontoführung", 0},
+        {"Restaurant", 0},
+        {"Sollzinsen", 0},
+        {"Sonstiges", 0},
+        {"Steuernachzahlung", 0},
+        {"Telekomunikation Festnetz", 0},
+        {"Telekomunikation Internet", 0},
+        {"Telekomunikation Mobil", 0},
+        {"Unterhaltszahlungen", 0},
+        {"Urlaub Reisekosten", 0},
+        {"Urlaub Übernachung", 0},
+        {"Urlaub Verpflegung", 0},
+        {"Vereinsbeiträge", 0},
+        {"Versicherung Haftpflicht", 0},
+        {"Versicherung Hausrat", 0},
+        {"Versicherung Leben", 0},
+        {"Versicherung Rechtsschutz", 0},
+        {"Wohnung Heizung", 0},
+        {"Wohnung Instandhaltung", 0},
+        {"Wohnung Miete", 0},
+        {"Wohnung Nebenkosten", 0},
+        {"Wohnung Strom", 0},
+    };
+    return kinds;
+}
+
+void writeTemplate(Database& db) {
+    db.ExecSql(QStringLiteral("PRAGMA application_id=%1").arg(ApplicationId));
+    Transaction tx(db);
+    for (const char* s : TableStatements)
+        db.ExecSql(QString::fromUtf8(s));
+    for (const QString& s : impTableStatements())
+        db.ExecSql(s);
+    for (const QString& name : viewNames())
+        db.ExecSql(createViewStatement(name));
+
+    const QString idValue = QStringLiteral("INSERT INTO IDVALUES (ID, IDVAL) VALUES (?, ?)");
+    db.ExecSql(idValue, {QStringLiteral("MANDT"), QVariant()});
+    db.ExecSql(idValue, {QStringLiteral("PASSWORD"), QVariant()});
+    db.ExecSql(idValue, {QStringLiteral("VERSION"), QString::number(CurrentVersion)});
+    db.ExecSql(idValue, {QStringLiteral("BACKUP"), QVariant()});
+    db.ExecSql(idValue, {QStringLiteral("SHOW_BUDGET"), QStringLiteral("1")});
+    db.ExecSql(idValue, {QStringLiteral("SHOW_PROCESS"), QStringLiteral("1")});
+
+    db.ExecSql(QStringLiteral("INSERT INTO KIND (ID, KNAME, INCOME, REM) VALUES "
+                              "(-1, 'Kontentransfer Ausgang', 0, 'interne Buchungsart')"));
+    db.ExecSql(QStringLiteral("INSERT INTO KIND (ID, KNAME, INCOME, REM) VALUES "
+                              "(-2, 'Kontentransfer Eingang', 1, 'interne Buchungsart')"));
+
+    for (const StdKind& k : standardKinds())
+        db.ExecSql(QStringLiteral("INSERT INTO STDKIND (KNAME, INCOME) VALUES (?, ?)"),
+                   {QString::fromUtf8(k.name), k.income});
+    tx.commit();
+}
+
+} // namespace wbq::schema
+
+namespace wbq {
+
+void CreateDataFile(const QString& path, Log& log, const Clock& clock) {
+    log.WriteLog(QStringLiteral("INFO: Create DBFile..."));
+
+    // Never replace a file that is open somewhere: its owner would go on
+    // writing into a file that no longer has a name.
+    if (QFileInfo::exists(path)) {
+        try {
+            Database::open(path, log, clock);
+        } catch (const DataFileInUseError&) {
+            throw;
+        } catch (const DbError&) {
+            // not a data file or unreadable: the user chose to overwrite it
+        }
+    }
+
+    const QFileInfo target(path);
+    QTemporaryFile temp(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX")
+                                                          .arg(target.fileName())));
+    if (!temp.open())
+        throw FileError(QStringLiteral("Die Datei \"%1\" kann nicht erstellt werden: %2")
+                            .arg(path, temp.errorString()));
+    temp.close();
+    temp.setAutoRemove(true);
+
+    {
+        auto db = Database::open(temp.fileName(), log, clock, Database::OpenMode::Create);
+        schema::writeTemplate(*db);
+        db->close();
+    }
+
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(temp.fileName()).toStdString()),
+                            std::filesystem::path(QFile::encodeName(path).toStdString()), ec);
+    if (ec)
+        throw FileError(QStringLiteral("Die Datei \"%1\" kann nicht erstellt werden: %2")
+                            .arg(path, QString::fromLocal8Bit(ec.message().c_str())));
+    temp.setAutoRemove(false);
+}
+
+} // namespace wbq

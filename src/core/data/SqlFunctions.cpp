@@ -1,0 +1,58 @@
+#include "SqlFunctions.h"
+
+#include "../app/Clock.h"
+#include "DbValues.h"
+
+#include <QLocale>
+#include <sqlite3.h>
+
+namespace wbq {
+
+namespace {
+
+void ucaseFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int bytes = sqlite3_value_bytes(argv[0]);
+    const QByteArray upper = QString::fromUtf8(text, bytes).toUpper().toUtf8();
+    sqlite3_result_text(ctx, upper.constData(), int(upper.size()), SQLITE_TRANSIENT);
+}
+
+void nowFunction(sqlite3_context* ctx, int, sqlite3_value**) {
+    const auto* self = static_cast<const SqlFunctions*>(sqlite3_user_data(ctx));
+    const QByteArray now = toDbDateTime(self->clock().now()).toUtf8();
+    sqlite3_result_text(ctx, now.constData(), int(now.size()), SQLITE_TRANSIENT);
+}
+
+int germanCollation(void* self, int lenA, const void* a, int lenB, const void* b) {
+    return static_cast<const SqlFunctions*>(self)->compareGerman(
+        QString::fromUtf8(static_cast<const char*>(a), lenA),
+        QString::fromUtf8(static_cast<const char*>(b), lenB));
+}
+
+} // namespace
+
+SqlFunctions::SqlFunctions(sqlite3* db, const Clock& clock)
+    : clock_(clock), collator_(QLocale(QLocale::German, QLocale::Germany)) {
+    collator_.setCaseSensitivity(Qt::CaseSensitive);
+    collator_.setNumericMode(false);
+    sqlite3_create_function_v2(db, "UCASE", 1,
+                               SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                               ucaseFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "WBQ_NOW", 0, SQLITE_UTF8 | SQLITE_INNOCUOUS, this, nowFunction,
+                               nullptr, nullptr, nullptr);
+    sqlite3_create_collation_v2(db, "GERMAN", SQLITE_UTF8, this, germanCollation, nullptr);
+}
+
+int SqlFunctions::compareGerman(const QString& a, const QString& b) const {
+    const int c = collator_.compare(a, b);
+    if (c != 0)
+        return c;
+    // Equal for the collator but different text: keep a stable, total order.
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+} // namespace wbq

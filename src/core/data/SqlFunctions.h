@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QCollator>
+
+struct sqlite3;
+
+namespace wbq {
+
+class Clock;
+
+// Functions and collations registered on every connection:
+//  UCASE(text)   Unicode-aware upper case ("über" -> "ÜBER"); SQLite's upper() folds ASCII only.
+//  WBQ_NOW()     the program clock's local time as "YYYY-MM-DD HH:MM:SS".
+//  GERMAN        a collation that sorts Ä, Ö, Ü and ß where a German reader expects them.
+class SqlFunctions {
+public:
+    SqlFunctions(sqlite3* db, const Clock& clock);
+    SqlFunctions(const SqlFunctions&) = delete;
+    SqlFunctions& operator=(const SqlFunctions&) = delete;
+
+    const Clock& clock() const { return clock_; }
+    int compareGerman(const QString& a, const QString& b) const;
+
+private:
+    const Clock& clock_;
+    QCollator collator_;
+};
+
+} // namespace wbq

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace wbq {
+
+// A statement that has been run: for a SELECT it stands on its first row
+// (or at the end when there is none) and is read forward with moveNext().
+// Values come as QVariant: null for NULL, int/qlonglong, double, QString,
+// and QDateTime for columns declared DATETIME.
+class Statement {
+public:
+    Statement(sqlite3* db, sqlite3_stmt* stmt, QString sql);
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement();
+
+    bool eof() const { return !hasRow_; }
+    void moveNext();
+
+    int columnCount() const;
+    QString columnName(int column) const;
+    QStringList columnNames() const;
+    int columnIndex(const QString& name) const; // -1 when unknown
+    // Declared type of the column's source ("DATETIME", "TEXT(50)", ...), empty for expressions.
+    QString declaredType(int column) const;
+
+    QVariant value(int column) const;
+    QVariant value(const QString& name) const;
+
+    void close();
+
+private:
+    friend class Database;
+    void step();
+
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;
+    QString sql_;
+    bool hasRow_ = false;
+};
+
+} // namespace wbq

@@ -1,0 +1,99 @@
+#include "Upgrade.h"
+
+#include "Database.h"
+#include "Schema.h"
+#include "SqlValues.h"
+
+#include <functional>
+
+namespace wbq {
+
+namespace {
+
+bool schemaObjectExists(Database& db, const char* type, const QString& name) {
+    return GetSqlCount(db, QStringLiteral("*"), QStringLiteral("sqlite_master"),
+                       QStringLiteral("type=? AND name=?"),
+                       {QString::fromLatin1(type), name}) > 0;
+}
+
+bool columnExists(Database& db, const QString& table, const QString& column) {
+    return GetSqlCount(db, QStringLiteral("*"), QStringLiteral("pragma_table_info(?)"),
+                       QStringLiteral("name=?"), {table, column}) > 0;
+}
+
+void createViewIfMissing(Database& db, const QString& name) {
+    if (!schemaObjectExists(db, "view", name))
+        db.ExecSql(schema::createViewStatement(name));
+}
+
+void insertIdValueIfMissing(Database& db, const QString& id, const QString& value) {
+    db.ExecSql(QStringLiteral("INSERT OR IGNORE INTO IDVALUES (ID, IDVAL) VALUES (?, ?)"),
+               {id, value});
+}
+
+void step1(Database& db) {
+    if (!schemaObjectExists(db, "table", QStringLiteral("IMP")))
+        for (const QString& s : schema::impTableStatements())
+            db.ExecSql(s);
+}
+
+void step2(Database& db) {
+    insertIdValueIfMissing(db, QStringLiteral("SHOW_BUDGET"), QStringLiteral("1"));
+    insertIdValueIfMissing(db, QStringLiteral("SHOW_PROCESS"), QStringLiteral("0"));
+}
+
+void step3(Database& db) { createViewIfMissing(db, QStringLiteral("SEL_GRP_SUM")); }
+
+void step4(Database& db) { db.ExecSql(QStringLiteral("DROP INDEX IF EXISTS BUDGET_SC")); }
+
+void step5(Database& db) { createViewIfMissing(db, QStringLiteral("SEL_BUDGET_PER_MONTH")); }
+
+void step6(Database& db) { createViewIfMissing(db, QStringLiteral("SEL_VOUCHER02")); }
+
+void step7(Database& db) {
+    if (!columnExists(db, QStringLiteral("KIND"), QStringLiteral("SYMBL"))) {
+        db.ExecSql(QStringLiteral("ALTER TABLE KIND ADD COLUMN SYMBL INTEGER"));
+        db.ExecSql(QStringLiteral("UPDATE KIND SET SYMBL=0"));
+    }
+    // The voucher view now carries the kind's symbol.
+    db.ExecSql(QStringLiteral("DROP VIEW IF EXISTS SEL_VOUCHER01"));
+    db.ExecSql(schema::createViewStatement(QStringLiteral("SEL_VOUCHER01")));
+}
+
+void step8(Database& db) {
+    if (!columnExists(db, QStringLiteral("CRON"), QStringLiteral("CMONTH"))) {
+        db.ExecSql(QStringLiteral("ALTER TABLE CRON ADD COLUMN CMONTH INTEGER"));
+        db.ExecSql(QStringLiteral("UPDATE CRON SET CMONTH=1"));
+    }
+}
+
+void insertInternalKindIfMissing(Database& db, int id, const QString& name, int income) {
+    if (GetSqlCount(db, QStringLiteral("ID"), QStringLiteral("KIND"), QStringLiteral("ID=?"),
+                    {id}) > 0)
+        return;
+    db.ExecSql(QStringLiteral("INSERT INTO KIND (ID, KNAME, INCOME, REM) VALUES "
+                              "(?, ?, ?, 'interne Buchungsart')"),
+               {id, name, income});
+}
+
+void step9(Database& db) {
+    insertInternalKindIfMissing(db, -1, QStringLiteral("Kontentransfer Ausgang"), 0);
+    insertInternalKindIfMissing(db, -2, QStringLiteral("Kontentransfer Eingang"), 1);
+}
+
+} // namespace
+
+int UpgradeDataFile(Database& db, int version) {
+    if (version < 1 || version > schema::CurrentVersion)
+        return 0;
+    static const std::function<void(Database&)> steps[] = {step1, step2, step3, step4, step5,
+                                                          step6, step7, step8, step9};
+    for (int step = version; step < schema::CurrentVersion; ++step) {
+        Transaction tx(db);
+        steps[step - 1](db);
+        tx.commit();
+    }
+    return schema::CurrentVersion;
+}
+
+} // namespace wbq

@@ -1,0 +1,275 @@
+#include "WBQDoc.h"
+
+#include "../app/AppCore.h"
+#include "../app/Prompter.h"
+#include "Conversions.h"
+#include "DbError.h"
+#include "ErrorReport.h"
+#include "PasswordHash.h"
+#include "Schema.h"
+#include "Upgrade.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <filesystem>
+
+namespace wbq {
+
+CWBQDoc::CWBQDoc(AppCore& app, Prompter& prompter, DocumentHooks& hooks)
+    : app_(app), prompter_(prompter), hooks_(hooks) {}
+
+CWBQDoc::~CWBQDoc() = default;
+
+bool CWBQDoc::OnNewDocument(const QString& path) {
+    if (!CreateDataFile(path))
+        return false;
+    return OpenDataFile(path);
+}
+
+bool CWBQDoc::CreateDataFile(const QString& path) {
+    try {
+        wbq::CreateDataFile(path, app_.log(), app_.clock());
+        return true;
+    } catch (const DataFileInUseError& e) {
+        prompter_.error(e.description());
+    } catch (const DbError& e) {
+        WBQ_REPORT_COM_ERROR(prompter_, app_.log(), e);
+    } catch (const FileError& e) {
+        WBQ_REPORT_FILE_ERROR(prompter_, app_.log(), e);
+    }
+    return false;
+}
+
+bool CWBQDoc::OpenDataFile(const QString& path) {
+    showBudget_ = true;
+    showHistory_ = false;
+    try {
+        if (runOpeningSequence(path))
+            return true;
+    } catch (const DataFileInUseError& e) {
+        prompter_.error(e.description());
+    } catch (const DbError& e) {
+        WBQ_REPORT_COM_ERROR(prompter_, app_.log(), e);
+    } catch (const std::exception& e) {
+        prompter_.error(QString::fromLocal8Bit(e.what()));
+    }
+    db_.reset();
+    path_.clear();
+    return false;
+}
+
+bool CWBQDoc::runOpeningSequence(const QString& path) {
+    db_ = Database::open(path, app_.log(), app_.clock());
+    readIdValues();
+
+    if (version_ > schema::CurrentVersion) {
+        prompter_.error(QStringLiteral("Version der Datenbasis ungültig !!!"));
+        return false;
+    }
+    fileTitle_ = QFileInfo(path).fileName();
+
+    if (!backupMark_.isEmpty()) {
+        if (!prompter_.askYesNo(
+                QStringLiteral("Bei dieser Datenbasis handelt es sich um eine Sicherungskopie!!!\n"
+                               "Kopie vom: %1 / Mandt: %2\n\nDatenbasis dennoch öffnen?")
+                    .arg(backupMark_, clientName_)))
+            return false;
+        if (prompter_.askYesNo(QStringLiteral("Sicherungseintrag zurücksetzen?"))) {
+            db_->ExecSql(QStringLiteral("UPDATE IDVALUES SET IDVAL=NULL WHERE ID='BACKUP'"));
+            backupMark_.clear();
+        }
+    }
+
+    const int reached = UpgradeDataFile(*db_, version_);
+    if (reached != version_) {
+        setIdValue(QStringLiteral("VERSION"), QString::number(reached));
+        version_ = reached;
+        prompter_.information(QStringLiteral("Datenbasis aktualisiert..."));
+    }
+
+    if (!logon())
+        return false;
+
+    path_ = path;
+    hooks_.showDueStandingOrders(*this);
+    return true;
+}
+
+void CWBQDoc::readIdValues() {
+    version_ = 0;
+    Statement st = db_->ExecSql(QStringLiteral("SELECT * FROM IDVALUES"));
+    for (; !st.eof(); st.moveNext()) {
+        const QString id = VariantToString(st.value(QStringLiteral("ID")));
+        const QString value = VariantToString(st.value(QStringLiteral("IDVAL")));
+        bool ok = false;
+        if (id == QLatin1String("MANDT")) {
+            clientName_ = value;
+        } else if (id == QLatin1String("PASSWORD")) {
+            password_ = value;
+        } else if (id == QLatin1String("BACKUP")) {
+            backupMark_ = value;
+        } else if (id == QLatin1String("VERSION")) {
+            const int v = value.trimmed().toInt(&ok);
+            version_ = ok && v > 0 ? v : 1;
+        } else if (id == QLatin1String("SHOW_BUDGET")) {
+            showBudget_ = value.trimmed().toInt(&ok) != 0 && ok;
+        } else if (id == QLatin1String("SHOW_PROCESS")) {
+            showHistory_ = value.trimmed().toInt(&ok) != 0 && ok;
+        }
+    }
+}
+
+bool CWBQDoc::logon() {
+    if (!clientName_.isEmpty() && !app_.options().logOn)
+        return true;
+
+    const auto input = hooks_.logon({LogonRequest::Logon, clientName_, fileTitle_});
+    if (!input)
+        return false;
+
+    if (clientName_.isEmpty()) {
+        // First logon: the typed client name and password become the file's.
+        const QString hash = HashPassword(input->password);
+        {
+            Transaction tx(*db_);
+            setIdValue(QStringLiteral("MANDT"), input->clientName);
+            setIdValue(QStringLiteral("PASSWORD"), hash);
+            tx.commit();
+        }
+        clientName_ = input->clientName;
+        password_ = hash;
+        if (!app_.options().noStartTip) {
+            if (const auto noStartTip = hooks_.showStartTips()) {
+                app_.options().noStartTip = *noStartTip;
+                app_.settings().writeNoStartTip(*noStartTip);
+            }
+        }
+        hooks_.showStandardKinds(*this);
+    }
+
+    if (!VerifyPassword(password_, input->password)) {
+        prompter_.error(QStringLiteral("Passwort ungültig !!!"));
+        return false;
+    }
+    if (!IsPasswordHash(password_)) {
+        // A password stored as typed by an older program is replaced by its hash.
+        password_ = HashPassword(input->password);
+        setIdValue(QStringLiteral("PASSWORD"), password_);
+    }
+    return true;
+}
+
+bool CWBQDoc::CheckPassword(const QString& typed) const { return VerifyPassword(password_, typed); }
+
+void CWBQDoc::setIdValue(const QString& id, const QVariant& value) {
+    if (db_->execute(QStringLiteral("UPDATE IDVALUES SET IDVAL=? WHERE ID=?"), {value, id}) == 0)
+        db_->ExecSql(QStringLiteral("INSERT INTO IDVALUES (ID, IDVAL) VALUES (?, ?)"), {id, value});
+}
+
+bool CWBQDoc::ChangePassword() {
+    if (!db_)
+        return false;
+    const auto input =
+        hooks_.logon({LogonRequest::ChangePassword, clientName_, fileTitle_});
+    if (!input)
+        return false;
+    try {
+        const QString hash = HashPassword(input->password);
+        setIdValue(QStringLiteral("PASSWORD"), hash);
+        password_ = hash;
+    } catch (const DbError& e) {
+        WBQ_REPORT_COM_ERROR(prompter_, app_.log(), e);
+        return false;
+    }
+    prompter_.information(QStringLiteral("Passwort geändert..."));
+    return true;
+}
+
+bool CWBQDoc::DeleteAllVouchers() {
+    if (!db_)
+        return false;
+    if (!prompter_.askYesNo(QStringLiteral("Wirklich ALLE Belege unwiederruflich löschen?")))
+        return false;
+    try {
+        db_->ExecSql(QStringLiteral("DELETE FROM VOUCHER"));
+    } catch (const DbError& e) {
+        WBQ_REPORT_COM_ERROR(prompter_, app_.log(), e);
+        return false;
+    }
+    hooks_.refresh(*this, RefreshAll);
+    prompter_.information(QStringLiteral("Alle Belege gelöscht..."));
+    return true;
+}
+
+void CWBQDoc::OnCloseDocument(std::optional<PaneState> panes) {
+    if (db_ && db_->isOpen()) {
+        try {
+            if (panes) {
+                setIdValue(QStringLiteral("SHOW_BUDGET"),
+                           QString::number(panes->budgetShown ? 1 : 0));
+                setIdValue(QStringLiteral("SHOW_PROCESS"),
+                           QString::number(panes->historyShown ? 1 : 0));
+            }
+        } catch (const DbError& e) {
+            WBQ_REPORT_COM_ERROR(prompter_, app_.log(), e);
+        }
+        db_->close();
+    }
+    db_.reset();
+
+    if (app_.options().sik && !path_.isEmpty())
+        makeBackupCopy();
+}
+
+QString CWBQDoc::backupCopyPath(const QString& path) {
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot > 0 ? name.left(dot) : name;
+    return info.dir().filePath(base + QLatin1String(".sik"));
+}
+
+bool CWBQDoc::makeBackupCopy() const {
+    const QString target = backupCopyPath(path_);
+    // Copy beside the target first and replace the old copy in one step, so
+    // there is always one complete copy.
+    QString error;
+    QTemporaryFile temp(target + QLatin1String(".XXXXXX"));
+    if (!temp.open()) {
+        error = temp.errorString();
+    } else {
+        QFile source(path_);
+        if (!source.open(QIODevice::ReadOnly)) {
+            error = source.errorString();
+        } else {
+            while (!source.atEnd() && error.isEmpty()) {
+                const QByteArray chunk = source.read(1 << 20);
+                if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
+                    error = source.errorString();
+                else if (temp.write(chunk) != chunk.size())
+                    error = temp.errorString();
+            }
+            if (error.isEmpty() && !temp.flush())
+                error = temp.errorString();
+        }
+        temp.close();
+        if (error.isEmpty()) {
+            std::error_code ec;
+            std::filesystem::rename(QFile::encodeName(temp.fileName()).toStdString(),
+                                    QFile::encodeName(target).toStdString(), ec);
+            if (ec)
+                error = QString::fromLocal8Bit(ec.message().c_str());
+            else
+                temp.setAutoRemove(false);
+        }
+    }
+    if (error.isEmpty())
+        return true;
+    prompter_.error(
+        QStringLiteral("Erstellen der Sicherungskopie fehlgeschlagen !!!\n(%1)").arg(error));
+    return false;
+}
+
+} // namespace wbq
