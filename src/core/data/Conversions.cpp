@@ -141,6 +141,11 @@ std::optional<double> ParseCurrency(const QString& input) {
     return std::round(v * 10000.0) / 10000.0;
 }
 
-double RoundCents(double amount) { return std::round(amount * 100.0) / 100.0; }
+double RoundCents(double amount) {
+    // A small nudge away from zero, so that amounts typed as x,xx5 (which
+    // binary doubles hold slightly below) round up as a person would expect.
+    const double nudge = amount >= 0 ? 1e-7 : -1e-7;
+    return std::round(amount * 100.0 + nudge) / 100.0;
+}
 
 } // namespace wbq

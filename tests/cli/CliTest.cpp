@@ -1,0 +1,115 @@
+#include "TestEnvironment.h"
+#include "data/SqlValues.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+using namespace wbq;
+using wbq::test::TestEnvironment;
+
+// wbq-cli run as a user would: a separate process with its own settings folder.
+class CliTest : public TestEnvironment {
+protected:
+    struct Result {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+    Result run(const QStringList& args, const QByteArray& input = {}) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", path("config"));
+        env.insert("XDG_CONFIG_DIRS", path("system-config"));
+        env.insert("XDG_DATA_HOME", path("data"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(WBQ_CLI_PATH), args);
+        p.write(input);
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+};
+
+TEST_F(CliTest, NewInfoAndPasswd) {
+    const QString file = path("haus.wbq");
+    Result r = run({"new", file, "--client", "Anna's Haushalt"}, "Ge'heim\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+
+    r = run({"info", file}, "Ge'heim\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "version: 10\nclient: Anna's Haushalt\nbackup: \naccounts: 0\nkinds: 2\n"
+                     "stdkinds: 54\nvouchers: 0\ngroups: 0\nbudgets: 0\nstanding_orders: 0\n");
+
+    r = run({"info", file}, "geheim\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("Passwort ungültig !!!"));
+    EXPECT_TRUE(r.out.isEmpty());
+
+    r = run({"passwd", file}, "falsch\nNeu\n");
+    EXPECT_EQ(r.exitCode, 1);
+    r = run({"passwd", file}, "Ge'heim\nNeu\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("Passwort geändert..."));
+    EXPECT_EQ(run({"info", file}, "Neu\n").exitCode, 0);
+
+    // an existing file is never overwritten
+    r = run({"new", file, "--client", "X"}, "pw\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("existiert bereits"));
+}
+
+TEST_F(CliTest, RefusalsPrintTheProgramsMessage) {
+    const QString file = path("neu.wbq");
+    Result r = run({"new", file, "--client", "Anna"}, "");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("Bitte Mandant und Passwort angeben !!!"));
+    EXPECT_FALSE(QFile::exists(file)); // nothing half made is left
+
+    EXPECT_EQ(run({"info"}).exitCode, 2);
+    EXPECT_EQ(run({"frobnicate", file}).exitCode, 2);
+
+    r = run({"info", path("fehlt.wbq")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("kann nicht geöffnet werden"));
+
+    const QString newer = newDataFile("v11.wbq");
+    connect(newer)->execute("UPDATE IDVALUES SET IDVAL='11' WHERE ID='VERSION'");
+    r = run({"info", newer}, "Geheim\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("Version der Datenbasis ungültig !!!"));
+}
+
+TEST_F(CliTest, BackupCopiesOpenOnlyWhenAccepted) {
+    const QString file = newDataFile("kopie.wbq");
+    connect(file)->execute("UPDATE IDVALUES SET IDVAL='01.02.2024 08:00:00' WHERE ID='BACKUP'");
+    Result r = run({"info", file}, "Geheim\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("Datenbasis dennoch öffnen? -> Nein"));
+
+    r = run({"info", file, "--accept-backup"}, "Geheim\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("backup: 01.02.2024 08:00:00\n"));
+}
+
+TEST_F(CliTest, DemoFileIsARealisticHousehold) {
+    const QString file = path("demo.wbq");
+    Result r = run({"demo", file, "--vouchers", "500", "--years", "2", "--seed", "7"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    r = run({"info", file}, "demo\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("client: Demo\n"));
+    EXPECT_TRUE(r.out.contains("vouchers: 500\n"));
+    EXPECT_TRUE(r.out.contains("accounts: 3\n"));
+
+    auto db = connect(file);
+    // every voucher is listed (valid kind and account) and none lies in the future
+    EXPECT_EQ(GetSqlCount(*db, "*", "SEL_VOUCHER01", {}), 500);
+    EXPECT_EQ(GetSqlCount(*db, "*", "VOUCHER", "BUDAT > date('now', '+1 day')"), 0);
+    EXPECT_GT(GetSqlCount(*db, "*", "VOUCHER", "INCOME=1"), 0);
+    EXPECT_GT(GetSqlCount(*db, "*", "GRP2KIND", {}), 0);
+    EXPECT_GT(GetSqlCount(*db, "*", "CRON", {}), 0);
+
+    EXPECT_EQ(run({"demo", file}).exitCode, 1); // exists
+    EXPECT_EQ(run({"demo", path("x.wbq"), "--vouchers", "viele"}).exitCode, 2);
+}

@@ -1,0 +1,88 @@
+#include "SchemaFixtures.h"
+
+#include "data/Conversions.h"
+#include "data/Database.h"
+
+namespace wbq::test {
+
+namespace {
+
+QStringList column(Database& db, const QString& sql, const QVariantList& params, int col) {
+    QStringList list;
+    for (Statement st = db.ExecSql(sql, params); !st.eof(); st.moveNext())
+        list << VariantToString(st.value(col));
+    return list;
+}
+
+} // namespace
+
+QStringList schemaSignature(Database& db) {
+    QStringList lines;
+    const QStringList tables = column(
+        db, "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'", {}, 0);
+    for (const QString& table : tables) {
+        for (Statement st = db.ExecSql("SELECT name, type, \"notnull\", dflt_value, pk FROM "
+                                       "pragma_table_info(?)",
+                                       {table});
+             !st.eof(); st.moveNext())
+            lines << QStringLiteral("table %1 column %2 %3 notnull=%4 default=%5 pk=%6")
+                         .arg(table, VariantToString(st.value(0)), VariantToString(st.value(1)),
+                              VariantToString(st.value(2)), VariantToString(st.value(3)),
+                              VariantToString(st.value(4)));
+        for (Statement st = db.ExecSql(
+                 "SELECT name, \"unique\", origin FROM pragma_index_list(?)", {table});
+             !st.eof(); st.moveNext()) {
+            const QString index = VariantToString(st.value(0));
+            const QStringList keys =
+                column(db, "SELECT coalesce(name,'') || ' ' || coll FROM pragma_index_xinfo(?) "
+                           "WHERE key=1 ORDER BY seqno",
+                       {index}, 0);
+            lines << QStringLiteral("index %1 on %2 unique=%3 origin=%4 (%5)")
+                         .arg(index, table, VariantToString(st.value(1)),
+                              VariantToString(st.value(2)), keys.join(QLatin1String(", ")));
+        }
+    }
+    const QStringList views =
+        column(db, "SELECT name FROM sqlite_master WHERE type='view'", {}, 0);
+    for (const QString& view : views)
+        lines << QStringLiteral("view %1 (%2)")
+                     .arg(view, column(db, "SELECT name FROM pragma_table_info(?)", {view}, 0)
+                                    .join(QLatin1String(", ")));
+    lines.sort();
+    return lines;
+}
+
+void downgradeToVersion(Database& db, std::optional<int> version) {
+    const int v = version.value_or(1);
+    Transaction tx(db);
+    // Undo, newest first, what each upgrade step added.
+    if (v <= 9)
+        db.ExecSql("DELETE FROM KIND WHERE ID IN (-1, -2)");
+    if (v <= 8)
+        db.ExecSql("ALTER TABLE CRON DROP COLUMN CMONTH");
+    if (v <= 7) {
+        db.ExecSql("DROP VIEW SEL_VOUCHER01");
+        db.ExecSql("ALTER TABLE KIND DROP COLUMN SYMBL");
+        db.ExecSql("CREATE VIEW SEL_VOUCHER01 AS SELECT KIND.KNAME, ACCOUNTS.KTNR, VOUCHER.*, "
+                   "iif(VOUCHER.INCOME=0, VOUCHER.AMOUNT*-1, VOUCHER.AMOUNT) AS AMOUNT_EX "
+                   "FROM VOUCHER INNER JOIN KIND ON KIND.ID=VOUCHER.KIND_ID "
+                   "INNER JOIN ACCOUNTS ON ACCOUNTS.ID=VOUCHER.ACCOUNT_ID");
+    }
+    if (v <= 6)
+        db.ExecSql("DROP VIEW SEL_VOUCHER02");
+    if (v <= 5)
+        db.ExecSql("DROP VIEW SEL_BUDGET_PER_MONTH");
+    if (v <= 4)
+        db.ExecSql("CREATE INDEX BUDGET_SC ON BUDGET (SC)");
+    if (v <= 3)
+        db.ExecSql("DROP VIEW SEL_GRP_SUM");
+    if (v <= 2)
+        db.ExecSql("DELETE FROM IDVALUES WHERE ID IN ('SHOW_BUDGET', 'SHOW_PROCESS')");
+    if (v <= 1)
+        db.ExecSql("DROP TABLE IMP");
+    db.ExecSql("UPDATE IDVALUES SET IDVAL=? WHERE ID='VERSION'",
+               {version ? QVariant(QString::number(*version)) : QVariant()});
+    tx.commit();
+}
+
+} // namespace wbq::test

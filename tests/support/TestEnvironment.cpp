@@ -1,0 +1,43 @@
+#include "TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+
+namespace wbq::test {
+
+TestEnvironment::TestEnvironment() {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath("user-settings"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
+                       dir.filePath("system-settings"));
+    QDir(dir.path()).mkpath(QStringLiteral("bin"));
+    app = std::make_unique<AppCore>(dir.filePath(QStringLiteral("bin/wbq")), clock);
+    app->readOptions();
+}
+
+QString TestEnvironment::newDataFile(const QString& name, const QString& client,
+                                     const QString& password) {
+    const QString file = path(name);
+    ScriptedHooks firstLogon;
+    firstLogon.willLogOn(client, password);
+    ScriptedPrompter quiet;
+    CWBQDoc doc(*app, quiet, firstLogon);
+    EXPECT_TRUE(doc.OnNewDocument(file)) << quiet.texts().join(QLatin1Char('|')).toStdString();
+    doc.OnCloseDocument(std::nullopt);
+    return file;
+}
+
+std::unique_ptr<Database> TestEnvironment::connect(const QString& file) {
+    return Database::open(file, app->log(), clock);
+}
+
+std::unique_ptr<CWBQDoc> TestEnvironment::document() {
+    return std::make_unique<CWBQDoc>(*app, prompter, hooks);
+}
+
+QByteArray TestEnvironment::readBytes(const QString& file) const {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace wbq::test
