@@ -1,3 +1,4 @@
+#include "app/ProcessSetup.h"
 #include "CliContext.h"
 
 #include <QCoreApplication>
@@ -27,6 +28,7 @@ const char* const Usage =
 } // namespace
 
 int main(int argc, char* argv[]) {
+    wbq::PrepareProcess();
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Pellmore Systems"));
     QCoreApplication::setApplicationName(QStringLiteral("WBQ"));

@@ -138,6 +138,9 @@ TEST_F(SchemaTest, GroupAndBudgetViews) {
                              {"BTO", QDate(2024, 6, 30)}, {"BUDGET", 1200.0}});
     db->appendRow("BUDGET", {{"GROUP_ID", home}, {"SC", "ALT"}, {"BFROM", QDate(2023, 1, 1)},
                              {"BTO", QDate(2023, 12, 31)}, {"BUDGET", 1000.0}});
+    // the same short code in the next year: its group's vouchers still count once
+    db->appendRow("BUDGET", {{"GROUP_ID", home}, {"SC", "WOHN"}, {"BFROM", QDate(2024, 7, 1)},
+                             {"BTO", QDate(2024, 12, 31)}, {"BUDGET", 1200.0}});
     EXPECT_EQ(rows("SELECT LFDNR, SC, BDAT, SAMOUNT FROM SEL_BUDGET_PER_MONTH ORDER BY LFDNR, SC, BDAT"),
               (QList<QVariantList>{{1, "Ausgaben", "04.2024", 860.5},
                                    {1, "Ausgaben", "05.2024", 800.0},
@@ -156,7 +159,7 @@ TEST_F(SchemaTest, GroupAndBudgetViews) {
               (QList<QVariantList>{{"ALT", 1000.0}}));
 
     EXPECT_EQ(rows("SELECT GNAME, SC FROM SEL_BUDGET ORDER BY SC"),
-              (QList<QVariantList>{{"Wohnen", "ALT"}, {"Wohnen", "WOHN"}}));
+              (QList<QVariantList>{{"Wohnen", "ALT"}, {"Wohnen", "WOHN"}, {"Wohnen", "WOHN"}}));
     EXPECT_EQ(rows("SELECT GRP_ID, KIND_ID, KNAME, INCOME FROM SEL_KIND_FROM_GRP ORDER BY KIND_ID"),
               (QList<QVariantList>{{home, rent, "Miete", 0}, {home, power, "Strom", 0},
                                    {home, pay, "Gehalt", 1}}));

@@ -90,12 +90,15 @@ const View Views[] = {
      "INNER JOIN KIND ON VOUCHER.KIND_ID=KIND.ID "
      "GROUP BY GRP2KIND.GRP_ID, strftime('%Y%m', VOUCHER.BUDAT), KIND.INCOME "
      "HAVING MAX(KIND.INCOME)=0"},
+    // Each budget short code counts a voucher of its group once, however
+    // many periods (years) the group's budgets with that code cover.
     {"SEL_BUDGET_PER_MONTH",
-     "SELECT 99 AS LFDNR, BUDGET.SC AS SC, strftime('%m.%Y', VOUCHER.BUDAT) AS BDAT, "
+     "SELECT 99 AS LFDNR, B.SC AS SC, strftime('%m.%Y', VOUCHER.BUDAT) AS BDAT, "
      "SUM(VOUCHER.AMOUNT) AS SAMOUNT "
-     "FROM BUDGET INNER JOIN GRP2KIND ON BUDGET.GROUP_ID=GRP2KIND.GRP_ID "
+     "FROM (SELECT DISTINCT SC, GROUP_ID FROM BUDGET) AS B "
+     "INNER JOIN GRP2KIND ON B.GROUP_ID=GRP2KIND.GRP_ID "
      "INNER JOIN VOUCHER ON GRP2KIND.KIND_ID=VOUCHER.KIND_ID "
-     "GROUP BY BUDGET.SC, strftime('%m.%Y', VOUCHER.BUDAT) "
+     "GROUP BY B.SC, strftime('%m.%Y', VOUCHER.BUDAT) "
      "UNION SELECT 1, 'Ausgaben', strftime('%m.%Y', VOUCHER.BUDAT), SUM(VOUCHER.AMOUNT) "
      "FROM VOUCHER WHERE INCOME=0 GROUP BY strftime('%m.%Y', VOUCHER.BUDAT) "
      "ORDER BY LFDNR, SC"},

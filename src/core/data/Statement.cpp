@@ -11,7 +11,8 @@ Statement::Statement(sqlite3* db, sqlite3_stmt* stmt, QString sql)
     : db_(db), stmt_(stmt), sql_(std::move(sql)) {}
 
 Statement::Statement(Statement&& other) noexcept
-    : db_(other.db_), stmt_(other.stmt_), sql_(std::move(other.sql_)), hasRow_(other.hasRow_) {
+    : db_(other.db_), stmt_(other.stmt_), sql_(std::move(other.sql_)), hasRow_(other.hasRow_),
+      dateColumn_(std::move(other.dateColumn_)) {
     other.stmt_ = nullptr;
     other.hasRow_ = false;
 }
@@ -23,6 +24,7 @@ Statement& Statement::operator=(Statement&& other) noexcept {
         stmt_ = other.stmt_;
         sql_ = std::move(other.sql_);
         hasRow_ = other.hasRow_;
+        dateColumn_ = std::move(other.dateColumn_);
         other.stmt_ = nullptr;
         other.hasRow_ = false;
     }
@@ -108,7 +110,12 @@ QVariant Statement::value(int column) const {
     default: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
         const QString s = QString::fromUtf8(text, sqlite3_column_bytes(stmt_, column));
-        if (isDateTimeType(declaredType(column))) {
+        if (dateColumn_.empty())
+            dateColumn_.assign(size_t(columnCount()), -1);
+        signed char& isDate = dateColumn_[size_t(column)];
+        if (isDate < 0)
+            isDate = isDateTimeType(declaredType(column)) ? 1 : 0;
+        if (isDate) {
             const QDateTime dt = parseDbDateTime(s);
             if (dt.isValid())
                 return QVariant(dt);

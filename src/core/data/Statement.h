@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -45,6 +46,7 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
     QString sql_;
     bool hasRow_ = false;
+    mutable std::vector<signed char> dateColumn_; // per column: -1 unknown, 0 no, 1 DATETIME
 };
 
 } // namespace wbq

@@ -1,0 +1,124 @@
+// Measures the opening sequence and the main statements on a demo data file
+// with 100,000 vouchers over 30 years. The file is made once and kept:
+//   wbq_bench [--file PATH] [benchmark options]
+// compare_sqlite3.sh runs the same statements in the sqlite3 shell.
+
+#include "app/ProcessSetup.h"
+#include "app/AppCore.h"
+#include "app/Clock.h"
+#include "app/Prompter.h"
+#include "data/Database.h"
+#include "data/WBQDoc.h"
+#include "demo/DemoData.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+namespace {
+
+using namespace wbq;
+
+class SilentPrompter final : public Prompter {
+public:
+    PromptAnswer show(const Prompt& p) override {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(p.title), qPrintable(p.text));
+        return p.defaultAnswer;
+    }
+};
+
+class DemoHooks final : public DocumentHooks {
+public:
+    std::optional<LogonInput> logon(const LogonRequest&) override {
+        return LogonInput{QStringLiteral("Demo"), QStringLiteral("demo")};
+    }
+};
+
+SystemClock clock_;
+SilentPrompter prompter_;
+DemoHooks hooks_;
+AppCore* app_ = nullptr;
+QString file_;
+
+void ensureDemoFile() {
+    if (QFile::exists(file_))
+        return;
+    std::fprintf(stderr, "Erzeuge %s (100.000 Belege) ...\n", qPrintable(file_));
+    CWBQDoc doc(*app_, prompter_, hooks_);
+    if (!doc.OnNewDocument(file_))
+        std::exit(1);
+    WriteDemoData(*doc.connection(), clock_, DemoOptions{100000, 30, 1});
+    doc.OnCloseDocument(std::nullopt);
+}
+
+void openSequence(benchmark::State& state, bool logOn) {
+    app_->options().logOn = logOn;
+    for (auto _ : state) {
+        CWBQDoc doc(*app_, prompter_, hooks_);
+        if (!doc.OpenDataFile(file_))
+            state.SkipWithError("opening failed");
+        doc.OnCloseDocument(std::nullopt);
+    }
+}
+
+void runStatement(benchmark::State& state, const QString& sql) {
+    auto db = Database::open(file_, app_->log(), clock_);
+    qint64 rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        for (Statement st = db->ExecSql(sql); !st.eof(); st.moveNext()) {
+            for (int c = 0; c < st.columnCount(); ++c)
+                benchmark::DoNotOptimize(st.value(c));
+            ++rows;
+        }
+    }
+    state.counters["rows"] = double(rows);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    wbq::PrepareProcess();
+    QCoreApplication qapp(argc, argv);
+    AppCore app(QCoreApplication::applicationFilePath(), clock_);
+    app_ = &app;
+    file_ = QDir::temp().filePath(QStringLiteral("wbq-bench-100k.wbq"));
+    for (int i = 1; i + 1 < argc; ++i)
+        if (QByteArray(argv[i]) == "--file") {
+            file_ = QString::fromLocal8Bit(argv[i + 1]);
+            for (int j = i; j + 2 < argc + 1; ++j)
+                argv[j] = argv[j + 2];
+            argc -= 2;
+            break;
+        }
+    ensureDemoFile();
+
+    benchmark::RegisterBenchmark("open/with_logon", [](benchmark::State& s) { openSequence(s, true); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("open/without_logon",
+                                 [](benchmark::State& s) { openSequence(s, false); })
+        ->Unit(benchmark::kMillisecond);
+
+    QFile statements(QStringLiteral(WBQ_BENCH_STATEMENTS));
+    if (statements.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QTextStream in(&statements);
+        while (!in.atEnd()) {
+            const QString line = in.readLine();
+            if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+                continue;
+            const QString name = line.section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('*'));
+            const QString sql = line.section(QLatin1Char('\t'), 1);
+            benchmark::RegisterBenchmark(("sql/" + name).toStdString().c_str(),
+                                         [sql](benchmark::State& s) { runStatement(s, sql); })
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
