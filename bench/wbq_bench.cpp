@@ -3,9 +3,9 @@
 //   wbq_bench [--file PATH] [benchmark options]
 // compare_sqlite3.sh runs the same statements in the sqlite3 shell.
 
-#include "app/ProcessSetup.h"
 #include "app/AppCore.h"
 #include "app/Clock.h"
+#include "app/ProcessSetup.h"
 #include "app/Prompter.h"
 #include "data/Database.h"
 #include "data/WBQDoc.h"
@@ -96,11 +96,12 @@ int main(int argc, char** argv) {
         }
     ensureDemoFile();
 
-    benchmark::RegisterBenchmark("open/with_logon", [](benchmark::State& s) { openSequence(s, true); })
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("open/without_logon",
-                                 [](benchmark::State& s) { openSequence(s, false); })
-        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("open/with_logon", [](benchmark::State& s) {
+        openSequence(s, true);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("open/without_logon", [](benchmark::State& s) {
+        openSequence(s, false);
+    })->Unit(benchmark::kMillisecond);
 
     QFile statements(QStringLiteral(WBQ_BENCH_STATEMENTS));
     if (statements.open(QIODevice::ReadOnly | QIODevice::Text)) {

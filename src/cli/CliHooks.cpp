@@ -25,8 +25,8 @@ QString StdinLines::line(int n) {
 std::optional<LogonInput> CliHooks::logon(const LogonRequest& request) {
     LogonInput input;
     input.clientName = request.clientName.isEmpty() ? clientName_ : request.clientName;
-    input.password = input_.line(request.mode == LogonRequest::ChangePassword ? newPasswordLine_
-                                                                              : logonLine_);
+    input.password =
+        input_.line(request.mode == LogonRequest::ChangePassword ? newPasswordLine_ : logonLine_);
     if (request.clientName.isEmpty() && clientName_.isEmpty()) {
         prompter_.warning(QStringLiteral("Die Datenbasis hat noch keinen Mandanten: "
                                          "bitte mit --client angeben !!!"));

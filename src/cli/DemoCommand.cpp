@@ -28,8 +28,10 @@ bool readNumber(const QCommandLineParser& parser, const QString& name, int min, 
 // wbq-cli demo FILE [--vouchers N] [--years Y] [--seed S]
 int runDemo(CliContext& ctx, const QStringList& args) {
     QCommandLineParser parser;
-    parser.addOption({QStringLiteral("vouchers"), QStringLiteral("Anzahl Belege"), QStringLiteral("N")});
-    parser.addOption({QStringLiteral("years"), QStringLiteral("Anzahl Jahre"), QStringLiteral("Y")});
+    parser.addOption(
+        {QStringLiteral("vouchers"), QStringLiteral("Anzahl Belege"), QStringLiteral("N")});
+    parser.addOption(
+        {QStringLiteral("years"), QStringLiteral("Anzahl Jahre"), QStringLiteral("Y")});
     parser.addOption({QStringLiteral("seed"), QStringLiteral("Startwert"), QStringLiteral("S")});
     const QString usage = QStringLiteral("wbq-cli demo FILE [--vouchers N] [--years Y] [--seed S]");
     if (!parseArguments(parser, args, 1, usage))

@@ -10,8 +10,8 @@ namespace wbq::cli {
 // wbq-cli info FILE [--accept-backup] [--client NAME]
 int runInfo(CliContext& ctx, const QStringList& args) {
     QCommandLineParser parser;
-    parser.addOption({QStringLiteral("accept-backup"),
-                      QStringLiteral("eine Sicherungskopie dennoch öffnen")});
+    parser.addOption(
+        {QStringLiteral("accept-backup"), QStringLiteral("eine Sicherungskopie dennoch öffnen")});
     parser.addOption({QStringLiteral("client"), QStringLiteral("Mandant bei der ersten Anmeldung"),
                       QStringLiteral("NAME")});
     if (!parseArguments(parser, args, 1,
@@ -30,8 +30,8 @@ int runInfo(CliContext& ctx, const QStringList& args) {
         const char* table;
     };
     static const Table tables[] = {
-        {"accounts", "ACCOUNTS"}, {"kinds", "KIND"},   {"stdkinds", "STDKIND"},
-        {"vouchers", "VOUCHER"},  {"groups", "GRP"},   {"budgets", "BUDGET"},
+        {"accounts", "ACCOUNTS"},    {"kinds", "KIND"}, {"stdkinds", "STDKIND"},
+        {"vouchers", "VOUCHER"},     {"groups", "GRP"}, {"budgets", "BUDGET"},
         {"standing_orders", "CRON"},
     };
     QStringList lines;

@@ -1,5 +1,5 @@
-#include "app/ProcessSetup.h"
 #include "CliContext.h"
+#include "app/ProcessSetup.h"
 
 #include <QCoreApplication>
 #include <cstdio>

@@ -74,8 +74,9 @@ TEST_F(AppTest, LogWritesTimestampedLinesOnlyWhileTracing) {
     clock.set(QDateTime(QDate(2024, 5, 15), QTime(10, 31, 5)));
     EXPECT_TRUE(log.WriteLog(QStringLiteral("INFO: Application closed...")));
 
-    EXPECT_EQ(readBytes(log.path()), QByteArray("15.05.2024 10:30:00 - INFO: Application started...\n"
-                                                "15.05.2024 10:31:05 - INFO: Application closed...\n"));
+    EXPECT_EQ(readBytes(log.path()),
+              QByteArray("15.05.2024 10:30:00 - INFO: Application started...\n"
+                         "15.05.2024 10:31:05 - INFO: Application closed...\n"));
 }
 
 TEST_F(AppTest, LogLiesBesideTheProgramInLowerCase) {

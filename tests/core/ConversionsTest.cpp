@@ -1,5 +1,5 @@
-#include "QtPrinters.h"
 #include "data/Conversions.h"
+#include "QtPrinters.h"
 #include "data/HtmlResource.h"
 #include "data/TextUtil.h"
 
@@ -48,7 +48,7 @@ TEST(ConversionsTest, CurrencyIsFormattedAndParsedTheGermanWay) {
         std::optional<double> amount;
     };
     const Case cases[] = {
-        {"1.234,50 €", 1234.5}, {"1234,5", 1234.5}, {"-12,30", -12.3}, {"0,125", 0.125},
+        {"1.234,50 €", 1234.5}, {"1234,5", 1234.5}, {"-12,30", -12.3},     {"0,125", 0.125},
         {"  7 ", 7.0},          {"", std::nullopt}, {"abc", std::nullopt}, {"12,3x", std::nullopt},
     };
     for (const Case& c : cases)

@@ -74,12 +74,14 @@ TEST_F(DatabaseTest, TransactionsAreSingleLevelAndRollBackWithTheirLogLines) {
 
 TEST_F(DatabaseTest, ExecSqlRemovesTabsLogsPlaceholdersAndBindsValues) {
     app->log().setTrace(true);
-    db->ExecSql("INSERT INTO \tGRP (GNAME, REM)\t\t VALUES (?, ?)",
-                {QStringLiteral("O'Neill's \"Gruppe\""), QStringLiteral("x'); DROP TABLE GRP; --")});
+    db->ExecSql(
+        "INSERT INTO \tGRP (GNAME, REM)\t\t VALUES (?, ?)",
+        {QStringLiteral("O'Neill's \"Gruppe\""), QStringLiteral("x'); DROP TABLE GRP; --")});
     EXPECT_TRUE(logLines().last().endsWith(
         QStringLiteral(" - SQL: INSERT INTO GRP (GNAME, REM) VALUES (?, ?)")));
-    EXPECT_EQ(GetSqlValue(*db, "GNAME", "GRP", "REM=?", {QStringLiteral("x'); DROP TABLE GRP; --")}),
-              QStringLiteral("O'Neill's \"Gruppe\""));
+    EXPECT_EQ(
+        GetSqlValue(*db, "GNAME", "GRP", "REM=?", {QStringLiteral("x'); DROP TABLE GRP; --")}),
+        QStringLiteral("O'Neill's \"Gruppe\""));
     // only one statement per call
     EXPECT_THROW(db->ExecSql("DELETE FROM GRP; DELETE FROM KIND"), DbError);
     EXPECT_EQ(CountGroups(*db), 1);
@@ -95,8 +97,9 @@ TEST_F(DatabaseTest, AppendRowReturnsTheNewId) {
     // like an autonumber, an ID is never given twice
     EXPECT_EQ(db->appendRow("ACCOUNTS", {{"KTNR", "4713"}}), 3);
     const QDateTime booked(QDate(2024, 5, 15), QTime(10, 30));
-    const qint64 v = db->appendRow("VOUCHER", {{"CREDAT", booked}, {"BUDAT", QDate(2024, 5, 1)},
-                                               {"AMOUNT", 12.5}, {"INCOME", 0}});
+    const qint64 v = db->appendRow(
+        "VOUCHER",
+        {{"CREDAT", booked}, {"BUDAT", QDate(2024, 5, 1)}, {"AMOUNT", 12.5}, {"INCOME", 0}});
     Statement st = db->ExecSql("SELECT CREDAT, BUDAT, typeof(BUDAT) FROM VOUCHER WHERE ID=?", {v});
     EXPECT_EQ(st.value(0), QVariant(booked));
     EXPECT_EQ(st.value(1), QVariant(QDateTime(QDate(2024, 5, 1), QTime(0, 0))));
@@ -150,7 +153,8 @@ TEST_F(DatabaseTest, ErrorReportsNameModuleLineAndCode) {
     ReportFileError(prompter, app->log(), QStringLiteral("Zugriff verweigert"),
                     QStringLiteral("WBQDoc"), 7);
     EXPECT_EQ(prompter.shown[1].title, QStringLiteral("MFC-Error"));
-    EXPECT_EQ(prompter.shown[1].text, QStringLiteral("Modul: WBQDoc / Line: 7\nMsg:Zugriff verweigert"));
+    EXPECT_EQ(prompter.shown[1].text,
+              QStringLiteral("Modul: WBQDoc / Line: 7\nMsg:Zugriff verweigert"));
 }
 
 TEST_F(DatabaseTest, GermanTextIsFoldedAndSortedTheGermanWay) {
@@ -164,8 +168,8 @@ TEST_F(DatabaseTest, GermanTextIsFoldedAndSortedTheGermanWay) {
     for (Statement st = db->ExecSql("SELECT GNAME FROM GRP ORDER BY GNAME COLLATE GERMAN");
          !st.eof(); st.moveNext())
         order << st.value(0).toString();
-    EXPECT_EQ(order, QStringList({"apotheke", "Ärzte", "Obst", "Übernachtung", "Urlaub",
-                                  "Zahnarzt"}));
+    EXPECT_EQ(order,
+              QStringList({"apotheke", "Ärzte", "Obst", "Übernachtung", "Urlaub", "Zahnarzt"}));
 }
 
 TEST_F(DatabaseTest, AFileThatIsNoDataFileIsRefused) {

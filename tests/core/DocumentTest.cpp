@@ -14,7 +14,8 @@ class DocumentTest : public TestEnvironment {
 protected:
     QString idValue(const QString& file, const char* id) {
         auto db = connect(file);
-        return VariantToString(GetSqlValue(*db, "IDVAL", "IDVALUES", "ID=?", {QString::fromLatin1(id)}));
+        return VariantToString(
+            GetSqlValue(*db, "IDVAL", "IDVALUES", "ID=?", {QString::fromLatin1(id)}));
     }
     bool open(const QString& file, const QString& password) {
         hooks.willLogOn({}, password);
@@ -166,7 +167,8 @@ TEST_F(DocumentTest, DeletingAllVouchersAsksFirst) {
     prompter.answers = {PromptAnswer::No};
     EXPECT_FALSE(doc->DeleteAllVouchers());
     EXPECT_EQ(GetSqlCount(*doc->connection(), "*", "VOUCHER", {}), 3);
-    EXPECT_EQ(prompter.shown[0].text, QStringLiteral("Wirklich ALLE Belege unwiederruflich löschen?"));
+    EXPECT_EQ(prompter.shown[0].text,
+              QStringLiteral("Wirklich ALLE Belege unwiederruflich löschen?"));
     EXPECT_EQ(prompter.shown[0].defaultAnswer, PromptAnswer::No);
 
     prompter.answers = {PromptAnswer::Yes};
@@ -215,7 +217,8 @@ TEST_F(DocumentTest, ClosingMakesTheBackupCopyWhenAskedTo) {
     ASSERT_TRUE(open(file, "Geheim"));
     doc->OnCloseDocument(std::nullopt);
     ASSERT_EQ(prompter.shown.size(), 1);
-    EXPECT_TRUE(prompter.shown[0].text.startsWith("Erstellen der Sicherungskopie fehlgeschlagen !!!\n("));
+    EXPECT_TRUE(
+        prompter.shown[0].text.startsWith("Erstellen der Sicherungskopie fehlgeschlagen !!!\n("));
     EXPECT_FALSE(doc->isOpen());
     EXPECT_NO_THROW(connect(file));
 }

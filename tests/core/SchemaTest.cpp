@@ -1,8 +1,8 @@
+#include "data/Schema.h"
 #include "SchemaFixtures.h"
 #include "TestEnvironment.h"
 #include "data/Conversions.h"
 #include "data/DbError.h"
-#include "data/Schema.h"
 #include "data/SqlValues.h"
 
 #include <QDir>
@@ -35,8 +35,10 @@ protected:
         return int(db->appendRow("KIND", {{"KNAME", name}, {"INCOME", income}}));
     }
     int voucher(int kindId, int accountId, const QDate& date, double amount, int income) {
-        return int(db->appendRow("VOUCHER", {{"KIND_ID", kindId}, {"ACCOUNT_ID", accountId},
-                                             {"BUDAT", date}, {"AMOUNT", amount},
+        return int(db->appendRow("VOUCHER", {{"KIND_ID", kindId},
+                                             {"ACCOUNT_ID", accountId},
+                                             {"BUDAT", date},
+                                             {"AMOUNT", amount},
                                              {"INCOME", income}}));
     }
     QString file;
@@ -52,17 +54,20 @@ TEST_F(SchemaTest, ANewFileHoldsExactlyTheStartingRows) {
                                    {"SHOW_PROCESS", "1"},
                                    {"VERSION", "10"}}));
     EXPECT_EQ(rows("SELECT ID, KNAME, INCOME, REM, SYMBL FROM KIND ORDER BY ID"),
-              (QList<QVariantList>{{-2, "Kontentransfer Eingang", 1, "interne Buchungsart", QVariant()},
-                                   {-1, "Kontentransfer Ausgang", 0, "interne Buchungsart", QVariant()}}));
+              (QList<QVariantList>{
+                  {-2, "Kontentransfer Eingang", 1, "interne Buchungsart", QVariant()},
+                  {-1, "Kontentransfer Ausgang", 0, "interne Buchungsart", QVariant()}}));
     for (const char* table : {"ACCOUNTS", "VOUCHER", "GRP", "GRP2KIND", "BUDGET", "CRON", "IMP"})
         EXPECT_EQ(GetSqlCount(*db, "*", table, {}), 0) << table;
 
     EXPECT_EQ(GetSqlCount(*db, "*", "STDKIND", {}), 54);
     EXPECT_EQ(GetSqlCount(*db, "*", "STDKIND", "INCOME=1"), 3);
     EXPECT_EQ(GetSqlCount(*db, "*", "STDKIND", "REM IS NULL"), 54);
-    for (const char* name : {"Urlaub Übernachung", "Einkaufen Elekromarkt", "Telekomunikation Mobil",
-                             "Lohn / Gehalt", "Ausgaben unbekannt (Kontoauszug)", "GEZ"})
-        EXPECT_EQ(GetSqlCount(*db, "*", "STDKIND", "KNAME=?", {QString::fromUtf8(name)}), 1) << name;
+    for (const char* name :
+         {"Urlaub Übernachung", "Einkaufen Elekromarkt", "Telekomunikation Mobil", "Lohn / Gehalt",
+          "Ausgaben unbekannt (Kontoauszug)", "GEZ"})
+        EXPECT_EQ(GetSqlCount(*db, "*", "STDKIND", "KNAME=?", {QString::fromUtf8(name)}), 1)
+            << name;
     EXPECT_EQ(GetSqlValue(*db, "application_id", "pragma_application_id", {}),
               QVariant(schema::ApplicationId));
 }
@@ -95,10 +100,11 @@ TEST_F(SchemaTest, VoucherViewSignsAmountsAndHidesOrphans) {
     const int pay = kind("Gehalt", 1);
     const int out = voucher(food, acc, QDate(2024, 5, 2), 12.5, 0);
     const int in = voucher(pay, acc, QDate(2024, 5, 3), 2000, 1);
-    voucher(9999, acc, QDate(2024, 5, 4), 1, 0); // kind gone
+    voucher(9999, acc, QDate(2024, 5, 4), 1, 0);  // kind gone
     voucher(food, 9999, QDate(2024, 5, 4), 1, 0); // account gone
 
-    const auto list = rows("SELECT ID, KNAME, KTNR, AMOUNT_EX, BUDAT FROM SEL_VOUCHER01 ORDER BY ID");
+    const auto list =
+        rows("SELECT ID, KNAME, KTNR, AMOUNT_EX, BUDAT FROM SEL_VOUCHER01 ORDER BY ID");
     ASSERT_EQ(list.size(), 2);
     EXPECT_EQ(list[0], (QVariantList{out, "Lebensmittel", "1", -12.5,
                                      QDateTime(QDate(2024, 5, 2), QTime(0, 0))}));
@@ -134,20 +140,30 @@ TEST_F(SchemaTest, GroupAndBudgetViews) {
     EXPECT_EQ(rows("SELECT GRP_ID, BDAT, INOUT, ASUM FROM SEL_GRP_SUM ORDER BY BDAT"),
               (QList<QVariantList>{{home, "202404", 0, 860.5}, {home, "202405", 0, 800.0}}));
 
-    db->appendRow("BUDGET", {{"GROUP_ID", home}, {"SC", "WOHN"}, {"BFROM", QDate(2024, 1, 1)},
-                             {"BTO", QDate(2024, 6, 30)}, {"BUDGET", 1200.0}});
-    db->appendRow("BUDGET", {{"GROUP_ID", home}, {"SC", "ALT"}, {"BFROM", QDate(2023, 1, 1)},
-                             {"BTO", QDate(2023, 12, 31)}, {"BUDGET", 1000.0}});
+    db->appendRow("BUDGET", {{"GROUP_ID", home},
+                             {"SC", "WOHN"},
+                             {"BFROM", QDate(2024, 1, 1)},
+                             {"BTO", QDate(2024, 6, 30)},
+                             {"BUDGET", 1200.0}});
+    db->appendRow("BUDGET", {{"GROUP_ID", home},
+                             {"SC", "ALT"},
+                             {"BFROM", QDate(2023, 1, 1)},
+                             {"BTO", QDate(2023, 12, 31)},
+                             {"BUDGET", 1000.0}});
     // the same short code in the next year: its group's vouchers still count once
-    db->appendRow("BUDGET", {{"GROUP_ID", home}, {"SC", "WOHN"}, {"BFROM", QDate(2024, 7, 1)},
-                             {"BTO", QDate(2024, 12, 31)}, {"BUDGET", 1200.0}});
-    EXPECT_EQ(rows("SELECT LFDNR, SC, BDAT, SAMOUNT FROM SEL_BUDGET_PER_MONTH ORDER BY LFDNR, SC, BDAT"),
-              (QList<QVariantList>{{1, "Ausgaben", "04.2024", 860.5},
-                                   {1, "Ausgaben", "05.2024", 800.0},
-                                   {99, "ALT", "04.2024", 3360.5},
-                                   {99, "ALT", "05.2024", 800.0},
-                                   {99, "WOHN", "04.2024", 3360.5},
-                                   {99, "WOHN", "05.2024", 800.0}}));
+    db->appendRow("BUDGET", {{"GROUP_ID", home},
+                             {"SC", "WOHN"},
+                             {"BFROM", QDate(2024, 7, 1)},
+                             {"BTO", QDate(2024, 12, 31)},
+                             {"BUDGET", 1200.0}});
+    EXPECT_EQ(
+        rows("SELECT LFDNR, SC, BDAT, SAMOUNT FROM SEL_BUDGET_PER_MONTH ORDER BY LFDNR, SC, BDAT"),
+        (QList<QVariantList>{{1, "Ausgaben", "04.2024", 860.5},
+                             {1, "Ausgaben", "05.2024", 800.0},
+                             {99, "ALT", "04.2024", 3360.5},
+                             {99, "ALT", "05.2024", 800.0},
+                             {99, "WOHN", "04.2024", 3360.5},
+                             {99, "WOHN", "05.2024", 800.0}}));
 
     // today (15 May 2024) lies in the first budget only; 1 Jan..30 Jun are 182 days
     const auto current = rows("SELECT SC, BUDGET_EX FROM SEL_CUR_BUDGET");
@@ -161,8 +177,8 @@ TEST_F(SchemaTest, GroupAndBudgetViews) {
     EXPECT_EQ(rows("SELECT GNAME, SC FROM SEL_BUDGET ORDER BY SC"),
               (QList<QVariantList>{{"Wohnen", "ALT"}, {"Wohnen", "WOHN"}, {"Wohnen", "WOHN"}}));
     EXPECT_EQ(rows("SELECT GRP_ID, KIND_ID, KNAME, INCOME FROM SEL_KIND_FROM_GRP ORDER BY KIND_ID"),
-              (QList<QVariantList>{{home, rent, "Miete", 0}, {home, power, "Strom", 0},
-                                   {home, pay, "Gehalt", 1}}));
+              (QList<QVariantList>{
+                  {home, rent, "Miete", 0}, {home, power, "Strom", 0}, {home, pay, "Gehalt", 1}}));
 }
 
 TEST_F(SchemaTest, CreatingNeverReplacesAnOpenFileNorLeavesAHalfFile) {
@@ -172,8 +188,7 @@ TEST_F(SchemaTest, CreatingNeverReplacesAnOpenFileNorLeavesAHalfFile) {
 
     EXPECT_THROW(CreateDataFile(path(QStringLiteral("fehlt/neu.wbq")), app->log(), clock),
                  FileError);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-              QStringList({"neu.wbq"}));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"neu.wbq"}));
 
     db.reset();
     // a closed file the user chose to overwrite is replaced by a new one

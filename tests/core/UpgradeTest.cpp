@@ -32,7 +32,8 @@ protected:
     }
 
     QString idValue(Database& db, const char* id) {
-        return VariantToString(GetSqlValue(db, "IDVAL", "IDVALUES", "ID=?", {QString::fromLatin1(id)}));
+        return VariantToString(
+            GetSqlValue(db, "IDVAL", "IDVALUES", "ID=?", {QString::fromLatin1(id)}));
     }
 
     QString reference;
@@ -45,8 +46,9 @@ TEST_F(UpgradeTest, EveryOlderVersionReachesTheSchemaOfANewFile) {
         const QString file = oldFile(QStringLiteral("v%1.wbq").arg(version), version);
         {
             auto db = connect(file);
-            if (version < 9) // version 9 lacks rows only
+            if (version < 9) { // version 9 lacks rows only
                 ASSERT_NE(test::schemaSignature(*db), expectedSchema);
+            }
         }
         prompter.shown.clear();
         hooks.willLogOn("Familie", "Geheim");
@@ -58,7 +60,8 @@ TEST_F(UpgradeTest, EveryOlderVersionReachesTheSchemaOfANewFile) {
         EXPECT_EQ(idValue(*doc->connection(), "VERSION"), "10");
         // every view can be read
         for (const QString& view : schema::viewNames())
-            EXPECT_NO_THROW(doc->connection()->ExecSql("SELECT * FROM " + view)) << view.toStdString();
+            EXPECT_NO_THROW(doc->connection()->ExecSql("SELECT * FROM " + view))
+                << view.toStdString();
         doc->OnCloseDocument(std::nullopt);
     }
 }
@@ -83,9 +86,9 @@ TEST_F(UpgradeTest, VersionSevenRunsTheLastThreeStepsOnce) {
 }
 
 TEST_F(UpgradeTest, AMissingOrInvalidVersionRunsEveryStep) {
-    for (const auto& [name, value] : {std::pair{"null.wbq", QVariant()},
-                                      std::pair{"text.wbq", QVariant("abc")},
-                                      std::pair{"zero.wbq", QVariant("0")}}) {
+    for (const auto& [name, value] :
+         {std::pair{"null.wbq", QVariant()}, std::pair{"text.wbq", QVariant("abc")},
+          std::pair{"zero.wbq", QVariant("0")}}) {
         SCOPED_TRACE(name);
         const QString file = oldFile(QString::fromLatin1(name), std::nullopt);
         connect(file)->execute("UPDATE IDVALUES SET IDVAL=? WHERE ID='VERSION'", {value});
@@ -139,12 +142,13 @@ TEST_F(UpgradeTest, AFailedStepKeepsTheStepsBeforeItAndTheStoredVersion) {
     ASSERT_EQ(prompter.shown.size(), 1);
     EXPECT_EQ(prompter.shown[0].title, QStringLiteral("COM-Fehler"));
     EXPECT_TRUE(prompter.shown[0].text.contains("keine neuen Belegarten"));
-    EXPECT_TRUE(QString::fromUtf8(readBytes(app->log().path())).contains("INFO: Rollback performed..."));
+    EXPECT_TRUE(
+        QString::fromUtf8(readBytes(app->log().path())).contains("INFO: Rollback performed..."));
     {
         auto db = connect(file);
         EXPECT_EQ(idValue(*db, "VERSION"), "8");
         EXPECT_EQ(GetSqlValue(*db, "CMONTH", "CRON", {}), QVariant(1)); // step 8 stays
-        EXPECT_EQ(GetSqlCount(*db, "*", "KIND", "ID<0"), 0);           // step 9 rolled back
+        EXPECT_EQ(GetSqlCount(*db, "*", "KIND", "ID<0"), 0);            // step 9 rolled back
         db->execute("DROP TRIGGER no_kinds");
     }
     // the next opening starts again at version 8 and completes

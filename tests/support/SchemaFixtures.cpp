@@ -18,8 +18,9 @@ QStringList column(Database& db, const QString& sql, const QVariantList& params,
 
 QStringList schemaSignature(Database& db) {
     QStringList lines;
-    const QStringList tables = column(
-        db, "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'", {}, 0);
+    const QStringList tables =
+        column(db, "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'",
+               {}, 0);
     for (const QString& table : tables) {
         for (Statement st = db.ExecSql("SELECT name, type, \"notnull\", dflt_value, pk FROM "
                                        "pragma_table_info(?)",
@@ -29,21 +30,21 @@ QStringList schemaSignature(Database& db) {
                          .arg(table, VariantToString(st.value(0)), VariantToString(st.value(1)),
                               VariantToString(st.value(2)), VariantToString(st.value(3)),
                               VariantToString(st.value(4)));
-        for (Statement st = db.ExecSql(
-                 "SELECT name, \"unique\", origin FROM pragma_index_list(?)", {table});
+        for (Statement st =
+                 db.ExecSql("SELECT name, \"unique\", origin FROM pragma_index_list(?)", {table});
              !st.eof(); st.moveNext()) {
             const QString index = VariantToString(st.value(0));
             const QStringList keys =
-                column(db, "SELECT coalesce(name,'') || ' ' || coll FROM pragma_index_xinfo(?) "
-                           "WHERE key=1 ORDER BY seqno",
+                column(db,
+                       "SELECT coalesce(name,'') || ' ' || coll FROM pragma_index_xinfo(?) "
+                       "WHERE key=1 ORDER BY seqno",
                        {index}, 0);
             lines << QStringLiteral("index %1 on %2 unique=%3 origin=%4 (%5)")
                          .arg(index, table, VariantToString(st.value(1)),
                               VariantToString(st.value(2)), keys.join(QLatin1String(", ")));
         }
     }
-    const QStringList views =
-        column(db, "SELECT name FROM sqlite_master WHERE type='view'", {}, 0);
+    const QStringList views = column(db, "SELECT name FROM sqlite_master WHERE type='view'", {}, 0);
     for (const QString& view : views)
         lines << QStringLiteral("view %1 (%2)")
                      .arg(view, column(db, "SELECT name FROM pragma_table_info(?)", {view}, 0)

@@ -7,7 +7,8 @@
 namespace wbq::test {
 
 TestEnvironment::TestEnvironment() {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath("user-settings"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       dir.filePath("user-settings"));
     QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
                        dir.filePath("system-settings"));
     QDir(dir.path()).mkpath(QStringLiteral("bin"));

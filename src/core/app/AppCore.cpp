@@ -22,7 +22,9 @@ AppCore::AppCore(const QString& programPath, const Clock& clock)
         tempDir_ = programDir_;
 }
 
-QString AppCore::versionText() { return QStringLiteral(WBQ_VERSION_TEXT); }
+QString AppCore::versionText() {
+    return QStringLiteral(WBQ_VERSION_TEXT);
+}
 
 QString AppCore::userDataDir() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +

@@ -75,7 +75,9 @@ bool isIdentifier(const QString& name) {
 
 Database::Database(QString path, Log& log) : path_(std::move(path)), log_(log) {}
 
-Database::~Database() { close(); }
+Database::~Database() {
+    close();
+}
 
 std::unique_ptr<Database> Database::open(const QString& path, Log& log, const Clock& clock,
                                          OpenMode mode) {
@@ -182,11 +184,11 @@ qint64 Database::appendRow(const QString& table, const FieldValues& fields) {
         marks << QStringLiteral("?");
         values << value;
     }
-    const QString sql = columns.isEmpty()
-                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
-                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                  .arg(table, columns.join(QLatin1Char(',')),
-                                       marks.join(QLatin1Char(',')));
+    const QString sql =
+        columns.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
     ExecSql(sql, values);
     return sqlite3_last_insert_rowid(db_);
 }
@@ -214,7 +216,9 @@ void Database::rollbackTrans() {
     ExecSql(QStringLiteral("ROLLBACK"));
 }
 
-Transaction::Transaction(Database& db) : db_(db) { db_.beginTrans(); }
+Transaction::Transaction(Database& db) : db_(db) {
+    db_.beginTrans();
+}
 
 Transaction::~Transaction() {
     if (!done_)

@@ -38,10 +38,9 @@ QString DbError::systemMessage() const {
 }
 
 DataFileInUseError::DataFileInUseError(const QString& path)
-    : DbError(SQLITE_BUSY,
-              QStringLiteral("Die Datenbasis \"%1\" wird bereits verwendet !!!\n"
-                             "Sie ist in diesem oder einem anderen Programm geöffnet.")
-                  .arg(path)) {}
+    : DbError(SQLITE_BUSY, QStringLiteral("Die Datenbasis \"%1\" wird bereits verwendet !!!\n"
+                                          "Sie ist in diesem oder einem anderen Programm geöffnet.")
+                               .arg(path)) {}
 
 FileError::FileError(QString message)
     : std::runtime_error(message.toStdString()), message_(std::move(message)) {}

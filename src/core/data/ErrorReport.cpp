@@ -28,8 +28,9 @@ void ReportComError(Prompter& prompter, Log& log, const DbError& error, const QS
 void ReportFileError(Prompter& prompter, Log& log, const QString& message, const QString& module,
                      int line) {
     log.WriteLog(QLatin1String("ERROR: ") + message.left(1024));
-    prompter.error(QStringLiteral("Modul: %1 / Line: %2\nMsg:%3").arg(module).arg(line).arg(message),
-                   QStringLiteral("MFC-Error"));
+    prompter.error(
+        QStringLiteral("Modul: %1 / Line: %2\nMsg:%3").arg(module).arg(line).arg(message),
+        QStringLiteral("MFC-Error"));
 }
 
 void ReportFileError(Prompter& prompter, Log& log, const FileError& error, const QString& module,

@@ -75,21 +75,19 @@ struct View {
 };
 
 const View Views[] = {
-    {"SEL_VOUCHER01",
-     "SELECT KIND.KNAME, KIND.SYMBL, ACCOUNTS.KTNR, VOUCHER.*, "
-     "iif(VOUCHER.INCOME=0, VOUCHER.AMOUNT*-1, VOUCHER.AMOUNT) AS AMOUNT_EX "
-     "FROM VOUCHER INNER JOIN KIND ON KIND.ID=VOUCHER.KIND_ID "
-     "INNER JOIN ACCOUNTS ON ACCOUNTS.ID=VOUCHER.ACCOUNT_ID"},
+    {"SEL_VOUCHER01", "SELECT KIND.KNAME, KIND.SYMBL, ACCOUNTS.KTNR, VOUCHER.*, "
+                      "iif(VOUCHER.INCOME=0, VOUCHER.AMOUNT*-1, VOUCHER.AMOUNT) AS AMOUNT_EX "
+                      "FROM VOUCHER INNER JOIN KIND ON KIND.ID=VOUCHER.KIND_ID "
+                      "INNER JOIN ACCOUNTS ON ACCOUNTS.ID=VOUCHER.ACCOUNT_ID"},
     {"SEL_VOUCHER02",
      "SELECT (SELECT COUNT(*) FROM VOUCHER AS V WHERE V.ID<VOUCHER.ID AND "
      "V.BUDAT=VOUCHER.BUDAT)+1 AS LFDNR, VOUCHER.* FROM VOUCHER ORDER BY BUDAT, ID"},
-    {"SEL_GRP_SUM",
-     "SELECT GRP2KIND.GRP_ID, strftime('%Y%m', VOUCHER.BUDAT) AS BDAT, "
-     "MAX(KIND.INCOME) AS INOUT, SUM(VOUCHER.AMOUNT) AS ASUM "
-     "FROM GRP2KIND INNER JOIN VOUCHER ON GRP2KIND.KIND_ID=VOUCHER.KIND_ID "
-     "INNER JOIN KIND ON VOUCHER.KIND_ID=KIND.ID "
-     "GROUP BY GRP2KIND.GRP_ID, strftime('%Y%m', VOUCHER.BUDAT), KIND.INCOME "
-     "HAVING MAX(KIND.INCOME)=0"},
+    {"SEL_GRP_SUM", "SELECT GRP2KIND.GRP_ID, strftime('%Y%m', VOUCHER.BUDAT) AS BDAT, "
+                    "MAX(KIND.INCOME) AS INOUT, SUM(VOUCHER.AMOUNT) AS ASUM "
+                    "FROM GRP2KIND INNER JOIN VOUCHER ON GRP2KIND.KIND_ID=VOUCHER.KIND_ID "
+                    "INNER JOIN KIND ON VOUCHER.KIND_ID=KIND.ID "
+                    "GROUP BY GRP2KIND.GRP_ID, strftime('%Y%m', VOUCHER.BUDAT), KIND.INCOME "
+                    "HAVING MAX(KIND.INCOME)=0"},
     // Each budget short code counts a voucher of its group once, however
     // many periods (years) the group's budgets with that code cover.
     {"SEL_BUDGET_PER_MONTH",
@@ -102,11 +100,10 @@ const View Views[] = {
      "UNION SELECT 1, 'Ausgaben', strftime('%m.%Y', VOUCHER.BUDAT), SUM(VOUCHER.AMOUNT) "
      "FROM VOUCHER WHERE INCOME=0 GROUP BY strftime('%m.%Y', VOUCHER.BUDAT) "
      "ORDER BY LFDNR, SC"},
-    {"SEL_CUR_BUDGET",
-     "SELECT BUDGET.*, (BUDGET.BUDGET/365.0*(CAST(julianday(date(BUDGET.BTO)) - "
-     "julianday(date(BUDGET.BFROM)) AS INTEGER)+1)) AS BUDGET_EX FROM BUDGET "
-     "WHERE date(WBQ_NOW()) BETWEEN date(BUDGET.BFROM) AND date(BUDGET.BTO) "
-     "ORDER BY BUDGET.SC COLLATE GERMAN"},
+    {"SEL_CUR_BUDGET", "SELECT BUDGET.*, (BUDGET.BUDGET/365.0*(CAST(julianday(date(BUDGET.BTO)) - "
+                       "julianday(date(BUDGET.BFROM)) AS INTEGER)+1)) AS BUDGET_EX FROM BUDGET "
+                       "WHERE date(WBQ_NOW()) BETWEEN date(BUDGET.BFROM) AND date(BUDGET.BTO) "
+                       "ORDER BY BUDGET.SC COLLATE GERMAN"},
     {"SEL_BUDGET",
      "SELECT GRP.GNAME, BUDGET.* FROM GRP INNER JOIN BUDGET ON GRP.ID=BUDGET.GROUP_ID"},
     {"SEL_KIND_FROM_GRP",
@@ -246,8 +243,8 @@ void CreateDataFile(const QString& path, Log& log, const Clock& clock) {
     }
 
     const QFileInfo target(path);
-    QTemporaryFile temp(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX")
-                                                          .arg(target.fileName())));
+    QTemporaryFile temp(
+        target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
     if (!temp.open())
         throw FileError(QStringLiteral("Die Datei \"%1\" kann nicht erstellt werden: %2")
                             .arg(path, temp.errorString()));

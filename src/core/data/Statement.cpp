@@ -31,7 +31,9 @@ Statement& Statement::operator=(Statement&& other) noexcept {
     return *this;
 }
 
-Statement::~Statement() { close(); }
+Statement::~Statement() {
+    close();
+}
 
 void Statement::close() {
     if (stmt_)
@@ -64,7 +66,9 @@ void Statement::moveNext() {
         step();
 }
 
-int Statement::columnCount() const { return stmt_ ? sqlite3_column_count(stmt_) : 0; }
+int Statement::columnCount() const {
+    return stmt_ ? sqlite3_column_count(stmt_) : 0;
+}
 
 QString Statement::columnName(int column) const {
     return QString::fromUtf8(sqlite3_column_name(stmt_, column));
@@ -125,6 +129,8 @@ QVariant Statement::value(int column) const {
     }
 }
 
-QVariant Statement::value(const QString& name) const { return value(columnIndex(name)); }
+QVariant Statement::value(const QString& name) const {
+    return value(columnIndex(name));
+}
 
 } // namespace wbq

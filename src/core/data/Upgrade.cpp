@@ -12,8 +12,7 @@ namespace {
 
 bool schemaObjectExists(Database& db, const char* type, const QString& name) {
     return GetSqlCount(db, QStringLiteral("*"), QStringLiteral("sqlite_master"),
-                       QStringLiteral("type=? AND name=?"),
-                       {QString::fromLatin1(type), name}) > 0;
+                       QStringLiteral("type=? AND name=?"), {QString::fromLatin1(type), name}) > 0;
 }
 
 bool columnExists(Database& db, const QString& table, const QString& column) {
@@ -42,13 +41,21 @@ void step2(Database& db) {
     insertIdValueIfMissing(db, QStringLiteral("SHOW_PROCESS"), QStringLiteral("0"));
 }
 
-void step3(Database& db) { createViewIfMissing(db, QStringLiteral("SEL_GRP_SUM")); }
+void step3(Database& db) {
+    createViewIfMissing(db, QStringLiteral("SEL_GRP_SUM"));
+}
 
-void step4(Database& db) { db.ExecSql(QStringLiteral("DROP INDEX IF EXISTS BUDGET_SC")); }
+void step4(Database& db) {
+    db.ExecSql(QStringLiteral("DROP INDEX IF EXISTS BUDGET_SC"));
+}
 
-void step5(Database& db) { createViewIfMissing(db, QStringLiteral("SEL_BUDGET_PER_MONTH")); }
+void step5(Database& db) {
+    createViewIfMissing(db, QStringLiteral("SEL_BUDGET_PER_MONTH"));
+}
 
-void step6(Database& db) { createViewIfMissing(db, QStringLiteral("SEL_VOUCHER02")); }
+void step6(Database& db) {
+    createViewIfMissing(db, QStringLiteral("SEL_VOUCHER02"));
+}
 
 void step7(Database& db) {
     if (!columnExists(db, QStringLiteral("KIND"), QStringLiteral("SYMBL"))) {
@@ -87,7 +94,7 @@ int UpgradeDataFile(Database& db, int version) {
     if (version < 1 || version > schema::CurrentVersion)
         return 0;
     static const std::function<void(Database&)> steps[] = {step1, step2, step3, step4, step5,
-                                                          step6, step7, step8, step9};
+                                                           step6, step7, step8, step9};
     for (int step = version; step < schema::CurrentVersion; ++step) {
         Transaction tx(db);
         steps[step - 1](db);

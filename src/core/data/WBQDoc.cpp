@@ -161,7 +161,9 @@ bool CWBQDoc::logon() {
     return true;
 }
 
-bool CWBQDoc::CheckPassword(const QString& typed) const { return VerifyPassword(password_, typed); }
+bool CWBQDoc::CheckPassword(const QString& typed) const {
+    return VerifyPassword(password_, typed);
+}
 
 void CWBQDoc::setIdValue(const QString& id, const QVariant& value) {
     if (db_->execute(QStringLiteral("UPDATE IDVALUES SET IDVAL=? WHERE ID=?"), {value, id}) == 0)
@@ -171,8 +173,7 @@ void CWBQDoc::setIdValue(const QString& id, const QVariant& value) {
 bool CWBQDoc::ChangePassword() {
     if (!db_)
         return false;
-    const auto input =
-        hooks_.logon({LogonRequest::ChangePassword, clientName_, fileTitle_});
+    const auto input = hooks_.logon({LogonRequest::ChangePassword, clientName_, fileTitle_});
     if (!input)
         return false;
     try {

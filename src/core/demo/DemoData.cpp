@@ -28,7 +28,12 @@ const DemoKind Kinds[] = {
     {"Wohnung Miete", 0, 780, 820, 6, "Wohnen", {"Miete", "Miete inkl. Stellplatz", nullptr}},
     {"Wohnung Nebenkosten", 0, 120, 260, 3, "Wohnen", {"Nebenkosten", "Nachzahlung", nullptr}},
     {"Wohnung Strom", 0, 45, 95, 3, "Wohnen", {"Abschlag Strom", nullptr, nullptr}},
-    {"Einkaufen Lebensmittel", 0, 8, 140, 30, "Lebenshaltung",
+    {"Einkaufen Lebensmittel",
+     0,
+     8,
+     140,
+     30,
+     "Lebenshaltung",
      {"Wochenmarkt", "Supermarkt", "Bäckerei"}},
     {"Einkaufen Bekleidung", 0, 15, 180, 4, "Lebenshaltung", {"Schuhe", "Jacke", "Kinderkleidung"}},
     {"Restaurant", 0, 12, 95, 6, "Freizeit", {"Pizzeria", "Café", "Essen mit Freunden"}},
@@ -37,7 +42,13 @@ const DemoKind Kinds[] = {
     {"KFZ Tanken", 0, 35, 85, 8, "Auto", {"Tankstelle", "Diesel", nullptr}},
     {"KFZ Versicherung", 0, 380, 520, 1, "Auto", {"Jahresbeitrag", nullptr, nullptr}},
     {"KFZ Reparatur", 0, 90, 900, 1, "Auto", {"Werkstatt", "Reifenwechsel", "TÜV"}},
-    {"Versicherung Haftpflicht", 0, 60, 90, 1, "Versicherungen", {"Jahresbeitrag", nullptr, nullptr}},
+    {"Versicherung Haftpflicht",
+     0,
+     60,
+     90,
+     1,
+     "Versicherungen",
+     {"Jahresbeitrag", nullptr, nullptr}},
     {"Versicherung Hausrat", 0, 70, 120, 1, "Versicherungen", {"Jahresbeitrag", nullptr, nullptr}},
     {"Telekomunikation Internet", 0, 30, 45, 3, "Telekommunikation", {"DSL", nullptr, nullptr}},
     {"Telekomunikation Mobil", 0, 10, 40, 3, "Telekommunikation", {"Handy", "Prepaid", nullptr}},
@@ -53,9 +64,8 @@ struct DemoGroup {
 };
 
 const DemoGroup Groups[] = {
-    {"Wohnen", "WOHN", 14000},         {"Lebenshaltung", "LEBEN", 7000},
-    {"Freizeit", "FREI", 2500},        {"Auto", "AUTO", 3000},
-    {"Versicherungen", "VERS", 300},   {"Telekommunikation", "TELE", 800},
+    {"Wohnen", "WOHN", 14000}, {"Lebenshaltung", "LEBEN", 7000}, {"Freizeit", "FREI", 2500},
+    {"Auto", "AUTO", 3000},    {"Versicherungen", "VERS", 300},  {"Telekommunikation", "TELE", 800},
 };
 
 struct DemoAccount {
@@ -89,9 +99,9 @@ void WriteDemoData(Database& db, const Clock& clock, const DemoOptions& options)
 
     QHash<QString, qint64> groupIds;
     for (const DemoGroup& g : Groups) {
-        const qint64 id =
-            db.appendRow(QStringLiteral("GRP"), {{QStringLiteral("GNAME"), QString::fromUtf8(g.name)},
-                                                 {QStringLiteral("REM"), QVariant()}});
+        const qint64 id = db.appendRow(QStringLiteral("GRP"),
+                                       {{QStringLiteral("GNAME"), QString::fromUtf8(g.name)},
+                                        {QStringLiteral("REM"), QVariant()}});
         groupIds.insert(QString::fromUtf8(g.name), id);
         for (int year = first.year(); year <= today.year(); ++year)
             db.appendRow(QStringLiteral("BUDGET"),
@@ -139,17 +149,16 @@ void WriteDemoData(Database& db, const Clock& clock, const DemoOptions& options)
         if (o.sequence == 4)
             next = QDate(today.year() + 1, o.month, 1);
         next = QDate(next.year(), next.month(), std::min(o.day, next.daysInMonth()));
-        db.appendRow(QStringLiteral("CRON"),
-                     {{QStringLiteral("CNAME"), QString::fromUtf8(o.name)},
-                      {QStringLiteral("INCOME"), Kinds[o.kind].income},
-                      {QStringLiteral("KIND_ID"), kindIds.at(o.kind)},
-                      {QStringLiteral("ACCOUNT_ID"), accountIds.at(0)},
-                      {QStringLiteral("AMOUNT"), o.amount},
-                      {QStringLiteral("SEQUENZE"), o.sequence},
-                      {QStringLiteral("CDAY"), o.day},
-                      {QStringLiteral("NEXT_EXEC"), next},
-                      {QStringLiteral("ACTIVE"), 1},
-                      {QStringLiteral("CMONTH"), o.month}});
+        db.appendRow(QStringLiteral("CRON"), {{QStringLiteral("CNAME"), QString::fromUtf8(o.name)},
+                                              {QStringLiteral("INCOME"), Kinds[o.kind].income},
+                                              {QStringLiteral("KIND_ID"), kindIds.at(o.kind)},
+                                              {QStringLiteral("ACCOUNT_ID"), accountIds.at(0)},
+                                              {QStringLiteral("AMOUNT"), o.amount},
+                                              {QStringLiteral("SEQUENZE"), o.sequence},
+                                              {QStringLiteral("CDAY"), o.day},
+                                              {QStringLiteral("NEXT_EXEC"), next},
+                                              {QStringLiteral("ACTIVE"), 1},
+                                              {QStringLiteral("CMONTH"), o.month}});
     }
 
     std::discrete_distribution<int> pickKind(weights.begin(), weights.end());
