@@ -42,6 +42,7 @@ AppOptions SettingsStore::read() const {
         o.startNav = 0;
     o.noStartTip = readFlag(s, "NoStartTip", o.noStartTip);
     o.agree = readFlag(s, "Agree", o.agree);
+    o.updateUrl = s.value(QStringLiteral("UpdateUrl"), o.updateUrl).toString();
     s.endGroup();
 
     QSettings m = systemSettings();

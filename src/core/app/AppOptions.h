@@ -22,6 +22,10 @@ struct AppOptions {
     bool noStartTip = false;
     bool agree = false;
     QString currency = QStringLiteral("EUR");
+    // Where the update check finds "update.xml" and "WBQSetup.zip".
+    QString updateUrl = QString::fromLatin1(DefaultUpdateUrl);
+
+    static constexpr const char* DefaultUpdateUrl = "https://www.trevisto.de/wbq/";
 };
 
 // Reads and writes the options: the user's values in the user scope, the

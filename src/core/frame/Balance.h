@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace wbq {
+
+class Database;
+
+struct Balance {
+    double income = 0;
+    double expense = 0;
+    double balance = 0;
+};
+
+// Income, expense and their difference over all vouchers (accountId < 1)
+// or over the vouchers of one account. Throws DbError.
+Balance ComputeBalance(Database& db, int accountId);
+
+struct AccountChoice {
+    int id = 0;
+    QString text; // "KTNR (BLZ)"
+};
+
+// The accounts for the account selector, ordered by number and bank code.
+QList<AccountChoice> AccountChoices(Database& db);
+
+} // namespace wbq

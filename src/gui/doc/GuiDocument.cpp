@@ -1,0 +1,96 @@
+#include "GuiDocument.h"
+
+#include "app/AppCore.h"
+#include "app/GuiContext.h"
+#include "dialogs/LogonDlg.h"
+#include "dialogs/StartTipDlg.h"
+#include "frame/ChildFrame.h"
+#include "frame/Commands.h"
+#include "frame/WaitCursor.h"
+
+namespace wbq::gui {
+
+GuiDocument::GuiDocument(const GuiContext& context, QWidget* dialogParent)
+    : context_(context), dialogParent_(dialogParent), doc_(context.app, context.prompter, *this) {}
+
+GuiDocument::~GuiDocument() {
+    if (doc_.isOpen())
+        doc_.OnCloseDocument(std::nullopt);
+    delete frame_;
+}
+
+bool GuiDocument::newFile(const QString& path) {
+    {
+        WaitCursor wait;
+        if (!doc_.CreateDataFile(path))
+            return false;
+    }
+    return doc_.OpenDataFile(path) && finishOpening(true);
+}
+
+bool GuiDocument::open(const QString& path) { return doc_.OpenDataFile(path) && finishOpening(false); }
+
+bool GuiDocument::finishOpening(bool newFile) {
+    frame_ = new CChildFrame(context_, doc_);
+    connect(frame_, &CChildFrame::aboutToClose, this, &GuiDocument::onFrameClosing);
+    // A new file starts with both panes hidden; an existing one as it was left.
+    if (newFile || !doc_.showBudget())
+        frame_->togglePane(CChildFrame::BudgetPane);
+    if (newFile || !doc_.showHistory())
+        frame_->togglePane(CChildFrame::HistoryPane);
+    if (!frame_->fillAccountSelector()) {
+        doc_.OnCloseDocument(std::nullopt);
+        delete frame_;
+        return false;
+    }
+    frame_->computeBalance();
+    context_.app.options().lastFile = doc_.path();
+    return true;
+}
+
+void GuiDocument::onFrameClosing() {
+    if (doc_.isOpen()) {
+        WaitCursor wait;
+        doc_.OnCloseDocument(CWBQDoc::PaneState{frame_->isPaneOpen(CChildFrame::BudgetPane),
+                                                frame_->isPaneOpen(CChildFrame::HistoryPane)});
+    }
+    emit closed(this);
+}
+
+bool GuiDocument::onCommand(int id) {
+    switch (id) {
+    case ID_CHANGE_PASSWORD:
+        doc_.ChangePassword();
+        return true;
+    case ID_DELETE_ALL: {
+        WaitCursor wait;
+        doc_.DeleteAllVouchers();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+std::optional<LogonInput> GuiDocument::logon(const LogonRequest& request) {
+    CLogonDlg dlg(context_,
+                  request.mode == LogonRequest::ChangePassword ? CLogonDlg::ChangePassword
+                                                               : CLogonDlg::Logon,
+                  request.clientName, request.fileTitle, dialogParent_);
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return LogonInput{dlg.clientName(), dlg.password()};
+}
+
+std::optional<bool> GuiDocument::showStartTips() {
+    CStartTipDlg dlg(context_, dialogParent_);
+    dlg.exec();
+    return dlg.dontShowAgain();
+}
+
+void GuiDocument::refresh(CWBQDoc&, int bits) {
+    if (frame_)
+        frame_->refresh(bits);
+}
+
+} // namespace wbq::gui

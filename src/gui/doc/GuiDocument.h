@@ -1,0 +1,55 @@
+#pragma once
+
+#include "data/DocumentHooks.h"
+#include "data/WBQDoc.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+namespace wbq::gui {
+
+struct GuiContext;
+class CChildFrame;
+
+// One open data file in the program: the document of the core with the
+// program's dialogs for its opening sequence, and its window.
+class GuiDocument : public QObject, public DocumentHooks {
+    Q_OBJECT
+public:
+    GuiDocument(const GuiContext& context, QWidget* dialogParent);
+    ~GuiDocument() override;
+
+    // Creates a new data file and opens it; its panes start hidden.
+    bool newFile(const QString& path);
+    // Opens an existing data file.
+    bool open(const QString& path);
+
+    CWBQDoc& core() { return doc_; }
+    const QString& path() const { return doc_.path(); }
+    CChildFrame* frame() const { return frame_; }
+
+    // Commands handled by the document; false when not one of them.
+    bool onCommand(int id);
+
+    // DocumentHooks
+    std::optional<LogonInput> logon(const LogonRequest& request) override;
+    std::optional<bool> showStartTips() override;
+    void refresh(CWBQDoc& doc, int bits) override;
+
+signals:
+    // The window was closed and the data file with it.
+    void closed(GuiDocument* document);
+
+private:
+    bool finishOpening(bool newFile);
+    void onFrameClosing();
+
+    const GuiContext& context_;
+    QWidget* dialogParent_;
+    CWBQDoc doc_;
+    QPointer<CChildFrame> frame_;
+};
+
+} // namespace wbq::gui

@@ -1,0 +1,197 @@
+#include "ChildFrame.h"
+
+#include "Commands.h"
+#include "MessageBar.h"
+#include "app/AppCore.h"
+#include "app/GuiContext.h"
+#include "data/DbError.h"
+#include "data/DocumentHooks.h"
+#include "data/ErrorReport.h"
+#include "data/WBQDoc.h"
+#include "WaitCursor.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace wbq::gui {
+
+CChildFrame::CChildFrame(const GuiContext& context, CWBQDoc& document, QWidget* parent)
+    : QMainWindow(parent), context_(context), document_(document) {
+    setObjectName(QStringLiteral("ChildFrame"));
+    setWindowTitle(document.fileTitle());
+    setDockOptions(QMainWindow::AnimatedDocks);
+
+    auto* centre = new QWidget(this);
+    auto* layout = new QVBoxLayout(centre);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    messageBar_ = new CWBQMessageBar(centre);
+    // The voucher list takes this place.
+    list_ = new QWidget(centre);
+    list_->setObjectName(QStringLiteral("voucherList"));
+    list_->setFocusPolicy(Qt::StrongFocus);
+    layout->addWidget(messageBar_);
+    layout->addWidget(list_, 1);
+    setCentralWidget(centre);
+
+    // Panes in the order title, history, navigation, budget.
+    QDockWidget* title = addPane(TitlePane, QString(), Qt::TopDockWidgetArea,
+                                 QDockWidget::NoDockWidgetFeatures, {210, 30});
+    title->setTitleBarWidget(new QWidget(title));
+    title_ = new QLabel(title);
+    title_->setObjectName(QStringLiteral("titleText"));
+    title_->setTextFormat(Qt::RichText);
+    title_->setContentsMargins(6, 4, 6, 4);
+    title->setWidget(title_);
+    addPane(HistoryPane, QStringLiteral("Verlauf"), Qt::BottomDockWidgetArea,
+            QDockWidget::DockWidgetClosable, {210, 160});
+    QDockWidget* navigation = addPane(NavigationPane, QStringLiteral("Navigation"),
+                                      Qt::LeftDockWidgetArea, QDockWidget::NoDockWidgetFeatures,
+                                      {210, 120});
+    QDockWidget* budget = addPane(BudgetPane, QStringLiteral("Budget"), Qt::LeftDockWidgetArea,
+                                  QDockWidget::DockWidgetClosable, {210, 50});
+    splitDockWidget(navigation, budget, Qt::Vertical);
+
+    connect(messageBar_->accountSelector(), QOverload<int>::of(&QComboBox::activated), this,
+            [this](int) {
+                refresh(RefreshList);
+                computeBalance();
+                list_->setFocus();
+            });
+}
+
+QDockWidget* CChildFrame::addPane(int id, const QString& caption, Qt::DockWidgetArea area,
+                                  QDockWidget::DockWidgetFeatures features, const QSize& size) {
+    auto* dock = new QDockWidget(caption, this);
+    dock->setObjectName(QStringLiteral("pane%1").arg(id));
+    dock->setFeatures(features);
+    dock->setAllowedAreas(Qt::AllDockWidgetAreas);
+    auto* content = new QWidget(dock);
+    content->setObjectName(QStringLiteral("paneContent%1").arg(id));
+    content->setMinimumSize(size.width() / 2, size.height() / 2);
+    content->setFocusPolicy(Qt::StrongFocus);
+    dock->setWidget(content);
+    dock->setProperty("initialSize", size);
+    addDockWidget(area, dock);
+    connect(dock->toggleViewAction(), &QAction::toggled, this, [this, id] { emit paneToggled(id); });
+    panes_.insert(id, dock);
+    return dock;
+}
+
+bool CChildFrame::fillAccountSelector() {
+    QComboBox* selector = messageBar_->accountSelector();
+    selector->clear();
+    selector->addItem(QStringLiteral("[Alle Konten]"), 0);
+    selector->setCurrentIndex(0);
+    WaitCursor wait;
+    try {
+        for (const AccountChoice& a : AccountChoices(*document_.connection()))
+            selector->addItem(a.text, a.id);
+        return true;
+    } catch (const DbError& e) {
+        WBQ_REPORT_COM_ERROR(context_.prompter, context_.app.log(), e);
+        return false;
+    }
+}
+
+int CChildFrame::selectedAccount() const {
+    return messageBar_->accountSelector()->currentData().toInt();
+}
+
+void CChildFrame::computeBalance() {
+    try {
+        balance_ = ComputeBalance(*document_.connection(), selectedAccount());
+        messageBar_->showBalance(balance_);
+    } catch (const DbError& e) {
+        WBQ_REPORT_COM_ERROR(context_.prompter, context_.app.log(), e);
+    }
+}
+
+void CChildFrame::refresh(int bits) {
+    // The list (1), the navigation (2), the budget (8) and the history (16)
+    // panes redraw themselves here once they have content.
+    if (bits & RefreshBalance)
+        computeBalance();
+}
+
+void CChildFrame::setCaption(const QString& caption) {
+    caption_ = caption;
+    title_->setText(caption.isNull() ? QString()
+                                     : QStringLiteral("<b>%1</b>").arg(caption.toHtmlEscaped()));
+}
+
+void CChildFrame::setCaptionAddition(const QString& addition) {
+    title_->setText(QStringLiteral("<b>%1</b>&nbsp;&nbsp;%2")
+                        .arg(caption_.toHtmlEscaped(), addition.toHtmlEscaped()));
+}
+
+QString CChildFrame::captionMarkup() const { return title_->text(); }
+
+void CChildFrame::setPaneCaption(int paneId, const QString& caption) {
+    if (QDockWidget* dock = pane(paneId))
+        dock->setWindowTitle(caption);
+}
+
+bool CChildFrame::isPaneOpen(int paneId) const {
+    const QDockWidget* dock = pane(paneId);
+    return dock && !dock->isHidden();
+}
+
+void CChildFrame::togglePane(int paneId) {
+    if (QDockWidget* dock = pane(paneId)) {
+        dock->setVisible(dock->isHidden());
+        emit paneToggled(paneId);
+    }
+}
+
+void CChildFrame::focusNextPane(bool forward) {
+    QList<QWidget*> order{list_};
+    for (int id : {NavigationPane, BudgetPane, HistoryPane})
+        if (isPaneOpen(id))
+            order << pane(id)->widget();
+    const int current = int(order.indexOf(QApplication::focusWidget()));
+    const int next = int((current + (forward ? 1 : order.size() - 1)) % order.size());
+    order.at(current < 0 ? 0 : next)->setFocus();
+}
+
+bool CChildFrame::onCommand(int id) {
+    switch (id) {
+    case ID_BUDGET_PANE:
+        togglePane(BudgetPane);
+        return true;
+    case ID_HISTORY_PANE:
+        togglePane(HistoryPane);
+        return true;
+    case ID_REFRESH:
+        refresh(RefreshList | RefreshBalance);
+        return true;
+    case ID_NEXT_PANE:
+    case ID_PREV_PANE:
+        focusNextPane(id == ID_NEXT_PANE);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CChildFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (sized_)
+        return;
+    sized_ = true;
+    // The panes' first sizes: the navigation 210 wide, title and history as high as given.
+    resizeDocks({pane(NavigationPane)}, {210}, Qt::Horizontal);
+    resizeDocks({pane(NavigationPane), pane(BudgetPane)}, {240, 160}, Qt::Vertical);
+    resizeDocks({pane(TitlePane), pane(HistoryPane)}, {30, 160}, Qt::Vertical);
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event) {
+    emit aboutToClose(this);
+    event->accept();
+}
+
+} // namespace wbq::gui

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "frame/Balance.h"
+
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QMap>
+
+class QLabel;
+
+namespace wbq {
+class CWBQDoc;
+}
+
+namespace wbq::gui {
+
+struct GuiContext;
+class CWBQMessageBar;
+
+// The window of one open data file: the voucher list in the centre, the
+// message bar with account selector and balance above it, and the docking
+// panes for title, navigation, budget and history.
+class CChildFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    enum PaneId { NavigationPane = 4000, BudgetPane = 4001, TitlePane = 4002, HistoryPane = 4003 };
+
+    CChildFrame(const GuiContext& context, CWBQDoc& document, QWidget* parent = nullptr);
+
+    CWBQDoc& document() const { return document_; }
+    CWBQMessageBar* messageBar() const { return messageBar_; }
+
+    // Empties the account selector, adds "[Alle Konten]" and every account.
+    // Reports a database error and returns false.
+    bool fillAccountSelector();
+    // The selected account's id, 0 for "[Alle Konten]".
+    int selectedAccount() const;
+    void computeBalance();
+    const Balance& lastBalance() const { return balance_; }
+
+    // Refresh bits: 1 list, 2 navigation, 4 balance, 8 budget, 16 history.
+    void refresh(int bits);
+
+    void setCaption(const QString& caption);
+    void setCaptionAddition(const QString& addition);
+    QString captionMarkup() const;
+    void setPaneCaption(int paneId, const QString& caption);
+
+    QDockWidget* pane(int paneId) const { return panes_.value(paneId); }
+    bool isPaneOpen(int paneId) const;
+    void togglePane(int paneId);
+
+    // Commands of the window, its list and its navigation; false when not handled here.
+    bool onCommand(int id);
+
+signals:
+    void paneToggled(int paneId);
+    void aboutToClose(CChildFrame* frame);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QDockWidget* addPane(int id, const QString& caption, Qt::DockWidgetArea area,
+                         QDockWidget::DockWidgetFeatures features, const QSize& size);
+    void focusNextPane(bool forward);
+
+    const GuiContext& context_;
+    CWBQDoc& document_;
+    CWBQMessageBar* messageBar_;
+    QLabel* title_;
+    QWidget* list_;
+    QMap<int, QDockWidget*> panes_;
+    bool sized_ = false;
+    QString caption_;
+    Balance balance_;
+};
+
+} // namespace wbq::gui

@@ -1,0 +1,79 @@
+#include "CommandRegistry.h"
+
+#include "Commands.h"
+
+#include <QAction>
+#include <QFile>
+#include <QIcon>
+#include <QSettings>
+
+namespace wbq::gui {
+
+namespace {
+
+QIcon themeIcon(const char* name) {
+    if (!name || !*name)
+        return {};
+    QIcon icon;
+    for (int size : {16, 32}) {
+        const QString file = QStringLiteral(":/theme/icons/%1/%2.png").arg(size).arg(QLatin1String(name));
+        if (QFile::exists(file))
+            icon.addFile(file, QSize(size, size));
+    }
+    return icon;
+}
+
+QSettings commandBarSettings() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                     QStringLiteral("Pellmore Systems"), QStringLiteral("WBQ"));
+}
+
+} // namespace
+
+CommandRegistry::CommandRegistry(QObject* parent) : QObject(parent) {
+    for (const CommandInfo& c : commandTable()) {
+        auto* a = new QAction(QString::fromUtf8(c.text), this);
+        a->setObjectName(QStringLiteral("cmd%1").arg(c.id));
+        a->setData(c.id);
+        a->setToolTip(QString::fromUtf8(c.tooltip));
+        a->setStatusTip(QString::fromUtf8(c.tooltip));
+        a->setProperty("caption", QString::fromUtf8(c.caption));
+        a->setShortcut(c.key);
+        a->setShortcutContext(Qt::ApplicationShortcut);
+        a->setIcon(themeIcon(c.icon));
+        a->setEnabled(c.available);
+        if (c.id == ID_BUDGET_PANE || c.id == ID_HISTORY_PANE || c.id == ID_VIEW_TOOLBAR ||
+            c.id == ID_VIEW_STATUS_BAR)
+            a->setCheckable(true);
+        const int id = c.id;
+        connect(a, &QAction::triggered, this, [this, id] { emit command(id); });
+        actions_.insert(c.id, a);
+        order_ << c.id;
+    }
+}
+
+QString CommandRegistry::caption(const QAction* action) {
+    return action->property("caption").toString();
+}
+
+void CommandRegistry::restoreShortcuts() {
+    QSettings s = commandBarSettings();
+    s.beginGroup(QStringLiteral("CommandBars/Shortcuts"));
+    for (const QString& key : s.childKeys())
+        if (QAction* a = action(key.toInt()))
+            a->setShortcut(QKeySequence(s.value(key).toString()));
+}
+
+void CommandRegistry::saveShortcuts() const {
+    QSettings s = commandBarSettings();
+    s.remove(QStringLiteral("CommandBars/Shortcuts"));
+    s.beginGroup(QStringLiteral("CommandBars/Shortcuts"));
+    for (int id : order_) {
+        const CommandInfo* info = findCommand(id);
+        const QKeySequence current = actions_.value(id)->shortcut();
+        if (info && current != info->key)
+            s.setValue(QString::number(id), current.toString());
+    }
+}
+
+} // namespace wbq::gui

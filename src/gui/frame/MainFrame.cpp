@@ -1,0 +1,322 @@
+#include "MainFrame.h"
+
+#include "ChildFrame.h"
+#include "CommandRegistry.h"
+#include "Commands.h"
+#include "CustomizeDlg.h"
+#include "RibbonBar.h"
+#include "UpdateChecker.h"
+#include "WindowListDlg.h"
+#include "app/AppCore.h"
+#include "app/Clock.h"
+#include "app/GuiContext.h"
+#include "app/Prompter.h"
+#include "app/WBQApp.h"
+#include "dialogs/AgreeDlg.h"
+#include "doc/GuiDocument.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMimeData>
+#include <QResource>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QToolBar>
+
+namespace wbq::gui {
+
+CMainFrame::CMainFrame(const GuiContext& context, CWBQApp& app)
+    : context_(context), app_(app), mdi_(new QMdiArea(this)) {
+    setObjectName(QStringLiteral("MainFrame"));
+    setWindowTitle(QStringLiteral("WBQ"));
+    setAcceptDrops(true);
+}
+
+CMainFrame::~CMainFrame() = default;
+
+bool CMainFrame::create() {
+    // Our skin: a style sheet beside the program.
+    const QString skin = context_.app.programDir() + QLatin1String("WBQ.qss");
+    QFile skinFile(skin);
+    if (skinFile.open(QIODevice::ReadOnly | QIODevice::Text))
+        qApp->setStyleSheet(QString::fromUtf8(skinFile.readAll()));
+    else
+        context_.prompter.error(
+            QStringLiteral("Style-Datei\n'%1'\nim Programmverzeichnis nicht vorhanden !!!").arg(skin));
+
+    // The theme: the command pictures as a resource file beside the program.
+    const QString theme = context_.app.programDir() + QLatin1String("WBQTheme.rcc");
+    if (!QResource::registerResource(theme)) {
+        context_.prompter.error(QStringLiteral("Theme-Dll '%1' not available !!!").arg(theme),
+                                QStringLiteral("Error"));
+        return false;
+    }
+    commands_ = new CommandRegistry(this);
+    connect(commands_, &CommandRegistry::command, this, &CMainFrame::onCommand);
+    for (int id : commands_->ids())
+        addAction(commands_->action(id));
+
+    buildApplicationMenu();
+    ribbon_ = new CRibbonBar(*commands_, appMenu_, this);
+    setMenuWidget(ribbon_);
+    RestoreCommandBars(*commands_, *ribbon_);
+
+    mdi_->setObjectName(QStringLiteral("mdiArea"));
+    mdi_->setViewMode(QMdiArea::TabbedView);
+    mdi_->setTabsClosable(true);
+    mdi_->setTabsMovable(true);
+    mdi_->setDocumentMode(true);
+    setCentralWidget(mdi_);
+    connect(mdi_, &QMdiArea::subWindowActivated, this, &CMainFrame::updateCommands);
+    installTabMenu();
+
+    date_ = new QLabel(context_.app.clock().today().toString(QStringLiteral("dd.MM.yy")) +
+                           QLatin1String(" /"),
+                       this);
+    date_->setObjectName(QStringLiteral("pane32796"));
+    date_->setMinimumWidth(55);
+    version_ = new QLabel(QLatin1String("Version ") + AppCore::versionText(), this);
+    version_->setObjectName(QStringLiteral("pane32831"));
+    version_->setMinimumWidth(95);
+    statusBar()->addPermanentWidget(date_);
+    statusBar()->addPermanentWidget(version_);
+    statusBar()->setObjectName(QStringLiteral("statusBar"));
+
+    resize(1100, 760);
+    updateCommands();
+
+    if (!context_.app.options().agree) {
+        CAgreeDlg agree(context_, this);
+        if (agree.exec() != QDialog::Accepted)
+            return false;
+        context_.app.options().agree = true;
+        context_.app.settings().writeAgree(true);
+    }
+    return true;
+}
+
+void CMainFrame::buildApplicationMenu() {
+    appMenu_ = new QMenu(this);
+    appMenu_->setObjectName(QStringLiteral("applicationMenu"));
+    appMenu_->addAction(commands_->action(ID_FILE_NEW));
+    appMenu_->addAction(commands_->action(ID_FILE_OPEN));
+    appMenu_->addAction(commands_->action(ID_FILE_CLOSE));
+    appMenu_->addSeparator();
+    appMenu_->addAction(commands_->action(ID_FILE_PRINT));
+    appMenu_->addAction(commands_->action(ID_FILE_PRINT_PREVIEW));
+    appMenu_->addAction(commands_->action(ID_FILE_PRINT_SETUP));
+    appMenu_->addSeparator();
+    recentMenu_ = appMenu_->addMenu(QStringLiteral("Zuletzt geöffnet"));
+    recentMenu_->setObjectName(QStringLiteral("recentMenu"));
+    connect(recentMenu_, &QMenu::aboutToShow, this, &CMainFrame::fillRecentMenu);
+    appMenu_->addSeparator();
+    appMenu_->addAction(commands_->action(ID_VIEW_TOOLBAR));
+    appMenu_->addAction(commands_->action(ID_VIEW_STATUS_BAR));
+    appMenu_->addAction(commands_->action(ID_CUSTOMIZE));
+    appMenu_->addSeparator();
+    appMenu_->addAction(commands_->action(ID_APP_ABOUT));
+    appMenu_->addAction(commands_->action(ID_APP_EXIT));
+    commands_->action(ID_VIEW_TOOLBAR)->setChecked(true);
+    commands_->action(ID_VIEW_STATUS_BAR)->setChecked(true);
+    fillRecentMenu();
+}
+
+void CMainFrame::fillRecentMenu() {
+    recentMenu_->clear();
+    const QStringList files = app_.recentFiles();
+    for (int i = 0; i < files.size(); ++i) {
+        const QString path = files.at(i);
+        QAction* a = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path));
+        connect(a, &QAction::triggered, this, [this, path] { app_.openDocument(path); });
+    }
+    recentMenu_->setEnabled(!files.isEmpty());
+}
+
+void CMainFrame::installTabMenu() {
+    tabMenu_ = new QMenu(this);
+    tabMenu_->setObjectName(QStringLiteral("tabMenu"));
+    QAction* close = tabMenu_->addAction(commands_->action(ID_TAB_CLOSE)->text());
+    close->setData(ID_TAB_CLOSE);
+    QAction* others = tabMenu_->addAction(commands_->action(ID_TAB_CLOSE_OTHERS)->text());
+    others->setData(ID_TAB_CLOSE_OTHERS);
+    connect(close, &QAction::triggered, this, [this] {
+        if (tabMenuWindow_)
+            tabMenuWindow_->close();
+    });
+    connect(others, &QAction::triggered, this, [this] { closeOtherWindows(tabMenuWindow_); });
+    if (auto* bar = mdi_->findChild<QTabBar*>()) {
+        bar->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(bar, &QTabBar::customContextMenuRequested, this, [this, bar](const QPoint& pos) {
+            const int index = bar->tabAt(pos);
+            if (index >= 0)
+                tabMenu(index)->popup(bar->mapToGlobal(pos));
+        });
+    }
+}
+
+QMdiSubWindow* CMainFrame::subWindowAt(int tabIndex) const {
+    const auto windows = mdi_->subWindowList(QMdiArea::CreationOrder);
+    if (auto* bar = mdi_->findChild<QTabBar*>()) {
+        // tabs may have been moved: match by title order on the bar
+        if (tabIndex >= 0 && tabIndex < bar->count())
+            for (QMdiSubWindow* w : windows)
+                if (w->windowTitle() == bar->tabText(tabIndex) ||
+                    w->widget()->windowTitle() == bar->tabText(tabIndex))
+                    return w;
+    }
+    return tabIndex >= 0 && tabIndex < windows.size() ? windows.at(tabIndex) : nullptr;
+}
+
+QMenu* CMainFrame::tabMenu(int tabIndex) {
+    tabMenuWindow_ = subWindowAt(tabIndex);
+    const auto actions = tabMenu_->actions();
+    actions.at(1)->setEnabled(app_.documents().size() > 1);
+    return tabMenu_;
+}
+
+void CMainFrame::closeOtherWindows(QMdiSubWindow* keep) {
+    for (QMdiSubWindow* w : mdi_->subWindowList())
+        if (w != keep)
+            w->close();
+}
+
+void CMainFrame::addDocument(GuiDocument* document) {
+    CChildFrame* frame = document->frame();
+    QMdiSubWindow* sub = mdi_->addSubWindow(frame);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowTitle(frame->windowTitle());
+    sub->setWindowIcon(windowIcon());
+    connect(frame, &CChildFrame::paneToggled, this, &CMainFrame::updateCommands);
+    sub->showMaximized();
+    mdi_->setActiveSubWindow(sub);
+    updateCommands();
+}
+
+GuiDocument* CMainFrame::activeDocument() const {
+    QMdiSubWindow* sub = mdi_->activeSubWindow();
+    if (!sub && !mdi_->subWindowList().isEmpty())
+        sub = mdi_->subWindowList().last();
+    if (!sub)
+        return nullptr;
+    for (GuiDocument* d : app_.documents())
+        if (d->frame() == sub->widget())
+            return d;
+    return nullptr;
+}
+
+CChildFrame* CMainFrame::activeChild() const {
+    GuiDocument* d = activeDocument();
+    return d ? d->frame() : nullptr;
+}
+
+void CMainFrame::updateCommands() {
+    const bool hasDocument = activeDocument() != nullptr;
+    for (const CommandInfo& c : commandTable()) {
+        QAction* a = commands_->action(c.id);
+        bool enabled = c.available;
+        if (c.route == Route::Doc || c.route == Route::Child || c.route == Route::List ||
+            c.route == Route::Navi || c.id == ID_FILE_CLOSE || c.id == ID_WINDOW_LIST)
+            enabled = enabled && hasDocument;
+        if (c.id == ID_TAB_CLOSE_OTHERS)
+            enabled = enabled && app_.documents().size() > 1;
+        if (c.id == ID_NEXT_PANE || c.id == ID_PREV_PANE)
+            enabled = hasDocument;
+        a->setEnabled(enabled);
+    }
+    CChildFrame* child = activeChild();
+    commands_->action(ID_BUDGET_PANE)->setChecked(child && child->isPaneOpen(CChildFrame::BudgetPane));
+    commands_->action(ID_HISTORY_PANE)->setChecked(child && child->isPaneOpen(CChildFrame::HistoryPane));
+}
+
+void CMainFrame::onCommand(int id) {
+    const CommandInfo* info = findCommand(id);
+    if (!info)
+        return;
+    switch (info->route) {
+    case Route::App:
+        app_.onCommand(id);
+        break;
+    case Route::Doc:
+        if (GuiDocument* d = activeDocument())
+            d->onCommand(id);
+        break;
+    case Route::Child:
+    case Route::List:
+    case Route::Navi:
+        if (CChildFrame* c = activeChild())
+            c->onCommand(id);
+        break;
+    case Route::Frame:
+        switch (id) {
+        case ID_FILE_CLOSE:
+            if (QMdiSubWindow* sub = mdi_->activeSubWindow())
+                sub->close();
+            break;
+        case ID_WINDOW_LIST: {
+            CXTWindowListEx dlg(context_, *mdi_, this);
+            dlg.exec();
+            break;
+        }
+        case ID_CUSTOMIZE: {
+            CCustomizeDlg dlg(context_, *commands_, *ribbon_, this);
+            dlg.exec();
+            break;
+        }
+        case ID_UPDATE:
+            UpdateChecker(context_).run();
+            break;
+        case ID_VIEW_TOOLBAR:
+            ribbon_->quickAccess()->setVisible(commands_->action(id)->isChecked());
+            break;
+        case ID_VIEW_STATUS_BAR:
+            statusBar()->setVisible(commands_->action(id)->isChecked());
+            break;
+        case ID_NEXT_PANE:
+        case ID_PREV_PANE:
+            if (CChildFrame* c = activeChild())
+                c->onCommand(id);
+            break;
+        case ID_TAB_CLOSE:
+            if (QMdiSubWindow* sub = mdi_->activeSubWindow())
+                sub->close();
+            break;
+        case ID_TAB_CLOSE_OTHERS:
+            closeOtherWindows(mdi_->activeSubWindow());
+            break;
+        default:
+            break;
+        }
+        break;
+    }
+    updateCommands();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    mdi_->closeAllSubWindows();
+    if (!mdi_->subWindowList().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            app_.openDocument(url.toLocalFile());
+    event->acceptProposedAction();
+}
+
+} // namespace wbq::gui

@@ -1,0 +1,48 @@
+#include "MessageBar.h"
+
+#include "data/Conversions.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+
+namespace wbq::gui {
+
+CWBQMessageBar::CWBQMessageBar(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("messageBar"));
+    balance_ = new QLabel(this);
+    balance_->setObjectName(QStringLiteral("balance"));
+    balance_->setTextFormat(Qt::RichText);
+    selector_ = new QComboBox(this);
+    selector_->setObjectName(QStringLiteral("accountSelector"));
+    selector_->setFixedWidth(190);
+    selector_->view()->setMinimumWidth(200);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(14);
+    font.setWeight(QFont::ExtraBold);
+    selector_->setFont(font);
+    selector_->setToolTip(QStringLiteral("Konto auswählen"));
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 6, 10, 6);
+    layout->addWidget(balance_, 1);
+    layout->addWidget(selector_);
+}
+
+QString CWBQMessageBar::balanceMarkup(const Balance& b) {
+    const QString pad = QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;");
+    return QStringLiteral("<span style=\"font-weight:bold;color:#009900\">%1Einnahmen: %2</span>"
+                          "<span style=\"font-weight:bold;color:#CC0000\">%1Ausgaben: %3</span>"
+                          "<span style=\"font-weight:bold;color:%4\">%1<u>Bilanz: %5</u></span>")
+        .arg(pad, FormatCurrency(b.income).toHtmlEscaped(),
+             FormatCurrency(b.expense).toHtmlEscaped(),
+             b.balance < 0 ? QStringLiteral("#CC0000") : QStringLiteral("#009900"),
+             FormatCurrency(b.balance).toHtmlEscaped());
+}
+
+void CWBQMessageBar::showBalance(const Balance& balance) {
+    balance_->setText(balanceMarkup(balance));
+}
+
+} // namespace wbq::gui

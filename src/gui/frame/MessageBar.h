@@ -1,0 +1,32 @@
+#pragma once
+
+#include "frame/Balance.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+
+namespace wbq::gui {
+
+// The bar at the top of a document window: the balance of the selected
+// account and, on the right, the account selector.
+class CWBQMessageBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit CWBQMessageBar(QWidget* parent);
+
+    QComboBox* accountSelector() const { return selector_; }
+    QLabel* balanceLabel() const { return balance_; }
+    void showBalance(const Balance& balance);
+
+    // "Einnahmen:", "Ausgaben:" and the underlined "Bilanz:" in red when
+    // negative, green otherwise; amounts as currency.
+    static QString balanceMarkup(const Balance& balance);
+
+private:
+    QLabel* balance_;
+    QComboBox* selector_;
+};
+
+} // namespace wbq::gui

@@ -1,0 +1,61 @@
+#include "app/AppCore.h"
+#include "app/Clock.h"
+#include "app/GuiContext.h"
+#include "app/GuiPrompter.h"
+#include "app/GuiResources.h"
+#include "app/ProcessSetup.h"
+#include "app/WBQApp.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+
+using namespace wbq;
+
+namespace {
+
+QString chooseFile(gui::FileDialogKind kind, QWidget* parent) {
+    const QString filter = QStringLiteral("Datenbasis (*.wbq);;Alle (*.*)");
+    QFileDialog dialog(parent);
+    dialog.setNameFilter(filter);
+    dialog.setDefaultSuffix(QStringLiteral("wbq"));
+    if (kind == gui::FileDialogKind::NewDataFile) {
+        dialog.setWindowTitle(QStringLiteral("Neue Datenbasis erstellen"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+    } else {
+        dialog.setWindowTitle(QStringLiteral("Datenbasis öffnen"));
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    PrepareProcess();
+    QApplication application(argc, argv);
+    gui::InitGuiResources();
+    QApplication::setOrganizationName(QStringLiteral("Pellmore Systems"));
+    QApplication::setApplicationName(QStringLiteral("WBQ"));
+    QApplication::setApplicationDisplayName(QStringLiteral("WBQ"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/wbq/wbq.png")));
+
+    SystemClock clock;
+    AppCore core(QApplication::applicationFilePath(), clock);
+    gui::GuiPrompter prompter;
+    gui::GuiContext context{core, prompter, [](const QUrl& url) { return QDesktopServices::openUrl(url); },
+                            chooseFile};
+
+    gui::CWBQApp app(context);
+    QStringList arguments = QApplication::arguments();
+    arguments.removeFirst();
+    if (!app.InitInstance(arguments))
+        return 1;
+    const int rc = QApplication::exec();
+    app.ExitInstance();
+    return rc;
+}
