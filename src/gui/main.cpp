@@ -47,8 +47,8 @@ int main(int argc, char* argv[]) {
     SystemClock clock;
     AppCore core(QApplication::applicationFilePath(), clock);
     gui::GuiPrompter prompter;
-    gui::GuiContext context{core, prompter, [](const QUrl& url) { return QDesktopServices::openUrl(url); },
-                            chooseFile};
+    gui::GuiContext context{
+        core, prompter, [](const QUrl& url) { return QDesktopServices::openUrl(url); }, chooseFile};
 
     gui::CWBQApp app(context);
     QStringList arguments = QApplication::arguments();

@@ -12,14 +12,14 @@ Balance ComputeBalance(Database& db, int accountId) {
                   "(SELECT SUM(AMOUNT) FROM VOUCHER WHERE INCOME=0) AS SUMOUT, "
                   "SUM(iif(VOUCHER.INCOME=0, VOUCHER.AMOUNT*-1, VOUCHER.AMOUNT)) AS BILANZ "
                   "FROM VOUCHER"))
-            : db.ExecSql(QStringLiteral(
-                             "SELECT (SELECT SUM(AMOUNT) FROM VOUCHER WHERE INCOME=1 AND "
-                             "ACCOUNT_ID=?1) AS SUMIN, "
-                             "(SELECT SUM(AMOUNT) FROM VOUCHER WHERE INCOME=0 AND "
-                             "ACCOUNT_ID=?1) AS SUMOUT, "
-                             "SUM(iif(VOUCHER.INCOME=0, VOUCHER.AMOUNT*-1, VOUCHER.AMOUNT)) "
-                             "AS BILANZ FROM VOUCHER WHERE ACCOUNT_ID=?1"),
-                         {accountId});
+            : db.ExecSql(
+                  QStringLiteral("SELECT (SELECT SUM(AMOUNT) FROM VOUCHER WHERE INCOME=1 AND "
+                                 "ACCOUNT_ID=?1) AS SUMIN, "
+                                 "(SELECT SUM(AMOUNT) FROM VOUCHER WHERE INCOME=0 AND "
+                                 "ACCOUNT_ID=?1) AS SUMOUT, "
+                                 "SUM(iif(VOUCHER.INCOME=0, VOUCHER.AMOUNT*-1, VOUCHER.AMOUNT)) "
+                                 "AS BILANZ FROM VOUCHER WHERE ACCOUNT_ID=?1"),
+                  {accountId});
     Balance b;
     if (!st.eof()) {
         b.income = st.value(0).toDouble();

@@ -2,10 +2,14 @@
 
 #include <QtGlobal>
 
-static void initWbqResources() { Q_INIT_RESOURCE(wbq); }
+static void initWbqResources() {
+    Q_INIT_RESOURCE(wbq);
+}
 
 namespace wbq::gui {
 
-void InitGuiResources() { initWbqResources(); }
+void InitGuiResources() {
+    initWbqResources();
+}
 
 } // namespace wbq::gui

@@ -4,7 +4,9 @@
 
 namespace wbq::gui {
 
-QString IconLibrary::fileName() { return QStringLiteral("libpikto.so"); }
+QString IconLibrary::fileName() {
+    return QStringLiteral("libpikto.so");
+}
 
 void IconLibrary::load(const QString& programDir) {
     const QString path = programDir + fileName();

@@ -17,8 +17,8 @@ CAboutDlg::CAboutDlg(const GuiContext& context, QWidget* parent) : CDialogEx(con
     setWindowTitle(QStringLiteral("Über WBQ"));
     auto* icon = new QLabel(this);
     icon->setPixmap(QApplication::windowIcon().pixmap(48, 48));
-    auto* name = new QLabel(QStringLiteral("<b>%1</b>").arg(QString::fromUtf8(texts::ProductName)),
-                            this);
+    auto* name =
+        new QLabel(QStringLiteral("<b>%1</b>").arg(QString::fromUtf8(texts::ProductName)), this);
     version_ = new QLabel(AppCore::versionText(), this);
     version_->setObjectName(QStringLiteral("version"));
     auto* property = new QLabel(QString::fromUtf8(texts::Property), this);

@@ -12,8 +12,7 @@
 
 namespace wbq::gui {
 
-CAgreeDlg::CAgreeDlg(const GuiContext& context, QWidget* parent)
-    : CDialogEx(context, Id, parent) {
+CAgreeDlg::CAgreeDlg(const GuiContext& context, QWidget* parent) : CDialogEx(context, Id, parent) {
     setObjectName(QStringLiteral("AgreeDlg"));
     setWindowTitle(QStringLiteral("Vereinbarung"));
 

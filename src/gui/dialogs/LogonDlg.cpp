@@ -66,8 +66,12 @@ CLogonDlg::CLogonDlg(const GuiContext& context, Mode mode, const QString& client
     adjustSize();
 }
 
-QString CLogonDlg::clientName() const { return client_->text(); }
-QString CLogonDlg::password() const { return password_->text(); }
+QString CLogonDlg::clientName() const {
+    return client_->text();
+}
+QString CLogonDlg::password() const {
+    return password_->text();
+}
 
 void CLogonDlg::accept() {
     if (client_->text().isEmpty() || password_->text().isEmpty()) {

@@ -17,7 +17,8 @@ CStartTipDlg::CStartTipDlg(const GuiContext& context, QWidget* parent)
     page_ = new QTextBrowser(this);
     page_->setOpenExternalLinks(true);
     page_->setHtml(LoadHtmlResource(StartPage).value_or(QString()));
-    dontShow_ = new QCheckBox(QStringLiteral(" diesen Dialog in Zukunft nicht mehr anzeigen"), this);
+    dontShow_ =
+        new QCheckBox(QStringLiteral(" diesen Dialog in Zukunft nicht mehr anzeigen"), this);
     dontShow_->setObjectName(QStringLiteral("dontShow"));
     auto* next = new QPushButton(QStringLiteral("weiter"), this);
     next->setDefault(true);
@@ -33,6 +34,8 @@ CStartTipDlg::CStartTipDlg(const GuiContext& context, QWidget* parent)
     resize(640, 520);
 }
 
-bool CStartTipDlg::dontShowAgain() const { return dontShow_->isChecked(); }
+bool CStartTipDlg::dontShowAgain() const {
+    return dontShow_->isChecked();
+}
 
 } // namespace wbq::gui

@@ -28,7 +28,9 @@ bool GuiDocument::newFile(const QString& path) {
     return doc_.OpenDataFile(path) && finishOpening(true);
 }
 
-bool GuiDocument::open(const QString& path) { return doc_.OpenDataFile(path) && finishOpening(false); }
+bool GuiDocument::open(const QString& path) {
+    return doc_.OpenDataFile(path) && finishOpening(false);
+}
 
 bool GuiDocument::finishOpening(bool newFile) {
     frame_ = new CChildFrame(context_, doc_);

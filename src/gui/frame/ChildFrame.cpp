@@ -2,13 +2,13 @@
 
 #include "Commands.h"
 #include "MessageBar.h"
+#include "WaitCursor.h"
 #include "app/AppCore.h"
 #include "app/GuiContext.h"
 #include "data/DbError.h"
 #include "data/DocumentHooks.h"
 #include "data/ErrorReport.h"
 #include "data/WBQDoc.h"
-#include "WaitCursor.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -49,9 +49,9 @@ CChildFrame::CChildFrame(const GuiContext& context, CWBQDoc& document, QWidget* 
     title->setWidget(title_);
     addPane(HistoryPane, QStringLiteral("Verlauf"), Qt::BottomDockWidgetArea,
             QDockWidget::DockWidgetClosable, {210, 160});
-    QDockWidget* navigation = addPane(NavigationPane, QStringLiteral("Navigation"),
-                                      Qt::LeftDockWidgetArea, QDockWidget::NoDockWidgetFeatures,
-                                      {210, 120});
+    QDockWidget* navigation =
+        addPane(NavigationPane, QStringLiteral("Navigation"), Qt::LeftDockWidgetArea,
+                QDockWidget::NoDockWidgetFeatures, {210, 120});
     QDockWidget* budget = addPane(BudgetPane, QStringLiteral("Budget"), Qt::LeftDockWidgetArea,
                                   QDockWidget::DockWidgetClosable, {210, 50});
     splitDockWidget(navigation, budget, Qt::Vertical);
@@ -77,7 +77,8 @@ QDockWidget* CChildFrame::addPane(int id, const QString& caption, Qt::DockWidget
     dock->setWidget(content);
     dock->setProperty("initialSize", size);
     addDockWidget(area, dock);
-    connect(dock->toggleViewAction(), &QAction::toggled, this, [this, id] { emit paneToggled(id); });
+    connect(dock->toggleViewAction(), &QAction::toggled, this,
+            [this, id] { emit paneToggled(id); });
     panes_.insert(id, dock);
     return dock;
 }
@@ -129,7 +130,9 @@ void CChildFrame::setCaptionAddition(const QString& addition) {
                         .arg(caption_.toHtmlEscaped(), addition.toHtmlEscaped()));
 }
 
-QString CChildFrame::captionMarkup() const { return title_->text(); }
+QString CChildFrame::captionMarkup() const {
+    return title_->text();
+}
 
 void CChildFrame::setPaneCaption(int paneId, const QString& caption) {
     if (QDockWidget* dock = pane(paneId))

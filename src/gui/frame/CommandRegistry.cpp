@@ -16,7 +16,8 @@ QIcon themeIcon(const char* name) {
         return {};
     QIcon icon;
     for (int size : {16, 32}) {
-        const QString file = QStringLiteral(":/theme/icons/%1/%2.png").arg(size).arg(QLatin1String(name));
+        const QString file =
+            QStringLiteral(":/theme/icons/%1/%2.png").arg(size).arg(QLatin1String(name));
         if (QFile::exists(file))
             icon.addFile(file, QSize(size, size));
     }

@@ -22,7 +22,9 @@ QSettings settings() {
                      QStringLiteral("Pellmore Systems"), QStringLiteral("WBQ"));
 }
 
-QString plainText(const QAction* a) { return a->text().remove(QLatin1Char('&')); }
+QString plainText(const QAction* a) {
+    return a->text().remove(QLatin1Char('&'));
+}
 
 } // namespace
 

@@ -49,7 +49,8 @@ bool CMainFrame::create() {
         qApp->setStyleSheet(QString::fromUtf8(skinFile.readAll()));
     else
         context_.prompter.error(
-            QStringLiteral("Style-Datei\n'%1'\nim Programmverzeichnis nicht vorhanden !!!").arg(skin));
+            QStringLiteral("Style-Datei\n'%1'\nim Programmverzeichnis nicht vorhanden !!!")
+                .arg(skin));
 
     // The theme: the command pictures as a resource file beside the program.
     const QString theme = context_.app.programDir() + QLatin1String("WBQTheme.rcc");
@@ -231,8 +232,10 @@ void CMainFrame::updateCommands() {
         a->setEnabled(enabled);
     }
     CChildFrame* child = activeChild();
-    commands_->action(ID_BUDGET_PANE)->setChecked(child && child->isPaneOpen(CChildFrame::BudgetPane));
-    commands_->action(ID_HISTORY_PANE)->setChecked(child && child->isPaneOpen(CChildFrame::HistoryPane));
+    commands_->action(ID_BUDGET_PANE)
+        ->setChecked(child && child->isPaneOpen(CChildFrame::BudgetPane));
+    commands_->action(ID_HISTORY_PANE)
+        ->setChecked(child && child->isPaneOpen(CChildFrame::HistoryPane));
 }
 
 void CMainFrame::onCommand(int id) {

@@ -5,8 +5,8 @@
 
 #include <QAction>
 #include <QFrame>
-#include <QHash>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>

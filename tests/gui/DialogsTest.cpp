@@ -1,0 +1,95 @@
+#include "GuiTestEnvironment.h"
+#include "dialogs/AboutDlg.h"
+#include "dialogs/LogonDlg.h"
+#include "dialogs/OptionsDlg.h"
+#include "frame/Commands.h"
+#include "frame/MainFrame.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace wbq;
+using namespace wbq::gui;
+using wbq::test::GuiTestEnvironment;
+
+using DialogsTest = GuiTestEnvironment;
+
+TEST_F(DialogsTest, LogonDialogModes) {
+    struct Case {
+        CLogonDlg::Mode mode;
+        QString client;
+        QString title;
+        QString caption;
+        bool clientEnabled;
+        bool repeatShown;
+    };
+    const Case cases[] = {
+        {CLogonDlg::Logon, "", "neu.wbq", "Anmelden an neu.wbq", true, true},
+        {CLogonDlg::Logon, "Anna", "haus.wbq", "Anmelden an haus.wbq", false, false},
+        {CLogonDlg::Logon, "Anna", "", "Anmelden", false, false},
+        {CLogonDlg::ChangePassword, "Anna", "haus.wbq", "Passwort ändern", false, true},
+    };
+    for (const Case& c : cases) {
+        CLogonDlg dlg(*context, c.mode, c.client, c.title, nullptr);
+        dlg.show();
+        SCOPED_TRACE(c.caption.toStdString());
+        EXPECT_EQ(dlg.windowTitle(), c.caption);
+        EXPECT_EQ(dlg.clientEdit()->isEnabled(), c.clientEnabled);
+        EXPECT_EQ(dlg.repeatEdit()->isVisible(), c.repeatShown);
+        EXPECT_EQ(dlg.repeatEdit()->isEnabled(), c.repeatShown);
+    }
+}
+
+TEST_F(DialogsTest, LogonDialogChecksItsFields) {
+    CLogonDlg dlg(*context, CLogonDlg::Logon, "", "neu.wbq", nullptr);
+    dlg.show();
+    dlg.clientEdit()->setText("Anna");
+    dlg.accept();
+    EXPECT_EQ(prompter.texts(), QStringList({"Bitte Mandant und Passwort angeben !!!"}));
+    EXPECT_EQ(prompter.shown[0].title, QStringLiteral("Achtung"));
+    EXPECT_EQ(prompter.shown[0].icon, PromptIcon::Warning);
+    EXPECT_EQ(dlg.result(), 0);
+
+    // F1 opens the dialog's help page
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(&dlg, &f1);
+    ASSERT_EQ(openedUrls.size(), 1);
+    EXPECT_EQ(openedUrls[0], QUrl::fromLocalFile(path("bin/help/137.html")));
+}
+
+TEST_F(DialogsTest, OptionsAreCheckedAndStored) {
+    core->readOptions();
+    COptionsDlg dlg(*context, nullptr);
+    EXPECT_FALSE(dlg.box("Symbol")->isEnabled()); // no icon library
+    EXPECT_TRUE(dlg.box("Symbol")->isChecked());  // its value stays
+    EXPECT_TRUE(dlg.box("LogOn")->isChecked());
+    EXPECT_EQ(dlg.currencyEdit()->text(), QStringLiteral("EUR"));
+
+    dlg.currencyEdit()->clear();
+    dlg.accept();
+    EXPECT_EQ(prompter.texts(), QStringList({"Bitte ein Währungskürzel angeben !!!"}));
+    EXPECT_EQ(dlg.result(), 0);
+
+    dlg.currencyEdit()->setText("CHF");
+    dlg.box("Sik")->setChecked(true);
+    dlg.box("Trace")->setChecked(true);
+    dlg.startNodeList()->setCurrentIndex(3);
+    dlg.accept();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_TRUE(core->log().trace());
+    const AppOptions stored = core->settings().read();
+    EXPECT_TRUE(stored.sik);
+    EXPECT_EQ(stored.startNav, 3);
+    EXPECT_EQ(stored.currency, QStringLiteral("CHF"));
+}
+
+TEST_F(DialogsTest, TheAboutBoxShowsTheVersionOfTheStatusBar) {
+    agreeBeforehand();
+    ASSERT_TRUE(start());
+    CAboutDlg about(*context, nullptr);
+    EXPECT_EQ(QStringLiteral("Version ") + about.versionLabel()->text(),
+              app->mainFrame()->versionPane()->text());
+}

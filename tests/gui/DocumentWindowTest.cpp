@@ -1,0 +1,180 @@
+#include "GuiTestEnvironment.h"
+#include "app/AppCore.h"
+#include "data/DbError.h"
+#include "data/Schema.h"
+#include "dialogs/LogonDlg.h"
+#include "dialogs/StartTipDlg.h"
+#include "doc/GuiDocument.h"
+#include "frame/ChildFrame.h"
+#include "frame/CommandRegistry.h"
+#include "frame/Commands.h"
+#include "frame/MainFrame.h"
+#include "frame/MessageBar.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTextBrowser>
+
+using namespace wbq;
+using namespace wbq::gui;
+using wbq::test::GuiTestEnvironment;
+
+class DocumentWindowTest : public GuiTestEnvironment {
+protected:
+    void SetUp() override {
+        agreeBeforehand();
+        ASSERT_TRUE(start());
+    }
+    void logOnWith(const QString& password) {
+        whenShown<CLogonDlg>([password](CLogonDlg* dlg) {
+            dlg->passwordEdit()->setText(password);
+            dlg->accept();
+        });
+    }
+    CMainFrame* frame() const { return app->mainFrame(); }
+    QAction* command(int id) const { return frame()->commands().action(id); }
+};
+
+TEST_F(DocumentWindowTest, ANewFileAsksForClientAndPasswordTwiceAndStartsWithPanesHidden) {
+    const QString file = path("neu.wbq");
+    fileAnswers << file;
+    whenShown<CLogonDlg>([this](CLogonDlg* dlg) {
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Anmelden an neu.wbq"));
+        EXPECT_TRUE(dlg->clientEdit()->isEnabled());
+        EXPECT_TRUE(dlg->repeatEdit()->isEnabled());
+        dlg->clientEdit()->setText("Familie Müller");
+        dlg->passwordEdit()->setText("Ge'heim");
+        dlg->repeatEdit()->setText("Geheim");
+        dlg->accept();
+        EXPECT_TRUE(dlg->isVisible());
+        EXPECT_EQ(prompter.texts().last(), QStringLiteral("Passworte stimmen nicht überein !!!"));
+        dlg->repeatEdit()->setText("Ge'heim");
+        whenShown<CStartTipDlg>([](CStartTipDlg* tips) {
+            EXPECT_TRUE(tips->page()->toPlainText().contains("Ersten Schritte im Programm..."));
+            tips->dontShowBox()->setChecked(true);
+            tips->accept();
+        });
+        dlg->accept();
+    });
+    app->onCommand(ID_FILE_NEW);
+    ASSERT_EQ(app->documents().size(), 1);
+    CChildFrame* child = frame()->activeChild();
+    ASSERT_NE(child, nullptr);
+    EXPECT_FALSE(child->isPaneOpen(CChildFrame::BudgetPane));
+    EXPECT_FALSE(child->isPaneOpen(CChildFrame::HistoryPane));
+    EXPECT_TRUE(child->isPaneOpen(CChildFrame::NavigationPane));
+    EXPECT_FALSE(command(ID_BUDGET_PANE)->isChecked());
+    EXPECT_TRUE(core->settings().read().noStartTip);
+    EXPECT_EQ(child->windowTitle(), QStringLiteral("neu.wbq"));
+
+    QComboBox* selector = child->messageBar()->accountSelector();
+    ASSERT_EQ(selector->count(), 1);
+    EXPECT_EQ(selector->itemText(0), QStringLiteral("[Alle Konten]"));
+    EXPECT_TRUE(command(ID_CHANGE_PASSWORD)->isEnabled());
+    EXPECT_FALSE(command(ID_TRANSFER)->isEnabled());
+}
+
+TEST_F(DocumentWindowTest, AWrongCasePasswordIsRefused) {
+    const QString file = dataFile("haus.wbq");
+    whenShown<CLogonDlg>([](CLogonDlg* dlg) {
+        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Anmelden an haus.wbq"));
+        EXPECT_FALSE(dlg->clientEdit()->isEnabled());
+        EXPECT_EQ(dlg->clientEdit()->text(), QStringLiteral("Familie"));
+        EXPECT_FALSE(dlg->repeatEdit()->isVisible());
+        dlg->passwordEdit()->setText("geheim");
+        dlg->accept();
+    });
+    EXPECT_FALSE(app->openDocument(file));
+    EXPECT_EQ(prompter.texts(), QStringList({"Passwort ungültig !!!"}));
+    EXPECT_TRUE(app->documents().isEmpty());
+    EXPECT_EQ(frame()->mdiArea()->subWindowList().size(), 0);
+}
+
+TEST_F(DocumentWindowTest, ReopeningAFileRestoresItsPanes) {
+    const QString file = dataFile("haus.wbq");
+    logOnWith("Geheim");
+    ASSERT_TRUE(app->openDocument(file));
+    CChildFrame* child = frame()->activeChild();
+    EXPECT_TRUE(child->isPaneOpen(CChildFrame::BudgetPane));
+    command(ID_HISTORY_PANE)->trigger(); // hide
+    command(ID_BUDGET_PANE)->trigger();  // hide
+    command(ID_BUDGET_PANE)->trigger();  // and show again
+    EXPECT_TRUE(command(ID_BUDGET_PANE)->isChecked());
+    EXPECT_FALSE(command(ID_HISTORY_PANE)->isChecked());
+    command(ID_FILE_CLOSE)->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(app->documents().isEmpty());
+
+    logOnWith("Geheim");
+    ASSERT_TRUE(app->openDocument(file));
+    child = frame()->activeChild();
+    EXPECT_TRUE(child->isPaneOpen(CChildFrame::BudgetPane));
+    EXPECT_FALSE(child->isPaneOpen(CChildFrame::HistoryPane));
+}
+
+TEST_F(DocumentWindowTest, CloseAllOthersNeedsTwoDocuments) {
+    const QString first = dataFile("eins.wbq");
+    const QString second = dataFile("zwei.wbq");
+    logOnWith("Geheim");
+    ASSERT_TRUE(app->openDocument(first));
+    EXPECT_FALSE(command(ID_TAB_CLOSE_OTHERS)->isEnabled());
+    EXPECT_FALSE(frame()->tabMenu(0)->actions().at(1)->isEnabled());
+    logOnWith("Geheim");
+    ASSERT_TRUE(app->openDocument(second));
+    EXPECT_TRUE(command(ID_TAB_CLOSE_OTHERS)->isEnabled());
+    QMenu* menu = frame()->tabMenu(1);
+    EXPECT_EQ(menu->actions().at(0)->text(), QStringLiteral("Schließen"));
+    EXPECT_EQ(menu->actions().at(1)->text(), QStringLiteral("Alle anderen schließen"));
+    ASSERT_TRUE(menu->actions().at(1)->isEnabled());
+    menu->actions().at(1)->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(app->documents().size(), 1);
+    EXPECT_EQ(app->documents().first()->path(), second);
+    EXPECT_FALSE(command(ID_TAB_CLOSE_OTHERS)->isEnabled());
+}
+
+TEST_F(DocumentWindowTest, TheBalanceFollowsTheSelectedAccount) {
+    const QString file = dataFile("haus.wbq");
+    {
+        auto db = Database::open(file, core->log(), clock);
+        const qint64 giro = db->appendRow("ACCOUNTS", {{"KTNR", "200"}, {"BLZ", "370"}});
+        const qint64 cash = db->appendRow("ACCOUNTS", {{"KTNR", "100"}, {"BLZ", "370"}});
+        db->appendRow("VOUCHER", {{"ACCOUNT_ID", giro}, {"INCOME", 1}, {"AMOUNT", 100.0}});
+        db->appendRow("VOUCHER", {{"ACCOUNT_ID", giro}, {"INCOME", 0}, {"AMOUNT", 150.0}});
+        db->appendRow("VOUCHER", {{"ACCOUNT_ID", cash}, {"INCOME", 1}, {"AMOUNT", 20.0}});
+    }
+    logOnWith("Geheim");
+    ASSERT_TRUE(app->openDocument(file));
+    CChildFrame* child = frame()->activeChild();
+    QComboBox* selector = child->messageBar()->accountSelector();
+    EXPECT_EQ(selector->itemText(1), QStringLiteral("100 (370)"));
+    EXPECT_EQ(selector->itemText(2), QStringLiteral("200 (370)"));
+    EXPECT_DOUBLE_EQ(child->lastBalance().balance, -30.0);
+    EXPECT_TRUE(command(ID_DELETE_ALL)->isEnabled());
+
+    selector->setCurrentIndex(2);
+    emit selector->activated(2);
+    EXPECT_DOUBLE_EQ(child->lastBalance().income, 100.0);
+    EXPECT_DOUBLE_EQ(child->lastBalance().expense, 150.0);
+    EXPECT_TRUE(child->messageBar()->balanceLabel()->text().contains("Bilanz: -50,00 €"));
+
+    prompter.answers = {PromptAnswer::Yes};
+    command(ID_DELETE_ALL)->trigger();
+    EXPECT_EQ(prompter.texts().last(), QStringLiteral("Alle Belege gelöscht..."));
+    EXPECT_DOUBLE_EQ(child->lastBalance().expense, 0.0);
+}
+
+TEST(BalanceMarkupTest, ColoursAndAmounts) {
+    const QString negative = CWBQMessageBar::balanceMarkup({100, 150, -50});
+    EXPECT_TRUE(negative.contains("color:#009900\">&nbsp;&nbsp;&nbsp;&nbsp;Einnahmen: 100,00 €"));
+    EXPECT_TRUE(negative.contains("color:#CC0000\">&nbsp;&nbsp;&nbsp;&nbsp;Ausgaben: 150,00 €"));
+    EXPECT_TRUE(
+        negative.contains("color:#CC0000\">&nbsp;&nbsp;&nbsp;&nbsp;<u>Bilanz: -50,00 €</u>"));
+    const QString zero = CWBQMessageBar::balanceMarkup({0, 0, 0});
+    EXPECT_TRUE(zero.contains("color:#009900\">&nbsp;&nbsp;&nbsp;&nbsp;<u>Bilanz: 0,00 €</u>"));
+}
