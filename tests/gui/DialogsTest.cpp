@@ -2,14 +2,20 @@
 #include "dialogs/AboutDlg.h"
 #include "dialogs/LogonDlg.h"
 #include "dialogs/OptionsDlg.h"
+#include "frame/CommandRegistry.h"
 #include "frame/Commands.h"
+#include "frame/CustomizeDlg.h"
 #include "frame/MainFrame.h"
+#include "frame/RibbonBar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTableWidget>
 
 using namespace wbq;
 using namespace wbq::gui;
@@ -92,4 +98,32 @@ TEST_F(DialogsTest, TheAboutBoxShowsTheVersionOfTheStatusBar) {
     CAboutDlg about(*context, nullptr);
     EXPECT_EQ(QStringLiteral("Version ") + about.versionLabel()->text(),
               app->mainFrame()->versionPane()->text());
+}
+
+TEST_F(DialogsTest, CustomisingTheQuickAccessToolbarAndKeysIsKept) {
+    agreeBeforehand();
+    ASSERT_TRUE(start());
+    whenShown<CCustomizeDlg>([](CCustomizeDlg* dlg) {
+        QListWidget* list = dlg->quickAccessList();
+        for (int i = 0; i < list->count(); ++i) {
+            const int id = list->item(i)->data(Qt::UserRole).toInt();
+            list->item(i)->setCheckState(id == ID_OPTIONS || id == ID_FILE_OPEN ? Qt::Checked
+                                                                                : Qt::Unchecked);
+        }
+        QTableWidget* keys = dlg->keyTable();
+        for (int row = 0; row < keys->rowCount(); ++row)
+            if (keys->item(row, 0)->data(Qt::UserRole).toInt() == ID_OPTIONS)
+                static_cast<QKeySequenceEdit*>(keys->cellWidget(row, 1))
+                    ->setKeySequence(QKeySequence("Ctrl+Shift+O"));
+        dlg->accept();
+    });
+    app->mainFrame()->commands().action(ID_CUSTOMIZE)->trigger();
+    EXPECT_EQ(app->mainFrame()->ribbon()->quickAccessIds(), QList<int>({ID_FILE_OPEN, ID_OPTIONS}));
+    app->mainFrame()->close();
+    app.reset();
+
+    ASSERT_TRUE(start());
+    EXPECT_EQ(app->mainFrame()->ribbon()->quickAccessIds(), QList<int>({ID_FILE_OPEN, ID_OPTIONS}));
+    EXPECT_EQ(app->mainFrame()->commands().action(ID_OPTIONS)->shortcut(),
+              QKeySequence("Ctrl+Shift+O"));
 }

@@ -10,14 +10,17 @@
 #include "frame/Commands.h"
 #include "frame/MainFrame.h"
 #include "frame/MessageBar.h"
+#include "frame/WindowListDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPushButton>
 #include <QTextBrowser>
 
 using namespace wbq;
@@ -177,4 +180,42 @@ TEST(BalanceMarkupTest, ColoursAndAmounts) {
         negative.contains("color:#CC0000\">&nbsp;&nbsp;&nbsp;&nbsp;<u>Bilanz: -50,00 €</u>"));
     const QString zero = CWBQMessageBar::balanceMarkup({0, 0, 0});
     EXPECT_TRUE(zero.contains("color:#009900\">&nbsp;&nbsp;&nbsp;&nbsp;<u>Bilanz: 0,00 €</u>"));
+}
+
+TEST_F(DocumentWindowTest, HelpFollowsTheFocusedPane) {
+    const QString file = dataFile("haus.wbq");
+    logOnWith("Geheim");
+    ASSERT_TRUE(app->openDocument(file));
+    QApplication::setActiveWindow(frame());
+    CChildFrame* child = frame()->activeChild();
+    child->pane(CChildFrame::NavigationPane)->widget()->setFocus();
+    command(ID_HELP)->trigger();
+    child->findChild<QWidget*>("voucherList")->setFocus();
+    command(ID_HELP)->trigger();
+    ASSERT_EQ(openedUrls.size(), 2);
+    EXPECT_TRUE(openedUrls[0].toLocalFile().endsWith("help/4003.html"));
+    EXPECT_TRUE(openedUrls[1].toLocalFile().endsWith("help/4004.html"));
+}
+
+TEST_F(DocumentWindowTest, TheWindowListActivatesAndClosesWindows) {
+    const QString first = dataFile("eins.wbq");
+    const QString second = dataFile("zwei.wbq");
+    logOnWith("Geheim");
+    ASSERT_TRUE(app->openDocument(first));
+    logOnWith("Geheim");
+    ASSERT_TRUE(app->openDocument(second));
+    whenShown<CXTWindowListEx>([](CXTWindowListEx* dlg) {
+        ASSERT_EQ(dlg->list()->count(), 2);
+        EXPECT_FALSE(dlg->button("save")->isEnabled());
+        dlg->list()->clearSelection();
+        dlg->list()->item(0)->setSelected(true); // eins.wbq
+        dlg->button("close")->click();
+        QApplication::processEvents();
+        EXPECT_EQ(dlg->list()->count(), 1);
+        dlg->accept();
+    });
+    command(ID_WINDOW_LIST)->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(app->documents().size(), 1);
+    EXPECT_EQ(app->documents().first()->path(), second);
 }

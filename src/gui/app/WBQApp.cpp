@@ -92,9 +92,12 @@ void CWBQApp::onCommand(int id) {
                 child->refresh(RefreshList); // display options take effect
         break;
     }
-    case ID_HELP:
-        context_.showHelp(0);
+    case ID_HELP: {
+        // In a pane its own page, else the program's help.
+        CChildFrame* child = frame_->activeChild();
+        context_.showHelp(child ? child->helpContextOfFocus() : 0);
         break;
+    }
     case ID_APP_EXIT:
         frame_->close();
         break;

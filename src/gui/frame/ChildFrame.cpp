@@ -161,6 +161,20 @@ void CChildFrame::focusNextPane(bool forward) {
     order.at(current < 0 ? 0 : next)->setFocus();
 }
 
+int CChildFrame::helpContextOfFocus() const {
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return 0;
+    if (focus == list_ || list_->isAncestorOf(focus))
+        return 4004;
+    const QList<QPair<int, int>> panes = {
+        {NavigationPane, 4003}, {BudgetPane, 4001}, {HistoryPane, 4002}};
+    for (const auto& [id, context] : panes)
+        if (pane(id)->isAncestorOf(focus))
+            return context;
+    return 0;
+}
+
 bool CChildFrame::onCommand(int id) {
     switch (id) {
     case ID_BUDGET_PANE:

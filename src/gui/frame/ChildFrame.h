@@ -50,6 +50,10 @@ public:
     bool isPaneOpen(int paneId) const;
     void togglePane(int paneId);
 
+    // The help context of the part that has the focus: navigation 4003,
+    // budget 4001, history 4002, the list 4004; 0 for none.
+    int helpContextOfFocus() const;
+
     // Commands of the window, its list and its navigation; false when not handled here.
     bool onCommand(int id);
 
