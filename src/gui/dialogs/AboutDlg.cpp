@@ -37,7 +37,10 @@ CAboutDlg::CAboutDlg(const GuiContext& context, QWidget* parent) : CDialogEx(con
 
     auto* texts = new QVBoxLayout;
     texts->addWidget(name);
-    texts->addWidget(version_);
+    auto* versionRow = new QHBoxLayout;
+    versionRow->addWidget(new QLabel(QStringLiteral("Version"), this));
+    versionRow->addWidget(version_, 1);
+    texts->addLayout(versionRow);
     texts->addWidget(property);
     texts->addWidget(link);
     auto* top = new QHBoxLayout;
