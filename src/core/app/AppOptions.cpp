@@ -6,11 +6,6 @@ namespace wbq {
 
 namespace {
 
-QSettings userSettings() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, SettingsStore::Organisation,
-                     SettingsStore::Application);
-}
-
 QSettings systemSettings() {
     return QSettings(QSettings::NativeFormat, QSettings::SystemScope, SettingsStore::Organisation,
                      SettingsStore::Application);
@@ -21,6 +16,10 @@ bool readFlag(const QSettings& s, const char* name, bool def) {
 }
 
 } // namespace
+
+QSettings SettingsStore::userSettings() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, Organisation, Application);
+}
 
 AppOptions SettingsStore::read() const {
     AppOptions o;

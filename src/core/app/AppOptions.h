@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSettings>
 #include <QString>
 
 namespace wbq {
@@ -35,6 +36,9 @@ class SettingsStore {
 public:
     static constexpr const char* Organisation = "Pellmore Systems";
     static constexpr const char* Application = "WBQ";
+
+    // The program's per-user store (also holds "CommandBars" and the recent files).
+    static QSettings userSettings();
 
     AppOptions read() const;
     // Writes what the options dialog edits (not LastFile, NoStartTip, Agree).

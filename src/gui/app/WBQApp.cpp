@@ -12,10 +12,12 @@
 #include "frame/Commands.h"
 #include "frame/MainFrame.h"
 
+#include "app/AppOptions.h"
 #include <QApplication>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+
 #include <QSettings>
 
 namespace wbq::gui {
@@ -23,11 +25,6 @@ namespace wbq::gui {
 namespace {
 
 constexpr int RecentCount = 4;
-
-QSettings userSettings() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope,
-                     QStringLiteral("Pellmore Systems"), QStringLiteral("WBQ"));
-}
 
 } // namespace
 
@@ -162,7 +159,7 @@ void CWBQApp::adopt(GuiDocument* document) {
 }
 
 QStringList CWBQApp::recentFiles() const {
-    QSettings s = userSettings();
+    QSettings s = SettingsStore::userSettings();
     QStringList files;
     for (int i = 1; i <= RecentCount; ++i) {
         const QString f = s.value(QStringLiteral("Recent File List/File%1").arg(i)).toString();
@@ -176,7 +173,7 @@ void CWBQApp::addRecentFile(const QString& path) {
     QStringList files = recentFiles();
     files.removeAll(path);
     files.prepend(path);
-    QSettings s = userSettings();
+    QSettings s = SettingsStore::userSettings();
     for (int i = 1; i <= RecentCount; ++i)
         s.setValue(QStringLiteral("Recent File List/File%1").arg(i),
                    i <= files.size() ? files.at(i - 1) : QString());

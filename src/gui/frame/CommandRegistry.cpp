@@ -2,9 +2,11 @@
 
 #include "Commands.h"
 
+#include "app/AppOptions.h"
 #include <QAction>
 #include <QFile>
 #include <QIcon>
+
 #include <QSettings>
 
 namespace wbq::gui {
@@ -22,11 +24,6 @@ QIcon themeIcon(const char* name) {
             icon.addFile(file, QSize(size, size));
     }
     return icon;
-}
-
-QSettings commandBarSettings() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope,
-                     QStringLiteral("Pellmore Systems"), QStringLiteral("WBQ"));
 }
 
 } // namespace
@@ -58,7 +55,7 @@ QString CommandRegistry::caption(const QAction* action) {
 }
 
 void CommandRegistry::restoreShortcuts() {
-    QSettings s = commandBarSettings();
+    QSettings s = SettingsStore::userSettings();
     s.beginGroup(QStringLiteral("CommandBars/Shortcuts"));
     for (const QString& key : s.childKeys())
         if (QAction* a = action(key.toInt()))
@@ -66,7 +63,7 @@ void CommandRegistry::restoreShortcuts() {
 }
 
 void CommandRegistry::saveShortcuts() const {
-    QSettings s = commandBarSettings();
+    QSettings s = SettingsStore::userSettings();
     s.remove(QStringLiteral("CommandBars/Shortcuts"));
     s.beginGroup(QStringLiteral("CommandBars/Shortcuts"));
     for (int id : order_) {

@@ -3,11 +3,13 @@
 #include "CommandRegistry.h"
 #include "RibbonBar.h"
 
+#include "app/AppOptions.h"
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QKeySequenceEdit>
 #include <QListWidget>
+
 #include <QSettings>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -16,11 +18,6 @@
 namespace wbq::gui {
 
 namespace {
-
-QSettings settings() {
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope,
-                     QStringLiteral("Pellmore Systems"), QStringLiteral("WBQ"));
-}
 
 QString plainText(const QAction* a) {
     return a->text().remove(QLatin1Char('&'));
@@ -91,7 +88,7 @@ void CCustomizeDlg::accept() {
         auto* edit = static_cast<QKeySequenceEdit*>(keys_->cellWidget(row, 1));
         commands_.action(id)->setShortcut(edit->keySequence());
     }
-    QSettings s = settings();
+    QSettings s = SettingsStore::userSettings();
     QStringList list;
     for (int id : ids)
         list << QString::number(id);
@@ -101,7 +98,7 @@ void CCustomizeDlg::accept() {
 }
 
 void RestoreCommandBars(CommandRegistry& commands, CRibbonBar& ribbon) {
-    QSettings s = settings();
+    QSettings s = SettingsStore::userSettings();
     const QString saved = s.value(QStringLiteral("CommandBars/QuickAccess")).toString();
     if (s.contains(QStringLiteral("CommandBars/QuickAccess"))) {
         QList<int> ids;
