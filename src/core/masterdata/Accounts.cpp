@@ -1,0 +1,67 @@
+#include "Accounts.h"
+
+#include "data/SqlValues.h"
+
+namespace wbq {
+
+namespace {
+
+QVariant textOrNull(const QString& text) {
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+} // namespace
+
+SaveResult SaveAccount(Database& db, const AccountInput& in) {
+    if (in.number.isEmpty())
+        return {
+            Refusal{QStringLiteral("Bitte zuerst eine Kontonummer angeben !!!"), AccountNumber}};
+    if (in.bankCode.isEmpty())
+        return {
+            Refusal{QStringLiteral("Bitte zuerst eine Bankleitzahl angeben !!!"), AccountBankCode}};
+    const long same = in.id < 0 ? GetSqlCount(db, QStringLiteral("ID"), QStringLiteral("ACCOUNTS"),
+                                              QStringLiteral("UCASE(KTNR)=UCASE(?)"), {in.number})
+                                : GetSqlCount(db, QStringLiteral("ID"), QStringLiteral("ACCOUNTS"),
+                                              QStringLiteral("UCASE(KTNR)=UCASE(?) AND NOT ID=?"),
+                                              {in.number, in.id});
+    if (same > 0)
+        return {Refusal{QStringLiteral("Kontonummer bereits vorhanden !!!"), AccountNumber}};
+
+    const FieldValues fields{{QStringLiteral("KTNR"), in.number},
+                             {QStringLiteral("BLZ"), in.bankCode},
+                             {QStringLiteral("REM"), textOrNull(in.remark)}};
+    if (in.id < 0)
+        return {std::nullopt, db.appendRow(QStringLiteral("ACCOUNTS"), fields)};
+    db.ExecSql(QStringLiteral("UPDATE ACCOUNTS SET KTNR=?, BLZ=?, REM=? WHERE ID=?"),
+               {in.number, in.bankCode, textOrNull(in.remark), in.id});
+    return {std::nullopt, in.id};
+}
+
+std::optional<Refusal> CheckAccountDeletable(Database& db, qint64 id) {
+    const QVariantList param{id};
+    const long uses = GetSqlCount(db, QStringLiteral("ID"), QStringLiteral("VOUCHER"),
+                                  QStringLiteral("ACCOUNT_ID=?"), param) +
+                      GetSqlCount(db, QStringLiteral("ID"), QStringLiteral("CRON"),
+                                  QStringLiteral("ACCOUNT_ID=?"), param) +
+                      GetSqlCount(db, QStringLiteral("*"), QStringLiteral("IMP"),
+                                  QStringLiteral("ACCOUNT_ID=?"), param);
+    if (uses > 0)
+        return Refusal{
+            QStringLiteral("Konto wird bereits verwendet und kann nicht gelöscht werden !!!")};
+    return std::nullopt;
+}
+
+std::optional<Refusal> DeleteAccount(Database& db, qint64 id) {
+    if (auto refusal = CheckAccountDeletable(db, id))
+        return refusal;
+    db.ExecSql(QStringLiteral("DELETE FROM ACCOUNTS WHERE ID=?"), {id});
+    return std::nullopt;
+}
+
+SqlQuery AccountListQuery() {
+    return {QStringLiteral("SELECT KTNR AS KontoNr, BLZ, REM AS Bemerkung, ID FROM ACCOUNTS "
+                           "ORDER BY KTNR COLLATE GERMAN"),
+            {}};
+}
+
+} // namespace wbq

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Refusal.h"
+#include "data/Database.h"
+
+namespace wbq {
+
+struct AccountInput {
+    qint64 id = -1; // -1 for a new account
+    QString number;
+    QString bankCode;
+    QString remark;
+};
+
+enum AccountField { AccountNumber = 0, AccountBankCode = 1 };
+
+// Checks and stores an account: number and bank code are required, the
+// number is unique whatever its case. Throws DbError.
+SaveResult SaveAccount(Database& db, const AccountInput& input);
+
+// An account still named by vouchers, standing orders or import settings
+// cannot be deleted (its later vouchers would vanish from every list).
+std::optional<Refusal> CheckAccountDeletable(Database& db, qint64 id);
+// Deletes the account after CheckAccountDeletable. Throws DbError.
+std::optional<Refusal> DeleteAccount(Database& db, qint64 id);
+
+// The accounts for the accounts list: KontoNr, BLZ, Bemerkung, ID.
+SqlQuery AccountListQuery();
+
+} // namespace wbq

@@ -1,0 +1,67 @@
+#include "Kinds.h"
+
+#include "data/SqlValues.h"
+
+namespace wbq {
+
+std::optional<Refusal> CheckKindsAvailable(Database& db) {
+    if (CountAccounts(db) == 0)
+        return Refusal{QStringLiteral("Bitte zuerst mind. ein Konto anlegen !!!")};
+    return std::nullopt;
+}
+
+SaveResult SaveKind(Database& db, const KindInput& in) {
+    if (in.name.isEmpty())
+        return {Refusal{QStringLiteral("Bitte zuerst einen Namen angeben !!!"), KindName}};
+    if (in.income != 0 && in.income != 1)
+        return {Refusal{QStringLiteral("Bitte zuerst Eingaben/Ausgaben angeben !!!"), KindName}};
+    const long same = in.id < 0 ? GetSqlCount(db, QStringLiteral("KNAME"), QStringLiteral("KIND"),
+                                              QStringLiteral("UCASE(KNAME)=UCASE(?)"), {in.name})
+                                : GetSqlCount(db, QStringLiteral("KNAME"), QStringLiteral("KIND"),
+                                              QStringLiteral("UCASE(KNAME)=UCASE(?) AND NOT ID=?"),
+                                              {in.name, in.id});
+    if (same > 0)
+        return {Refusal{QStringLiteral("Belegart bereits vorhanden !!!"), KindName}};
+
+    const QVariant remark = in.remark.isEmpty() ? QVariant() : QVariant(in.remark);
+    if (in.id < 0)
+        return {std::nullopt,
+                db.appendRow(QStringLiteral("KIND"), {{QStringLiteral("KNAME"), in.name},
+                                                      {QStringLiteral("INCOME"), in.income},
+                                                      {QStringLiteral("SYMBL"), in.symbol},
+                                                      {QStringLiteral("REM"), remark}})};
+    db.ExecSql(QStringLiteral("UPDATE KIND SET KNAME=?, INCOME=?, SYMBL=?, REM=? WHERE ID=?"),
+               {in.name, in.income, in.symbol, remark, in.id});
+    return {std::nullopt, in.id};
+}
+
+int KindSymbol(Database& db, qint64 id) {
+    return GetSqlValue(db, QStringLiteral("SYMBL"), QStringLiteral("KIND"), QStringLiteral("ID=?"),
+                       {id})
+        .toInt();
+}
+
+std::optional<Refusal> DeleteKind(Database& db, qint64 id) {
+    const QVariantList param{id};
+    long uses = GetSqlCount(db, QStringLiteral("ID"), QStringLiteral("VOUCHER"),
+                            QStringLiteral("KIND_ID=?"), param);
+    if (uses == 0)
+        uses = GetSqlCount(db, QStringLiteral("ID"), QStringLiteral("CRON"),
+                           QStringLiteral("KIND_ID=?"), param);
+    if (uses > 0)
+        return Refusal{
+            QStringLiteral("Belegart wird bereits verwendet und kann nicht gelöscht werden !!!")};
+    Transaction tx(db);
+    db.ExecSql(QStringLiteral("DELETE FROM GRP2KIND WHERE KIND_ID=?"), param);
+    db.ExecSql(QStringLiteral("DELETE FROM KIND WHERE ID=?"), param);
+    tx.commit();
+    return std::nullopt;
+}
+
+SqlQuery KindListQuery() {
+    return {QStringLiteral("SELECT KNAME AS Name, REM AS Bemerkung, INCOME, ID FROM KIND "
+                           "WHERE ID>0 ORDER BY KNAME COLLATE GERMAN"),
+            {}};
+}
+
+} // namespace wbq

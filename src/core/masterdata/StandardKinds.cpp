@@ -1,0 +1,25 @@
+#include "StandardKinds.h"
+
+namespace wbq {
+
+QList<StandardKind> StandardKinds(Database& db) {
+    QList<StandardKind> list;
+    for (Statement st = db.ExecSql(
+             QStringLiteral("SELECT KNAME, INCOME FROM STDKIND ORDER BY KNAME COLLATE GERMAN"));
+         !st.eof(); st.moveNext())
+        list << StandardKind{st.value(0).toString(), st.value(1).toInt()};
+    return list;
+}
+
+int CreateStandardKinds(Database& db, const QList<StandardKind>& chosen) {
+    int written = 0;
+    for (const StandardKind& k : chosen) {
+        db.appendRow(QStringLiteral("KIND"), {{QStringLiteral("KNAME"), k.name},
+                                              {QStringLiteral("INCOME"), k.income},
+                                              {QStringLiteral("SYMBL"), 0}});
+        ++written;
+    }
+    return written;
+}
+
+} // namespace wbq

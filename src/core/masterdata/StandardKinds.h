@@ -1,0 +1,21 @@
+#pragma once
+
+#include "data/Database.h"
+
+#include <QList>
+
+namespace wbq {
+
+struct StandardKind {
+    QString name;
+    int income = 0;
+};
+
+// The offered standard kinds, by name.
+QList<StandardKind> StandardKinds(Database& db);
+// Creates the chosen standard kinds (no remark, no symbol) one by one and
+// returns how many were written. A DbError stops at that kind; the ones
+// before stay.
+int CreateStandardKinds(Database& db, const QList<StandardKind>& chosen);
+
+} // namespace wbq
