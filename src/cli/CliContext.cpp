@@ -1,11 +1,17 @@
 #include "CliContext.h"
 
+#include "data/WBQDoc.h"
+
 #include <cstdio>
 
 namespace wbq::cli {
 
 void CliContext::fail(const QString& message) {
     std::fprintf(stderr, "Fehler: %s\n", message.toLocal8Bit().constData());
+}
+
+bool openDataFile(CliContext&, CWBQDoc& doc, const QString& path) {
+    return doc.OpenDataFile(path);
 }
 
 bool parseArguments(QCommandLineParser& parser, const QStringList& args, int positionalCount,

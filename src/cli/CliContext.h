@@ -8,6 +8,10 @@
 #include <QCommandLineParser>
 #include <QStringList>
 
+namespace wbq {
+class CWBQDoc;
+}
+
 namespace wbq::cli {
 
 // Exit codes of wbq-cli.
@@ -33,9 +37,17 @@ struct CliContext {
 bool parseArguments(QCommandLineParser& parser, const QStringList& args, int positionalCount,
                     const QString& usage);
 
+// Opens a data file through the opening sequence (password: first line of
+// standard input); false after the program's message was printed.
+bool openDataFile(CliContext& ctx, CWBQDoc& doc, const QString& path);
+
 int runNew(CliContext& ctx, const QStringList& args);
 int runInfo(CliContext& ctx, const QStringList& args);
 int runPasswd(CliContext& ctx, const QStringList& args);
 int runDemo(CliContext& ctx, const QStringList& args);
+int runList(CliContext& ctx, const QStringList& args);
+int runAddAccount(CliContext& ctx, const QStringList& args);
+int runAddKind(CliContext& ctx, const QStringList& args);
+int runAssign(CliContext& ctx, const QStringList& args);
 
 } // namespace wbq::cli

@@ -22,6 +22,15 @@ const char* const Usage =
     "  demo FILE [--vouchers N] [--years Y] [--seed S]\n"
     "                              Beispiel-Datenbasis anlegen (Mandant \"Demo\",\n"
     "                              Passwort \"demo\")\n"
+    "  list FILE accounts|kinds|groups\n"
+    "                              Konten, Belegarten oder Beleggruppen auflisten\n"
+    "  add-account FILE --number N --bank-code B [--remark R]\n"
+    "  add-kind FILE --name N --expense|--income [--symbol ID] [--remark R]\n"
+    "  assign FILE --group G --kind K\n"
+    "                              Belegart einer Gruppe zuordnen (Gruppe wird\n"
+    "                              bei Bedarf angelegt)\n"
+    "Befehle, die eine Datenbasis öffnen, lesen das Passwort aus der ersten Zeile\n"
+    "der Standardeingabe.\n"
     "\n"
     "Optionen: --trace schreibt das Protokoll; --help zeigt diesen Text.\n";
 
@@ -57,6 +66,14 @@ int main(int argc, char* argv[]) {
         rc = wbq::cli::runPasswd(ctx, args);
     else if (command == QLatin1String("demo"))
         rc = wbq::cli::runDemo(ctx, args);
+    else if (command == QLatin1String("list"))
+        rc = wbq::cli::runList(ctx, args);
+    else if (command == QLatin1String("add-account"))
+        rc = wbq::cli::runAddAccount(ctx, args);
+    else if (command == QLatin1String("add-kind"))
+        rc = wbq::cli::runAddKind(ctx, args);
+    else if (command == QLatin1String("assign"))
+        rc = wbq::cli::runAssign(ctx, args);
     else
         std::fprintf(stderr, "Unbekannter Befehl: %s\n\n%s", qPrintable(command), Usage);
 

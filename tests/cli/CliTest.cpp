@@ -113,3 +113,59 @@ TEST_F(CliTest, DemoFileIsARealisticHousehold) {
     EXPECT_EQ(run({"demo", file}).exitCode, 1); // exists
     EXPECT_EQ(run({"demo", path("x.wbq"), "--vouchers", "viele"}).exitCode, 2);
 }
+
+TEST_F(CliTest, MasterDataUsesTheDialogsRules) {
+    const QString file = newDataFile("haus.wbq");
+    struct Step {
+        QStringList args;
+        int exitCode;
+        QString out;     // expected standard output (exact), or
+        QString message; // a message on standard error
+    };
+    const Step steps[] = {
+        {{"add-kind", file, "--name", "Miete", "--expense"},
+         1,
+         "",
+         "Bitte zuerst mind. ein Konto anlegen !!!"},
+        {{"add-account", file, "--number", "DE12", "--bank-code", "370", "--remark", "Giro's"},
+         0,
+         "1\tDE12\t370\tGiro's\n",
+         ""},
+        {{"add-account", file, "--number", "de12", "--bank-code", "999"},
+         1,
+         "",
+         "Kontonummer bereits vorhanden !!!"},
+        {{"add-account", file, "--number", "7"},
+         1,
+         "",
+         "Bitte zuerst eine Bankleitzahl angeben !!!"},
+        {{"add-kind", file, "--name", "Urlaub Übernachung", "--expense", "--symbol", "1005"},
+         0,
+         "1\tUrlaub Übernachung\tAusgabe\t1005\t\n",
+         ""},
+        {{"add-kind", file, "--name", "URLAUB ÜBERNACHUNG", "--income"},
+         1,
+         "",
+         "Belegart bereits vorhanden !!!"},
+        {{"add-kind", file, "--name", "Lohn"}, 1, "", "Bitte zuerst Eingaben/Ausgaben angeben !!!"},
+        {{"add-kind", file, "--name", "X", "--income", "--symbol", "999"}, 2, "", "1000 bis 1301"},
+        {{"assign", file, "--group", "Reisen", "--kind", "urlaub übernachung"}, 0, "", ""},
+        {{"assign", file, "--group", "REISEN", "--kind", "Urlaub Übernachung"}, 0, "", ""},
+        {{"assign", file, "--group", "Reisen", "--kind", "Fehlt"},
+         1,
+         "",
+         "Belegart 'Fehlt' nicht vorhanden !!!"},
+        {{"list", file, "groups"}, 0, "1\tReisen\t\tUrlaub Übernachung\n", ""},
+        {{"list", file, "kinds"}, 0, "1\tUrlaub Übernachung\tAusgabe\t1005\t\n", ""},
+        {{"list", file, "budgets"}, 2, "", "Unbekannte Liste"},
+    };
+    for (const Step& s : steps) {
+        const Result r = run(s.args, "Geheim\n");
+        SCOPED_TRACE(s.args.join(' ').toStdString());
+        EXPECT_EQ(r.exitCode, s.exitCode) << r.err.toStdString();
+        if (s.exitCode == 0)
+            EXPECT_EQ(r.out, s.out);
+        if (!s.message.isEmpty())
+            EXPECT_TRUE(r.err.contains(s.message)) << r.err.toStdString();
+    }
+}
