@@ -163,9 +163,11 @@ TEST_F(CliTest, MasterDataUsesTheDialogsRules) {
         const Result r = run(s.args, "Geheim\n");
         SCOPED_TRACE(s.args.join(' ').toStdString());
         EXPECT_EQ(r.exitCode, s.exitCode) << r.err.toStdString();
-        if (s.exitCode == 0)
+        if (s.exitCode == 0) {
             EXPECT_EQ(r.out, s.out);
-        if (!s.message.isEmpty())
+        }
+        if (!s.message.isEmpty()) {
             EXPECT_TRUE(r.err.contains(s.message)) << r.err.toStdString();
+        }
     }
 }
