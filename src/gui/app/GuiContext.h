@@ -26,6 +26,8 @@ struct GuiContext {
     // empty when cancelled.
     std::function<QString(FileDialogKind, QWidget*)> chooseFile;
     bool iconLibraryLoaded = false;
+    // The symbol library (null before start-up); works also when not loaded.
+    const class IconLibrary* icons = nullptr;
 
     // The help page of a context number (dialog or pane), beside the program
     // in help/<number>.html; the start page help/index.html for 0 or an

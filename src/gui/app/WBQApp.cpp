@@ -28,7 +28,10 @@ constexpr int RecentCount = 4;
 
 } // namespace
 
-CWBQApp::CWBQApp(GuiContext& context) : context_(context) {}
+CWBQApp::CWBQApp(GuiContext& context)
+    : context_(context), icons_(context.prompter, context.app.log()) {
+    context_.icons = &icons_;
+}
 
 CWBQApp::~CWBQApp() {
     qDeleteAll(documents_);
