@@ -11,6 +11,8 @@
 #include "frame/MainFrame.h"
 #include "frame/MessageBar.h"
 #include "frame/WindowListDlg.h"
+#include "masterdata/StdKindDlg.h"
+#include "vouchers/AdoList.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -57,9 +59,16 @@ TEST_F(DocumentWindowTest, ANewFileAsksForClientAndPasswordTwiceAndStartsWithPan
         EXPECT_TRUE(dlg->isVisible());
         EXPECT_EQ(prompter.texts().last(), QStringLiteral("Passworte stimmen nicht überein !!!"));
         dlg->repeatEdit()->setText("Ge'heim");
-        whenShown<CStartTipDlg>([](CStartTipDlg* tips) {
+        whenShown<CStartTipDlg>([this](CStartTipDlg* tips) {
             EXPECT_TRUE(tips->page()->toPlainText().contains("Ersten Schritte im Programm..."));
             tips->dontShowBox()->setChecked(true);
+            // then the standard kinds are offered
+            whenShown<CStdKindDlg>([](CStdKindDlg* kinds) {
+                EXPECT_EQ(kinds->list()->topLevelItemCount(), 54);
+                kinds->list()->topLevelItem(0)->setCheckState(0, Qt::Checked);
+                kinds->list()->topLevelItem(1)->setCheckState(0, Qt::Checked);
+                kinds->accept();
+            });
             tips->accept();
         });
         dlg->accept();
@@ -73,6 +82,7 @@ TEST_F(DocumentWindowTest, ANewFileAsksForClientAndPasswordTwiceAndStartsWithPan
     EXPECT_TRUE(child->isPaneOpen(CChildFrame::NavigationPane));
     EXPECT_FALSE(command(ID_BUDGET_PANE)->isChecked());
     EXPECT_TRUE(core->settings().read().noStartTip);
+    EXPECT_EQ(prompter.texts().last(), QStringLiteral("2 Belegarten erstellt..."));
     EXPECT_EQ(child->windowTitle(), QStringLiteral("neu.wbq"));
 
     QComboBox* selector = child->messageBar()->accountSelector();

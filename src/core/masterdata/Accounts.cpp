@@ -64,4 +64,17 @@ SqlQuery AccountListQuery() {
             {}};
 }
 
+SqlQuery AccountChoiceQuery() {
+    return {
+        QStringLiteral("SELECT ID, coalesce(KTNR,'') || ' / ' || coalesce(BLZ,'') FROM ACCOUNTS "
+                       "ORDER BY KTNR COLLATE GERMAN, BLZ COLLATE GERMAN"),
+        {}};
+}
+
+SqlQuery AccountPickerQuery() {
+    return {QStringLiteral(
+                "SELECT KTNR AS KontoNr, BLZ, ID FROM ACCOUNTS ORDER BY KTNR COLLATE GERMAN"),
+            {}};
+}
+
 } // namespace wbq

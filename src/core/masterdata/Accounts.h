@@ -26,5 +26,9 @@ std::optional<Refusal> DeleteAccount(Database& db, qint64 id);
 
 // The accounts for the accounts list: KontoNr, BLZ, Bemerkung, ID.
 SqlQuery AccountListQuery();
+// ID and "KTNR / BLZ" for the drop-downs of moving vouchers.
+SqlQuery AccountChoiceQuery();
+// KontoNr, BLZ, ID for the account picker.
+SqlQuery AccountPickerQuery();
 
 } // namespace wbq

@@ -64,4 +64,16 @@ SqlQuery KindListQuery() {
             {}};
 }
 
+SqlQuery KindChoiceQuery(int income) {
+    return {QStringLiteral("SELECT ID, KNAME FROM KIND WHERE INCOME=? AND ID>0 "
+                           "ORDER BY KNAME COLLATE GERMAN"),
+            {income}};
+}
+
+SqlQuery KindPickerQuery() {
+    return {QStringLiteral("SELECT KNAME AS Name, INCOME, ID FROM KIND WHERE ID>0 "
+                           "ORDER BY KNAME COLLATE GERMAN"),
+            {}};
+}
+
 } // namespace wbq

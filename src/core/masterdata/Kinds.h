@@ -29,5 +29,9 @@ std::optional<Refusal> DeleteKind(Database& db, qint64 id);
 
 // The user's kinds (internal transfer kinds left out): Name, Bemerkung, INCOME, ID.
 SqlQuery KindListQuery();
+// ID and name of the user's kinds of one direction (0 expense, 1 income).
+SqlQuery KindChoiceQuery(int income);
+// Name, INCOME, ID for the kind picker.
+SqlQuery KindPickerQuery();
 
 } // namespace wbq

@@ -22,4 +22,10 @@ int CreateStandardKinds(Database& db, const QList<StandardKind>& chosen) {
     return written;
 }
 
+SqlQuery StandardKindListQuery() {
+    return {QStringLiteral(
+                "SELECT KNAME AS Belegart, INCOME FROM STDKIND ORDER BY KNAME COLLATE GERMAN"),
+            {}};
+}
+
 } // namespace wbq

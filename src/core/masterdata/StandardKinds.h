@@ -17,5 +17,7 @@ QList<StandardKind> StandardKinds(Database& db);
 // returns how many were written. A DbError stops at that kind; the ones
 // before stay.
 int CreateStandardKinds(Database& db, const QList<StandardKind>& chosen);
+// KNAME (headed "Belegart") and INCOME for the standard kinds list.
+SqlQuery StandardKindListQuery();
 
 } // namespace wbq

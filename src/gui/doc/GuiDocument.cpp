@@ -7,6 +7,12 @@
 #include "frame/ChildFrame.h"
 #include "frame/Commands.h"
 #include "frame/WaitCursor.h"
+#include "masterdata/AccountDlg.h"
+#include "masterdata/Kind2GrpDlg.h"
+#include "masterdata/KindDlg.h"
+#include "masterdata/KindGrpDlg.h"
+#include "masterdata/MoveKindDlg.h"
+#include "masterdata/StdKindDlg.h"
 
 namespace wbq::gui {
 
@@ -69,9 +75,80 @@ bool GuiDocument::onCommand(int id) {
         doc_.DeleteAllVouchers();
         return true;
     }
+    case ID_ACCOUNTS:
+    case ID_KIND:
+    case ID_KIND_GROUP:
+    case ID_KIND_TO_GROUP:
+    case ID_MOVE_VOUCHERS:
+        runMasterDataDialog(id);
+        return true;
     default:
         return false;
     }
+}
+
+void GuiDocument::runMasterDataDialog(int id) {
+    Database& db = *doc_.connection();
+    // Kinds and groups show in the budget and history panes (and in the
+    // navigation when it lists kinds or groups).
+    constexpr int kindBits = RefreshNavigation | RefreshBudget | RefreshHistory;
+    switch (id) {
+    case ID_ACCOUNTS: {
+        CAccountDlg dlg(context_, db, dialogParent_);
+        if (!dlg.start())
+            return;
+        dlg.exec();
+        if (dlg.changed() && context_.app.options().autoRefresh && frame_) {
+            frame_->fillAccountSelector();
+            frame_->refresh(RefreshList | RefreshBalance);
+        }
+        return;
+    }
+    case ID_KIND: {
+        CKindDlg dlg(context_, db, dialogParent_);
+        if (!dlg.start())
+            return;
+        dlg.exec();
+        refreshAfterChange(dlg.changed(), kindBits);
+        return;
+    }
+    case ID_KIND_GROUP: {
+        CKindGrpDlg dlg(context_, db, dialogParent_);
+        if (!dlg.start())
+            return;
+        dlg.exec();
+        refreshAfterChange(dlg.changed(), kindBits);
+        return;
+    }
+    case ID_KIND_TO_GROUP: {
+        CKind2GrpDlg dlg(context_, db, dialogParent_);
+        if (!dlg.start())
+            return;
+        dlg.exec();
+        refreshAfterChange(dlg.changed(), kindBits);
+        return;
+    }
+    case ID_MOVE_VOUCHERS: {
+        CMoveKindDlg dlg(context_, db, dialogParent_);
+        if (!dlg.start())
+            return;
+        refreshAfterChange(dlg.exec() == QDialog::Accepted, RefreshAll);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void GuiDocument::refreshAfterChange(bool changed, int bits) {
+    if (changed && context_.app.options().autoRefresh && frame_)
+        frame_->refresh(bits);
+}
+
+void GuiDocument::showStandardKinds(CWBQDoc& doc) {
+    CStdKindDlg dlg(context_, *doc.connection(), dialogParent_);
+    if (dlg.start())
+        dlg.exec();
 }
 
 std::optional<LogonInput> GuiDocument::logon(const LogonRequest& request) {

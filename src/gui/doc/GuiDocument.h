@@ -36,6 +36,7 @@ public:
     // DocumentHooks
     std::optional<LogonInput> logon(const LogonRequest& request) override;
     std::optional<bool> showStartTips() override;
+    void showStandardKinds(CWBQDoc& doc) override;
     void refresh(CWBQDoc& doc, int bits) override;
 
 signals:
@@ -44,6 +45,10 @@ signals:
 
 private:
     bool finishOpening(bool newFile);
+    // After a master-data dialog that changed something: the given refresh
+    // bits when the option AutoRefresh is on.
+    void refreshAfterChange(bool changed, int bits);
+    void runMasterDataDialog(int id);
     void onFrameClosing();
 
     const GuiContext& context_;

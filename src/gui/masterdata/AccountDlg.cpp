@@ -1,0 +1,71 @@
+#include "AccountDlg.h"
+
+#include "RemarkEdit.h"
+#include "masterdata/Accounts.h"
+#include "vouchers/AdoList.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+namespace wbq::gui {
+
+CAccountDlg::CAccountDlg(const GuiContext& context, Database& db, QWidget* parent)
+    : CMaintenanceDlg(context, db, Id, QStringLiteral("Kontenverwaltung"),
+                      QStringLiteral("AccountDlg"), parent) {
+    setObjectName(QStringLiteral("AccountDlg"));
+    auto* digits =
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
+    number_ = new QLineEdit(this);
+    number_->setObjectName(QStringLiteral("number"));
+    number_->setMaxLength(25);
+    number_->setValidator(digits);
+    bankCode_ = new QLineEdit(this);
+    bankCode_->setObjectName(QStringLiteral("bankCode"));
+    bankCode_->setMaxLength(25);
+    bankCode_->setValidator(digits);
+    remark_ = makeRemarkEdit(this);
+    auto* fields = new QGridLayout;
+    fields->addWidget(new QLabel(QStringLiteral("Kontonummer:"), this), 0, 0);
+    fields->addWidget(number_, 0, 1);
+    fields->addWidget(new QLabel(QStringLiteral("BLZ:"), this), 1, 0);
+    fields->addWidget(bankCode_, 1, 1);
+    fields->addWidget(new QLabel(QStringLiteral("Bemerkung:"), this), 2, 0, Qt::AlignTop);
+    fields->addWidget(remark_, 2, 1);
+    buildLayout(fields, {number_, bankCode_, remark_});
+}
+
+bool CAccountDlg::fillList() {
+    return list_->Fill(db_, AccountListQuery(), -1, 3) >= 0;
+}
+
+void CAccountDlg::loadRow(QTreeWidgetItem* item) {
+    number_->setText(item->text(0));
+    bankCode_->setText(item->text(1));
+    remark_->setPlainText(item->text(2));
+}
+
+void CAccountDlg::clearFields() {
+    number_->clear();
+    bankCode_->clear();
+    remark_->clear();
+}
+
+SaveResult CAccountDlg::saveFields(qint64 editId) {
+    return SaveAccount(db_, {editId, number_->text(), bankCode_->text(), remark_->toPlainText()});
+}
+
+QWidget* CAccountDlg::fieldWidget(int field) const {
+    return field == AccountBankCode ? bankCode_ : number_;
+}
+
+std::optional<Refusal> CAccountDlg::checkDelete(qint64 id) {
+    return CheckAccountDeletable(db_, id);
+}
+
+void CAccountDlg::deleteRow(qint64 id) {
+    DeleteAccount(db_, id);
+}
+
+} // namespace wbq::gui

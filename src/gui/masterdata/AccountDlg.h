@@ -1,0 +1,36 @@
+#pragma once
+
+#include "MaintenanceDlg.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace wbq::gui {
+
+// "Kontenverwaltung": the accounts of the data file.
+class CAccountDlg : public CMaintenanceDlg {
+    Q_OBJECT
+public:
+    static constexpr int Id = 163;
+    CAccountDlg(const GuiContext& context, Database& db, QWidget* parent);
+
+    QLineEdit* numberEdit() const { return number_; }
+    QLineEdit* bankCodeEdit() const { return bankCode_; }
+    QPlainTextEdit* remarkEdit() const { return remark_; }
+
+protected:
+    bool fillList() override;
+    void loadRow(QTreeWidgetItem* item) override;
+    void clearFields() override;
+    SaveResult saveFields(qint64 editId) override;
+    QWidget* fieldWidget(int field) const override;
+    std::optional<Refusal> checkDelete(qint64 id) override;
+    void deleteRow(qint64 id) override;
+
+private:
+    QLineEdit* number_;
+    QLineEdit* bankCode_;
+    QPlainTextEdit* remark_;
+};
+
+} // namespace wbq::gui
