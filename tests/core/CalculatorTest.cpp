@@ -1,5 +1,5 @@
-#include "QtPrinters.h"
 #include "extras/Calculator.h"
+#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -13,18 +13,42 @@ void type(CalculatorEngine& calc, const char* keys) {
     for (const char* k = keys; *k; ++k) {
         int command = 0;
         switch (*k) {
-        case '+': command = CalcPlus; break;
-        case '-': command = CalcMinus; break;
-        case '*': command = CalcMultiply; break;
-        case '/': command = CalcDivide; break;
-        case '=': command = CalcEquals; break;
-        case '%': command = CalcPercent; break;
-        case '.': command = CalcPoint; break;
-        case 'C': command = CalcClear; break;
-        case 'M': command = CalcMemoryPlus; break;
-        case 'R': command = CalcMemoryRecall; break;
-        case 'S': command = CalcSign; break;
-        case 'B': command = CalcBackspace; break;
+        case '+':
+            command = CalcPlus;
+            break;
+        case '-':
+            command = CalcMinus;
+            break;
+        case '*':
+            command = CalcMultiply;
+            break;
+        case '/':
+            command = CalcDivide;
+            break;
+        case '=':
+            command = CalcEquals;
+            break;
+        case '%':
+            command = CalcPercent;
+            break;
+        case '.':
+            command = CalcPoint;
+            break;
+        case 'C':
+            command = CalcClear;
+            break;
+        case 'M':
+            command = CalcMemoryPlus;
+            break;
+        case 'R':
+            command = CalcMemoryRecall;
+            break;
+        case 'S':
+            command = CalcSign;
+            break;
+        case 'B':
+            command = CalcBackspace;
+            break;
         default: {
             static const int digits[] = {Calc0, Calc1, Calc2, Calc3, Calc4,
                                          Calc5, Calc6, Calc7, Calc8, Calc9};
@@ -52,13 +76,13 @@ TEST(CalculatorTest, WorksLeftToRight) {
         {"200-10%", "180.00", 180},
         {"200*10%", "20.00", 20},
         {"200/10%", "2000.00", 2000},
-        {"5=", "0.00", 0},       // "=" without an operator
-        {"5", "5", 5},           // what "Ergebnis übernehmen" hands back
+        {"5=", "0.00", 0},         // "=" without an operator
+        {"5", "5", 5},             // what "Ergebnis übernehmen" hands back
         {"4*2=5", "8.005", 8.005}, // typing after a result appends
-        {"1.2.5", "1.25", 1.25}, // a second point is ignored
-        {"3+4C", "+", 0},        // CE/C once: the operator stays
-        {"3+4C5=", "8.00", 8},   // ... and so does the left operand
-        {"3+4CC5=", "0.00", 0},  // twice: both are forgotten
+        {"1.2.5", "1.25", 1.25},   // a second point is ignored
+        {"3+4C", "+", 0},          // CE/C once: the operator stays
+        {"3+4C5=", "8.00", 8},     // ... and so does the left operand
+        {"3+4CC5=", "0.00", 0},    // twice: both are forgotten
         {"12B", "1", 1},
         {"9SM5R", "-9.00", -9},
     };

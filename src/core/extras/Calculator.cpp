@@ -2,16 +2,16 @@
 
 #include "data/Conversions.h"
 
-#include <QtGlobal>
 #include <Qt>
+#include <QtGlobal>
 #include <cmath>
 
 namespace wbq {
 
 QString CalcLabel(int command) {
-    static const char* const labels[] = {"M+",  "M-", "MR", "MC", "+/-", "sqrt", "7", "8", "9",
-                                         "/",   "%",  "4",  "5",  "6",   "*",    "1/x", "1", "2",
-                                         "3",   "-",  "CE/C", "0", ".",  "=",    "+"};
+    static const char* const labels[] = {"M+", "M-", "MR",   "MC", "+/-", "sqrt", "7",   "8", "9",
+                                         "/",  "%",  "4",    "5",  "6",   "*",    "1/x", "1", "2",
+                                         "3",  "-",  "CE/C", "0",  ".",   "=",    "+"};
     if (command < CalcMemoryPlus || command > CalcPlus)
         return {};
     return QString::fromLatin1(labels[command - CalcMemoryPlus]);
@@ -21,7 +21,9 @@ QString CalculatorEngine::format(double value) const {
     return VariantToString(QVariant(value), format_);
 }
 
-void CalculatorEngine::show(double value) { display_ = format(value); }
+void CalculatorEngine::show(double value) {
+    display_ = format(value);
+}
 
 void CalculatorEngine::digit(QChar c) {
     if (c == QLatin1Char('.') && display_.contains(QLatin1Char('.')))
