@@ -49,5 +49,7 @@ int runList(CliContext& ctx, const QStringList& args);
 int runAddAccount(CliContext& ctx, const QStringList& args);
 int runAddKind(CliContext& ctx, const QStringList& args);
 int runAssign(CliContext& ctx, const QStringList& args);
+int runBook(CliContext& ctx, const QStringList& args);
+int runTransfer(CliContext& ctx, const QStringList& args);
 
 } // namespace wbq::cli

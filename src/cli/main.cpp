@@ -29,6 +29,11 @@ const char* const Usage =
     "  assign FILE --group G --kind K\n"
     "                              Belegart einer Gruppe zuordnen (Gruppe wird\n"
     "                              bei Bedarf angelegt)\n"
+    "  book FILE --date TT.MM.JJJJ --kind NAME --account NUMMER --amount BETRAG\n"
+    "       [--remark TEXT] [--special] [--duplicate yes|no]\n"
+    "                              Beleg buchen (Richtung aus der Belegart)\n"
+    "  transfer FILE --date TT.MM.JJJJ --from NUMMER --to NUMMER --amount BETRAG\n"
+    "       [--remark TEXT]      Kontentransfer buchen\n"
     "Befehle, die eine Datenbasis öffnen, lesen das Passwort aus der ersten Zeile\n"
     "der Standardeingabe.\n"
     "\n"
@@ -74,6 +79,10 @@ int main(int argc, char* argv[]) {
         rc = wbq::cli::runAddKind(ctx, args);
     else if (command == QLatin1String("assign"))
         rc = wbq::cli::runAssign(ctx, args);
+    else if (command == QLatin1String("book"))
+        rc = wbq::cli::runBook(ctx, args);
+    else if (command == QLatin1String("transfer"))
+        rc = wbq::cli::runTransfer(ctx, args);
     else
         std::fprintf(stderr, "Unbekannter Befehl: %s\n\n%s", qPrintable(command), Usage);
 

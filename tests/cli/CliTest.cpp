@@ -171,3 +171,59 @@ TEST_F(CliTest, MasterDataUsesTheDialogsRules) {
         }
     }
 }
+
+TEST_F(CliTest, BookingAndTransfersUseTheEntryRules) {
+    const QString file = newDataFile("haus.wbq");
+    for (const QStringList& setup :
+         {QStringList{"add-account", file, "--number", "100", "--bank-code", "1"},
+          QStringList{"add-account", file, "--number", "200", "--bank-code", "1"},
+          QStringList{"add-kind", file, "--name", "Lebensmittel", "--expense"},
+          QStringList{"add-kind", file, "--name", "Gehalt", "--income"}})
+        ASSERT_EQ(run(setup, "Geheim\n").exitCode, 0);
+
+    const QString today = QDate::currentDate().toString("dd.MM.yyyy");
+    const QString tomorrow = QDate::currentDate().addDays(1).toString("dd.MM.yyyy");
+    struct Step {
+        QStringList args;
+        int exitCode;
+        QString message;
+    };
+    const QStringList food{"book", file, "--kind", "lebensmittel", "--account", "100"};
+    const Step steps[] = {
+        {food + QStringList{"--date", today, "--amount", "-12,50", "--remark", "Markt"}, 0,
+         "Buchung gespeichert..."},
+        {food + QStringList{"--date", today, "--amount", "12,5"}, 1,
+         "Dennoch buchen? -> Nein"}, // the duplicate question, default no
+        {food + QStringList{"--date", today, "--amount", "12,5", "--duplicate", "yes"}, 0,
+         "Dennoch buchen? -> Ja"},
+        {food + QStringList{"--date", tomorrow, "--amount", "3"}, 1,
+         "Buchungsdatum liegt in der Zukunft !!!"},
+        {food + QStringList{"--date", today, "--amount", "nix"}, 1, "Betrag ungültig !!!"},
+        {{"book", file, "--kind", "Fehlt", "--account", "100", "--date", today, "--amount", "1"},
+         1,
+         "Bitte zuerst eine Belegart auswählen !!!"},
+        {{"book", file, "--kind", "Gehalt", "--account", "200", "--date", today, "--amount",
+          "1.234,56"},
+         0,
+         ""},
+        {food + QStringList{"--date", "31.02.2024", "--amount", "1"}, 2, "Datum ungültig"},
+        {{"transfer", file, "--date", tomorrow, "--from", "100", "--to", "200", "--amount", "50"},
+         0,
+         ""},
+        {{"transfer", file, "--date", today, "--from", "100", "--to", "100", "--amount", "50"},
+         1,
+         "Bitte unterschiedliche Konten auswählen !!!"},
+    };
+    for (const Step& s : steps) {
+        const Result r = run(s.args, "Geheim\n");
+        SCOPED_TRACE(s.args.join(' ').toStdString());
+        EXPECT_EQ(r.exitCode, s.exitCode) << r.err.toStdString();
+        if (!s.message.isEmpty()) {
+            EXPECT_TRUE(r.err.contains(s.message)) << r.err.toStdString();
+        }
+    }
+    auto db = connect(file);
+    EXPECT_EQ(GetSqlCount(*db, "*", "VOUCHER", "KIND_ID>0"), 3);
+    EXPECT_EQ(GetSqlValue(*db, "AMOUNT", "VOUCHER", "INCOME=1 AND KIND_ID>0"), QVariant(1234.56));
+    EXPECT_EQ(GetSqlCount(*db, "*", "VOUCHER", "KIND_ID<0"), 2);
+}

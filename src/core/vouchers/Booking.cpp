@@ -1,0 +1,138 @@
+#include "Booking.h"
+
+#include "app/Clock.h"
+#include "data/Conversions.h"
+#include "data/SqlValues.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace wbq {
+
+std::optional<double> ParseAmountText(const QString& input) {
+    QString text = input.trimmed();
+    // "1.234,56": the points group thousands
+    const qsizetype comma = text.lastIndexOf(QLatin1Char(','));
+    if (comma > 0 && text.left(comma).contains(QLatin1Char('.')))
+        text.remove(QLatin1Char('.'));
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
+    const auto match = number.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const double value = match.captured(0).toDouble();
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return RoundCents(value);
+}
+
+std::optional<Refusal> CheckVoucher(const VoucherInput& in, const Clock& clock) {
+    if (in.kindId <= 0) // nothing chosen (the transfer kinds are booked by BookTransfer only)
+        return Refusal{QStringLiteral("Bitte zuerst eine Belegart auswählen !!!"), VoucherKind};
+    if (in.accountId <= 0)
+        return Refusal{QStringLiteral("Bitte zuerst ein Konto auswählen !!!"), VoucherAccount};
+    const auto amount = ParseAmountText(in.amountText);
+    if (!amount || *amount == 0)
+        return Refusal{QStringLiteral("Betrag ungültig !!!"), VoucherAmount};
+    if (in.bookingDate > clock.now())
+        return Refusal{QStringLiteral("Buchungsdatum liegt in der Zukunft !!!"), VoucherDate};
+    return std::nullopt;
+}
+
+BookResult BookVoucher(Database& db, const Clock& clock, const VoucherInput& in,
+                       const std::function<bool()>& confirmDuplicate) {
+    if (auto refusal = CheckVoucher(in, clock))
+        return {refusal};
+    const double amount = std::fabs(*ParseAmountText(in.amountText));
+    const bool edit = in.mode == VoucherMode::Edit;
+    if (!edit) {
+        const long same =
+            GetSqlCount(db, QStringLiteral("ID"), QStringLiteral("VOUCHER"),
+                        QStringLiteral("KIND_ID=? AND date(BUDAT)=date(?) AND abs(AMOUNT-?)<0.005"),
+                        {in.kindId, in.bookingDate, amount});
+        if (same > 0 && !confirmDuplicate())
+            return {std::nullopt, true};
+    }
+    const QVariant remark = in.remark.isEmpty() ? QVariant() : QVariant(in.remark);
+    const QDateTime now = clock.now();
+    if (edit) {
+        db.ExecSql(QStringLiteral("UPDATE VOUCHER SET CREDAT=?, KIND_ID=?, ACCOUNT_ID=?, BUDAT=?, "
+                                  "AMOUNT=?, SPEZIAL=?, REM=? WHERE ID=?"),
+                   {now, in.kindId, in.accountId, in.bookingDate, amount, in.special ? 1 : 0,
+                    remark, in.voucherId});
+        return {std::nullopt, false, in.voucherId};
+    }
+    const int income = in.mode == VoucherMode::NewIncome    ? 1
+                       : in.mode == VoucherMode::NewExpense ? 0
+                                                            : in.income;
+    const qint64 id =
+        db.appendRow(QStringLiteral("VOUCHER"), {{QStringLiteral("CREDAT"), now},
+                                                 {QStringLiteral("KIND_ID"), in.kindId},
+                                                 {QStringLiteral("ACCOUNT_ID"), in.accountId},
+                                                 {QStringLiteral("INCOME"), income},
+                                                 {QStringLiteral("BUDAT"), in.bookingDate},
+                                                 {QStringLiteral("AMOUNT"), amount},
+                                                 {QStringLiteral("SPEZIAL"), in.special ? 1 : 0},
+                                                 {QStringLiteral("REM"), remark}});
+    return {std::nullopt, false, id};
+}
+
+std::optional<VoucherInput> LoadVoucher(Database& db, qint64 id, VoucherMode mode) {
+    Statement st = db.ExecSql(QStringLiteral("SELECT * FROM VOUCHER WHERE ID=?"), {id});
+    if (st.eof())
+        return std::nullopt;
+    VoucherInput v;
+    v.mode = mode;
+    v.voucherId = id;
+    v.income = st.value(QStringLiteral("INCOME")).toInt();
+    v.kindId = st.value(QStringLiteral("KIND_ID")).toLongLong();
+    v.accountId = st.value(QStringLiteral("ACCOUNT_ID")).toLongLong();
+    v.bookingDate = st.value(QStringLiteral("BUDAT")).toDateTime();
+    v.amountText = VariantToString(st.value(QStringLiteral("AMOUNT")), QStringLiteral("%.2lf"));
+    v.special = st.value(QStringLiteral("SPEZIAL")).toInt() != 0;
+    v.remark = VariantToString(st.value(QStringLiteral("REM")));
+    return v;
+}
+
+SaveResult BookTransfer(Database& db, const Clock& clock, const TransferInput& in) {
+    const auto amount = ParseAmountText(in.amountText);
+    if (!amount || *amount <= 0)
+        return {Refusal{QStringLiteral("Betrag ungültig !!!"), TransferAmount}};
+    if (in.fromAccount <= 0)
+        return {Refusal{QStringLiteral("Bitte zuerst von Konto auswählen !!!"), TransferFrom}};
+    if (in.toAccount <= 0)
+        return {Refusal{QStringLiteral("Bitte zuerst nach Konto auswählen !!!"), TransferTo}};
+    if (in.fromAccount == in.toAccount)
+        return {Refusal{QStringLiteral("Bitte unterschiedliche Konten auswählen !!!"), TransferTo}};
+    const QDateTime now = clock.now();
+    const QVariant remark = in.remark.isEmpty() ? QVariant() : QVariant(in.remark);
+    Transaction tx(db);
+    const qint64 out =
+        db.appendRow(QStringLiteral("VOUCHER"), {{QStringLiteral("CREDAT"), now},
+                                                 {QStringLiteral("KIND_ID"), -1},
+                                                 {QStringLiteral("ACCOUNT_ID"), in.fromAccount},
+                                                 {QStringLiteral("INCOME"), 0},
+                                                 {QStringLiteral("BUDAT"), in.bookingDate},
+                                                 {QStringLiteral("AMOUNT"), *amount},
+                                                 {QStringLiteral("SPEZIAL"), 0},
+                                                 {QStringLiteral("REM"), remark}});
+    db.appendRow(QStringLiteral("VOUCHER"), {{QStringLiteral("CREDAT"), now},
+                                             {QStringLiteral("KIND_ID"), -2},
+                                             {QStringLiteral("ACCOUNT_ID"), in.toAccount},
+                                             {QStringLiteral("INCOME"), 1},
+                                             {QStringLiteral("BUDAT"), in.bookingDate},
+                                             {QStringLiteral("AMOUNT"), *amount},
+                                             {QStringLiteral("SPEZIAL"), 0},
+                                             {QStringLiteral("REM"), remark}});
+    tx.commit();
+    return {std::nullopt, out};
+}
+
+SqlQuery RemarkSuggestionsQuery(int income) {
+    return {QStringLiteral("SELECT DISTINCT 0, REM FROM VOUCHER WHERE INCOME=? AND NOT REM IS NULL "
+                           "ORDER BY REM COLLATE GERMAN LIMIT 100"),
+            {income}};
+}
+
+} // namespace wbq

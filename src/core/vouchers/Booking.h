@@ -1,0 +1,73 @@
+#pragma once
+
+#include "data/Database.h"
+#include "masterdata/Refusal.h"
+
+#include <QDateTime>
+#include <functional>
+#include <optional>
+
+namespace wbq {
+
+class Clock;
+
+// An amount as typed: commas become points and the number is read from the
+// start of the text ("12,50 EUR" is 12.5). A German thousands point before a
+// decimal comma is understood ("1.234,56" is 1234.56). Rounded to cents;
+// nullopt when no number starts the text.
+std::optional<double> ParseAmountText(const QString& text);
+
+enum class VoucherMode { NewExpense = 0, NewIncome = 1, Edit = 2, Copy = 3 };
+
+struct VoucherInput {
+    VoucherMode mode = VoucherMode::NewExpense;
+    qint64 voucherId = -1; // the voucher edited (Edit)
+    int income = 0;        // the direction (the loaded voucher's for Edit and Copy)
+    qint64 kindId = -1;
+    qint64 accountId = -1;
+    QDateTime bookingDate;
+    QString amountText;
+    bool special = false;
+    QString remark;
+};
+
+enum VoucherField { VoucherKind = 0, VoucherAccount = 1, VoucherAmount = 2, VoucherDate = 3 };
+
+struct BookResult {
+    std::optional<Refusal> refusal;
+    bool declined = false; // the duplicate question was answered No
+    qint64 id = -1;
+    bool booked() const { return !refusal && !declined; }
+};
+
+// The checks of a voucher before it is written: kind, account, amount, date
+// (not after now).
+std::optional<Refusal> CheckVoucher(const VoucherInput& input, const Clock& clock);
+
+// Checks and writes a voucher. For new vouchers and copies, the same kind,
+// day and amount already booked asks 'confirmDuplicate' first. The amount is
+// stored without sign; CREDAT is now (also on edit). Throws DbError.
+BookResult BookVoucher(Database& db, const Clock& clock, const VoucherInput& input,
+                       const std::function<bool()>& confirmDuplicate);
+
+// The stored voucher for editing or copying; nullopt when there is none.
+std::optional<VoucherInput> LoadVoucher(Database& db, qint64 id, VoucherMode mode);
+
+struct TransferInput {
+    qint64 fromAccount = -1;
+    qint64 toAccount = -1;
+    QDateTime bookingDate;
+    QString amountText;
+    QString remark;
+};
+
+enum TransferField { TransferAmount = 0, TransferFrom = 1, TransferTo = 2 };
+
+// Books the pair of transfer vouchers (kinds -1 and -2) with one common
+// CREDAT in one transaction. Throws DbError after rolling back.
+SaveResult BookTransfer(Database& db, const Clock& clock, const TransferInput& input);
+
+// The first 100 distinct remarks of one direction, for the suggestions.
+SqlQuery RemarkSuggestionsQuery(int income);
+
+} // namespace wbq

@@ -1,0 +1,156 @@
+#include "vouchers/Booking.h"
+#include "TestEnvironment.h"
+#include "data/Conversions.h"
+#include "data/Schema.h"
+#include "data/SqlValues.h"
+
+using namespace wbq;
+using wbq::test::TestEnvironment;
+
+class BookingTest : public TestEnvironment {
+protected:
+    void SetUp() override {
+        const QString file = path("haus.wbq");
+        CreateDataFile(file, app->log(), clock);
+        db = connect(file);
+        account = db->appendRow("ACCOUNTS", {{"KTNR", "1"}, {"BLZ", "2"}});
+        other = db->appendRow("ACCOUNTS", {{"KTNR", "3"}, {"BLZ", "4"}});
+        kind = db->appendRow("KIND", {{"KNAME", "Lebensmittel"}, {"INCOME", 0}});
+    }
+    VoucherInput expense(const QString& amount, const QDateTime& when = {}) {
+        VoucherInput v;
+        v.mode = VoucherMode::NewExpense;
+        v.kindId = kind;
+        v.accountId = account;
+        v.bookingDate = when.isValid() ? when : clock.now();
+        v.amountText = amount;
+        return v;
+    }
+    std::unique_ptr<Database> db;
+    qint64 account = 0, other = 0, kind = 0;
+};
+
+TEST(AmountTextTest, ReadAsTheEntryDialogReadsIt) {
+    struct Case {
+        const char* text;
+        std::optional<double> amount;
+    };
+    const Case cases[] = {
+        {"12,50", 12.5},       {"-12,50", -12.5}, {"12.5", 12.5},        {"12,50 EUR", 12.5},
+        {"1.234,56", 1234.56}, {"0,005", 0.01},   {"abc", std::nullopt}, {"", std::nullopt},
+        {",5", 0.5},           {"0", 0.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseAmountText(QString::fromUtf8(c.text)), c.amount) << c.text;
+}
+
+TEST_F(BookingTest, ChecksInTheirOrder) {
+    struct Case {
+        std::function<void(VoucherInput&)> change;
+        QString message;
+    };
+    const Case cases[] = {
+        {[](VoucherInput& v) { v.kindId = -1; }, "Bitte zuerst eine Belegart auswählen !!!"},
+        {[](VoucherInput& v) { v.accountId = -1; }, "Bitte zuerst ein Konto auswählen !!!"},
+        {[](VoucherInput& v) { v.amountText = "0"; }, "Betrag ungültig !!!"},
+        {[](VoucherInput& v) { v.amountText = "zwölf"; }, "Betrag ungültig !!!"},
+        {[this](VoucherInput& v) { v.bookingDate = clock.now().addDays(1); },
+         "Buchungsdatum liegt in der Zukunft !!!"},
+    };
+    for (const Case& c : cases) {
+        VoucherInput v = expense("12,50");
+        c.change(v);
+        const BookResult r = BookVoucher(*db, clock, v, [] { return true; });
+        ASSERT_TRUE(r.refusal);
+        EXPECT_EQ(r.refusal->message, c.message);
+    }
+    EXPECT_EQ(GetSqlCount(*db, "*", "VOUCHER", {}), 0);
+}
+
+TEST_F(BookingTest, NewEditAndCopy) {
+    VoucherInput v = expense("-12,50", clock.now().addSecs(-3600));
+    v.remark = "Wochenmarkt";
+    BookResult r = BookVoucher(*db, clock, v, [] { return true; });
+    ASSERT_TRUE(r.booked());
+    Statement st = db->ExecSql("SELECT AMOUNT, INCOME, CREDAT, BUDAT, REM, SPEZIAL FROM VOUCHER");
+    EXPECT_EQ(st.value(0), QVariant(12.5)); // no sign: the direction says expense
+    EXPECT_EQ(st.value(1), QVariant(0));
+    EXPECT_EQ(st.value(2), QVariant(clock.now()));
+    EXPECT_EQ(st.value(3), QVariant(clock.now().addSecs(-3600)));
+    EXPECT_EQ(st.value(4), QVariant("Wochenmarkt"));
+    st.close();
+
+    // the same kind, day and amount asks; No books nothing
+    int asked = 0;
+    r = BookVoucher(*db, clock, expense("12,5"), [&] {
+        ++asked;
+        return false;
+    });
+    EXPECT_TRUE(r.declined);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(GetSqlCount(*db, "*", "VOUCHER", {}), 1);
+
+    // editing never asks and sets CREDAT to the time of the edit
+    clock.set(clock.now().addSecs(60));
+    auto loaded = LoadVoucher(*db, 1, VoucherMode::Edit);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->amountText, "12.50");
+    loaded->remark.clear();
+    r = BookVoucher(*db, clock, *loaded, [&] {
+        ++asked;
+        return false;
+    });
+    EXPECT_TRUE(r.booked());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(GetSqlValue(*db, "CREDAT", "VOUCHER", "ID=1"), QVariant(clock.now()));
+    EXPECT_FALSE(GetSqlValue(*db, "REM", "VOUCHER", "ID=1").isValid()); // empty is NULL
+
+    // a copy keeps the loaded direction and asks about the duplicate
+    const qint64 pay = db->appendRow("KIND", {{"KNAME", "Gehalt"}, {"INCOME", 1}});
+    VoucherInput income = expense("2000");
+    income.mode = VoucherMode::NewIncome;
+    income.kindId = pay;
+    r = BookVoucher(*db, clock, income, [] { return true; });
+    auto copy = LoadVoucher(*db, r.id, VoucherMode::Copy);
+    r = BookVoucher(*db, clock, *copy, [&] {
+        ++asked;
+        return true;
+    });
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(GetSqlCount(*db, "*", "VOUCHER", "INCOME=1"), 2);
+    EXPECT_FALSE(LoadVoucher(*db, 999, VoucherMode::Edit));
+}
+
+TEST_F(BookingTest, TransfersArePairsWithOneTimeStamp) {
+    struct Case {
+        TransferInput input;
+        QString message;
+    };
+    const QDateTime when = clock.now();
+    const Case cases[] = {
+        {{account, other, when, "-5", {}}, "Betrag ungültig !!!"},
+        {{account, other, when, "0", {}}, "Betrag ungültig !!!"},
+        {{-1, other, when, "5", {}}, "Bitte zuerst von Konto auswählen !!!"},
+        {{account, -1, when, "5", {}}, "Bitte zuerst nach Konto auswählen !!!"},
+        {{account, account, when, "5", {}}, "Bitte unterschiedliche Konten auswählen !!!"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BookTransfer(*db, clock, c.input).refusal->message, c.message);
+
+    // a future date is accepted here
+    ASSERT_TRUE(
+        BookTransfer(*db, clock, {account, other, when.addDays(3), "250,00", "Sparen"}).saved());
+    Statement st = db->ExecSql(
+        "SELECT KIND_ID, ACCOUNT_ID, INCOME, AMOUNT, CREDAT, REM FROM VOUCHER ORDER BY ID");
+    EXPECT_EQ(st.value(0), QVariant(-1));
+    EXPECT_EQ(st.value(1), QVariant(int(account)));
+    EXPECT_EQ(st.value(2), QVariant(0));
+    const QVariant stamp = st.value(4);
+    st.moveNext();
+    EXPECT_EQ(st.value(0), QVariant(-2));
+    EXPECT_EQ(st.value(1), QVariant(int(other)));
+    EXPECT_EQ(st.value(2), QVariant(1));
+    EXPECT_EQ(st.value(3), QVariant(250.0));
+    EXPECT_EQ(st.value(4), stamp);
+    EXPECT_EQ(st.value(5), QVariant("Sparen"));
+}
