@@ -1,4 +1,5 @@
 #include "vouchers/Booking.h"
+#include "vouchers/Split.h"
 #include "TestEnvironment.h"
 #include "data/Conversions.h"
 #include "data/Schema.h"
@@ -153,4 +154,31 @@ TEST_F(BookingTest, TransfersArePairsWithOneTimeStamp) {
     EXPECT_EQ(st.value(3), QVariant(250.0));
     EXPECT_EQ(st.value(4), stamp);
     EXPECT_EQ(st.value(5), QVariant("Sparen"));
+}
+
+TEST(SplitSharesTest, EqualSharesGiveTheRemainderToTheFirst) {
+    EXPECT_EQ(EqualShares(100.0, 3), QList<double>({33.34, 33.33, 33.33}));
+    EXPECT_EQ(EqualShares(0.05, 2), QList<double>({0.03, 0.02}));
+    EXPECT_EQ(EqualShares(12.0, 1), QList<double>({12.0}));
+    EXPECT_TRUE(EqualShares(12.0, 0).isEmpty());
+}
+
+TEST_F(BookingTest, SplitSharesBecomeVouchersThatAddUp) {
+    VoucherInput v = expense("100");
+    v.remark = "Einkauf";
+    v.special = true;
+    // not adding up: nothing is booked
+    auto r = BookSplit(*db, clock, v, {{account, 60.0}, {other, 30.0}});
+    ASSERT_TRUE(r.refusal);
+    EXPECT_TRUE(r.refusal->message.startsWith("Die Anteile ergeben zusammen 90,00 €"));
+    EXPECT_EQ(GetSqlCount(*db, "*", "VOUCHER", {}), 0);
+    // rows without account or share are left out
+    r = BookSplit(*db, clock, v, {{account, 66.67}, {other, 33.33}, {-1, 5.0}, {other, 0.0}});
+    ASSERT_TRUE(r.saved());
+    EXPECT_EQ(GetSqlCount(*db, "*", "VOUCHER", {}), 2);
+    EXPECT_EQ(GetSqlCount(*db, "DISTINCT CREDAT", "VOUCHER", {}), 1);
+    EXPECT_EQ(GetSqlCount(*db, "*", "VOUCHER",
+                          "KIND_ID=? AND INCOME=0 AND SPEZIAL=1 AND REM='Einkauf'", {kind}),
+              2);
+    EXPECT_EQ(GetSqlValue(*db, "SUM(AMOUNT)", "VOUCHER", {}), QVariant(100.0));
 }

@@ -1,6 +1,7 @@
 #include "Balance.h"
 
 #include "data/Database.h"
+#include "masterdata/Accounts.h"
 
 namespace wbq {
 
@@ -31,10 +32,7 @@ Balance ComputeBalance(Database& db, int accountId) {
 
 QList<AccountChoice> AccountChoices(Database& db) {
     QList<AccountChoice> list;
-    for (Statement st = db.ExecSql(QStringLiteral(
-             "SELECT ID, coalesce(KTNR,'') || ' (' || coalesce(BLZ,'') || ')' AS KONTO "
-             "FROM ACCOUNTS ORDER BY KTNR COLLATE GERMAN, BLZ COLLATE GERMAN"));
-         !st.eof(); st.moveNext())
+    for (Statement st = db.ExecSql(AccountLabelQuery()); !st.eof(); st.moveNext())
         list << AccountChoice{st.value(0).toInt(), st.value(1).toString()};
     return list;
 }

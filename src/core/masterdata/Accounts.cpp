@@ -71,6 +71,12 @@ SqlQuery AccountChoiceQuery() {
         {}};
 }
 
+SqlQuery AccountLabelQuery() {
+    return {QStringLiteral("SELECT ID, coalesce(KTNR,'') || ' (' || coalesce(BLZ,'') || ')' AS KONTO "
+                           "FROM ACCOUNTS ORDER BY KTNR COLLATE GERMAN, BLZ COLLATE GERMAN"),
+            {}};
+}
+
 SqlQuery AccountPickerQuery() {
     return {QStringLiteral(
                 "SELECT KTNR AS KontoNr, BLZ, ID FROM ACCOUNTS ORDER BY KTNR COLLATE GERMAN"),

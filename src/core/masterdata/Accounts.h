@@ -28,6 +28,8 @@ std::optional<Refusal> DeleteAccount(Database& db, qint64 id);
 SqlQuery AccountListQuery();
 // ID and "KTNR / BLZ" for the drop-downs of moving vouchers.
 SqlQuery AccountChoiceQuery();
+// ID and "KTNR (BLZ)" as the account selector and the voucher entry show them.
+SqlQuery AccountLabelQuery();
 // KontoNr, BLZ, ID for the account picker.
 SqlQuery AccountPickerQuery();
 
