@@ -1,9 +1,9 @@
 #include "vouchers/Booking.h"
-#include "vouchers/Split.h"
 #include "TestEnvironment.h"
 #include "data/Conversions.h"
 #include "data/Schema.h"
 #include "data/SqlValues.h"
+#include "vouchers/Split.h"
 
 using namespace wbq;
 using wbq::test::TestEnvironment;

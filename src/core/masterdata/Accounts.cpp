@@ -72,9 +72,10 @@ SqlQuery AccountChoiceQuery() {
 }
 
 SqlQuery AccountLabelQuery() {
-    return {QStringLiteral("SELECT ID, coalesce(KTNR,'') || ' (' || coalesce(BLZ,'') || ')' AS KONTO "
-                           "FROM ACCOUNTS ORDER BY KTNR COLLATE GERMAN, BLZ COLLATE GERMAN"),
-            {}};
+    return {
+        QStringLiteral("SELECT ID, coalesce(KTNR,'') || ' (' || coalesce(BLZ,'') || ')' AS KONTO "
+                       "FROM ACCOUNTS ORDER BY KTNR COLLATE GERMAN, BLZ COLLATE GERMAN"),
+        {}};
 }
 
 SqlQuery AccountPickerQuery() {

@@ -35,10 +35,10 @@ SaveResult BookSplit(Database& db, const Clock& clock, const VoucherInput& v,
     if (booked.isEmpty())
         return {Refusal{QStringLiteral("Bitte mind. ein Konto mit einem Anteil angeben !!!")}};
     if (sum != total)
-        return {Refusal{QStringLiteral("Die Anteile ergeben zusammen %1, der Beleg lautet auf %2 "
-                                       "!!!\nBitte die Anteile anpassen.")
-                            .arg(FormatCurrency(double(sum) / 100.0),
-                                 FormatCurrency(double(total) / 100.0))}};
+        return {Refusal{
+            QStringLiteral("Die Anteile ergeben zusammen %1, der Beleg lautet auf %2 "
+                           "!!!\nBitte die Anteile anpassen.")
+                .arg(FormatCurrency(double(sum) / 100.0), FormatCurrency(double(total) / 100.0))}};
 
     const QDateTime now = clock.now();
     const int income = v.mode == VoucherMode::NewIncome ? 1 : 0;
@@ -46,15 +46,15 @@ SaveResult BookSplit(Database& db, const Clock& clock, const VoucherInput& v,
     Transaction tx(db);
     qint64 first = -1;
     for (const SplitShare& s : booked) {
-        const qint64 id = db.appendRow(QStringLiteral("VOUCHER"),
-                                       {{QStringLiteral("CREDAT"), now},
-                                        {QStringLiteral("KIND_ID"), v.kindId},
-                                        {QStringLiteral("ACCOUNT_ID"), s.accountId},
-                                        {QStringLiteral("INCOME"), income},
-                                        {QStringLiteral("BUDAT"), v.bookingDate},
-                                        {QStringLiteral("AMOUNT"), s.amount},
-                                        {QStringLiteral("SPEZIAL"), v.special ? 1 : 0},
-                                        {QStringLiteral("REM"), remark}});
+        const qint64 id =
+            db.appendRow(QStringLiteral("VOUCHER"), {{QStringLiteral("CREDAT"), now},
+                                                     {QStringLiteral("KIND_ID"), v.kindId},
+                                                     {QStringLiteral("ACCOUNT_ID"), s.accountId},
+                                                     {QStringLiteral("INCOME"), income},
+                                                     {QStringLiteral("BUDAT"), v.bookingDate},
+                                                     {QStringLiteral("AMOUNT"), s.amount},
+                                                     {QStringLiteral("SPEZIAL"), v.special ? 1 : 0},
+                                                     {QStringLiteral("REM"), remark}});
         if (first < 0)
             first = id;
     }

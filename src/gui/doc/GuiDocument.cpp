@@ -13,6 +13,8 @@
 #include "masterdata/KindGrpDlg.h"
 #include "masterdata/MoveKindDlg.h"
 #include "masterdata/StdKindDlg.h"
+#include "vouchers/InOutDlg.h"
+#include "vouchers/TransDlg.h"
 
 namespace wbq::gui {
 
@@ -82,6 +84,23 @@ bool GuiDocument::onCommand(int id) {
     case ID_MOVE_VOUCHERS:
         runMasterDataDialog(id);
         return true;
+    case ID_INCOME:
+    case ID_EXPENSE: {
+        CInOutDlg dlg(context_, *doc_.connection(),
+                      id == ID_INCOME ? VoucherMode::NewIncome : VoucherMode::NewExpense, -1,
+                      dialogParent_);
+        if (!dlg.start())
+            return true;
+        dlg.exec();
+        refreshAfterChange(dlg.booked(), RefreshAll);
+        return true;
+    }
+    case ID_TRANSFER: {
+        CTransDlg dlg(context_, *doc_.connection(), dialogParent_);
+        if (dlg.start() && dlg.exec() == QDialog::Accepted && frame_)
+            frame_->refresh(RefreshAll);
+        return true;
+    }
     default:
         return false;
     }

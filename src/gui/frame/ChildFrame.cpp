@@ -103,6 +103,10 @@ int CChildFrame::selectedAccount() const {
     return messageBar_->accountSelector()->currentData().toInt();
 }
 
+int CChildFrame::accountCount() const {
+    return messageBar_->accountSelector()->count() - 1;
+}
+
 void CChildFrame::computeBalance() {
     try {
         balance_ = ComputeBalance(*document_.connection(), selectedAccount());

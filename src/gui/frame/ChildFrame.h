@@ -35,6 +35,8 @@ public:
     bool fillAccountSelector();
     // The selected account's id, 0 for "[Alle Konten]".
     int selectedAccount() const;
+    // The accounts in the selector (without "[Alle Konten]").
+    int accountCount() const;
     void computeBalance();
     const Balance& lastBalance() const { return balance_; }
 

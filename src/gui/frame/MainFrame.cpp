@@ -229,6 +229,8 @@ void CMainFrame::updateCommands() {
             enabled = enabled && app_.documents().size() > 1;
         if (c.id == ID_NEXT_PANE || c.id == ID_PREV_PANE)
             enabled = hasDocument;
+        if (c.id == ID_TRANSFER)
+            enabled = enabled && activeChild() && activeChild()->accountCount() > 0;
         a->setEnabled(enabled);
     }
     CChildFrame* child = activeChild();

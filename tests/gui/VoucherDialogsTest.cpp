@@ -1,0 +1,186 @@
+#include "GuiTestEnvironment.h"
+#include "data/Schema.h"
+#include "data/SqlValues.h"
+#include "extras/CalcDlg.h"
+#include "extras/CalculatorCtrl.h"
+#include "vouchers/AdoCombo.h"
+#include "vouchers/InOutDlg.h"
+#include "vouchers/SplitDlg.h"
+#include "vouchers/TransDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace wbq;
+using namespace wbq::gui;
+using wbq::test::GuiTestEnvironment;
+
+class VoucherDialogsTest : public GuiTestEnvironment {
+protected:
+    void SetUp() override {
+        const QString file = path("haus.wbq");
+        CreateDataFile(file, core->log(), clock);
+        db = Database::open(file, core->log(), clock);
+    }
+    void masterData() {
+        giro = db->appendRow("ACCOUNTS", {{"KTNR", "100"}, {"BLZ", "1"}});
+        cash = db->appendRow("ACCOUNTS", {{"KTNR", "200"}, {"BLZ", "1"}});
+        food = db->appendRow("KIND", {{"KNAME", "Lebensmittel"}, {"INCOME", 0}});
+        pay = db->appendRow("KIND", {{"KNAME", "Gehalt"}, {"INCOME", 1}});
+    }
+    long vouchers(const QString& where = {}, const QVariantList& params = {}) {
+        return GetSqlCount(*db, "*", "VOUCHER", where, params);
+    }
+    std::unique_ptr<Database> db;
+    qint64 giro = 0, cash = 0, food = 0, pay = 0;
+};
+
+TEST_F(VoucherDialogsTest, EntryNeedsAnAccount) {
+    CInOutDlg dlg(*context, *db, VoucherMode::NewExpense, -1, nullptr);
+    EXPECT_FALSE(dlg.start());
+    EXPECT_EQ(prompter.texts(), QStringList({"Bitte zuerst mind. ein Konto anlegen !!!"}));
+}
+
+TEST_F(VoucherDialogsTest, BookingSeveralVouchersInARow) {
+    masterData();
+    CInOutDlg dlg(*context, *db, VoucherMode::NewExpense, -1, nullptr);
+    ASSERT_TRUE(dlg.start());
+    dlg.show();
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Buchungsbeleg Ausgaben"));
+    EXPECT_EQ(dlg.toggleButton()->text(), QStringLiteral("Einnahmen"));
+    EXPECT_EQ(dlg.kindList()->count(), 1); // expense kinds only, no transfer kinds
+
+    dlg.book();
+    EXPECT_EQ(prompter.texts().last(), QStringLiteral("Bitte zuerst eine Belegart auswählen !!!"));
+    dlg.kindList()->SelectEntry(food);
+    dlg.accountList()->SelectEntry(giro);
+    dlg.amountEdit()->setText("-12,50");
+    dlg.remarkBox()->setEditText("Markt");
+    dlg.book();
+    EXPECT_TRUE(dlg.booked());
+    EXPECT_EQ(dlg.statusLine()->text(), QStringLiteral(" Buchung gespeichert..."));
+    EXPECT_EQ(GetSqlValue(*db, "AMOUNT", "VOUCHER", {}), QVariant(12.5));
+    // entries cleared, account and date kept, the remark now suggested
+    EXPECT_EQ(dlg.kindList()->currentIndex(), -1);
+    EXPECT_TRUE(dlg.amountEdit()->text().isEmpty());
+    EXPECT_EQ(dlg.accountList()->selectedId(), giro);
+    EXPECT_EQ(dlg.remarkBox()->findText("Markt"), 0);
+
+    // the same once more: asked, declined
+    dlg.kindList()->SelectEntry(food);
+    dlg.amountEdit()->setText("12,5");
+    dlg.multipleBox()->setChecked(true);
+    prompter.answers = {PromptAnswer::No};
+    dlg.book();
+    EXPECT_TRUE(prompter.texts().last().startsWith("Ein gleicher Buchungsbetrag"));
+    EXPECT_EQ(vouchers(), 1);
+    // "Beleg mehrfach buchen" keeps the entries after booking
+    prompter.answers = {PromptAnswer::Yes};
+    dlg.book();
+    EXPECT_EQ(vouchers(), 2);
+    EXPECT_EQ(dlg.amountEdit()->text(), QStringLiteral("12,5"));
+    EXPECT_EQ(dlg.kindList()->selectedId(), food);
+
+    // a later day is refused
+    dlg.dateEdit()->setDate(clock.today().addDays(1));
+    dlg.book();
+    EXPECT_EQ(prompter.texts().last(), QStringLiteral("Buchungsdatum liegt in der Zukunft !!!"));
+
+    dlg.toggle();
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Buchungsbeleg Einnahmen"));
+    EXPECT_EQ(dlg.kindList()->itemText(0), QStringLiteral("Gehalt"));
+    EXPECT_EQ(dlg.accountList()->selectedId(), giro);
+}
+
+TEST_F(VoucherDialogsTest, EditingAndTheCalculator) {
+    masterData();
+    const qint64 id =
+        db->appendRow("VOUCHER", {{"KIND_ID", food},
+                                  {"ACCOUNT_ID", giro},
+                                  {"INCOME", 0},
+                                  {"BUDAT", QDateTime(QDate(2024, 5, 1), QTime(9, 15))},
+                                  {"AMOUNT", 7.0},
+                                  {"CREDAT", QDateTime(QDate(2024, 5, 1), QTime(9, 15))},
+                                  {"SPEZIAL", 0}});
+    CInOutDlg dlg(*context, *db, VoucherMode::Edit, id, nullptr);
+    ASSERT_TRUE(dlg.start());
+    dlg.show();
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Buchungsbeleg bearbeiten"));
+    EXPECT_FALSE(dlg.toggleButton()->isVisible());
+    EXPECT_FALSE(dlg.splitBox()->isEnabled());
+    EXPECT_EQ(dlg.amountEdit()->text(), QStringLiteral("7.00"));
+    EXPECT_EQ(dlg.dateEdit()->date(), QDate(2024, 5, 1));
+
+    whenShown<CCalcDlg>([](CCalcDlg* calc) {
+        for (int c : {Calc2, CalcMultiply, Calc3, Calc4, CalcEquals})
+            calc->calculator()->press(c);
+        calc->accept();
+    });
+    dlg.openCalculator();
+    EXPECT_EQ(dlg.amountEdit()->text(), QStringLiteral("68.00"));
+    dlg.book();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    Statement st = db->ExecSql("SELECT AMOUNT, CREDAT, BUDAT FROM VOUCHER WHERE ID=?", {id});
+    EXPECT_EQ(st.value(0), QVariant(68.0));
+    EXPECT_EQ(st.value(1), QVariant(clock.now()));
+    EXPECT_EQ(st.value(2), QVariant(QDateTime(QDate(2024, 5, 1), QTime(9, 15))));
+}
+
+TEST_F(VoucherDialogsTest, SplittingOverAccounts) {
+    masterData();
+    CInOutDlg dlg(*context, *db, VoucherMode::NewExpense, -1, nullptr);
+    ASSERT_TRUE(dlg.start());
+    dlg.kindList()->SelectEntry(food);
+    dlg.accountList()->SelectEntry(giro);
+    dlg.amountEdit()->setText("100");
+    dlg.splitBox()->setChecked(true);
+    whenShown<CSplitDlg>([this](CSplitDlg* split) {
+        QTableWidget* grid = split->grid();
+        ASSERT_EQ(grid->rowCount(), 2);
+        EXPECT_EQ(static_cast<QComboBox*>(grid->cellWidget(0, 0))->currentText(),
+                  QStringLiteral("100 (1)"));
+        EXPECT_DOUBLE_EQ(static_cast<QDoubleSpinBox*>(grid->cellWidget(0, 1))->value(), 100.0);
+        EXPECT_EQ(static_cast<QComboBox*>(grid->cellWidget(1, 0))->currentIndex(), -1);
+        split->setRow(1, cash, 10.0);
+        split->accept(); // 110 is not 100
+        EXPECT_TRUE(split->isVisible());
+        split->addRow();
+        split->setRow(2, giro, 0);
+        split->equalShares(); // 33.34 + 33.33 + 33.33
+        EXPECT_DOUBLE_EQ(static_cast<QDoubleSpinBox*>(grid->cellWidget(0, 1))->value(), 33.34);
+        split->accept();
+    });
+    dlg.book();
+    EXPECT_TRUE(prompter.texts().contains(
+        QStringLiteral("Die Anteile ergeben zusammen 110,00 €, der Beleg lautet auf 100,00 € !!!\n"
+                       "Bitte die Anteile anpassen.")));
+    EXPECT_TRUE(dlg.booked());
+    EXPECT_EQ(vouchers(), 3);
+    EXPECT_EQ(GetSqlValue(*db, "SUM(AMOUNT)", "VOUCHER", "ACCOUNT_ID=?", {giro}), QVariant(66.67));
+    EXPECT_EQ(GetSqlCount(*db, "DISTINCT CREDAT", "VOUCHER", {}), 1);
+}
+
+TEST_F(VoucherDialogsTest, TransferBooksAPair) {
+    masterData();
+    CTransDlg dlg(*context, *db, nullptr);
+    ASSERT_TRUE(dlg.start());
+    dlg.amountEdit()->setText("50");
+    dlg.accept();
+    EXPECT_EQ(prompter.texts().last(), QStringLiteral("Bitte zuerst von Konto auswählen !!!"));
+    dlg.fromList()->SelectEntry(giro);
+    dlg.toList()->SelectEntry(giro);
+    dlg.accept();
+    EXPECT_EQ(prompter.texts().last(),
+              QStringLiteral("Bitte unterschiedliche Konten auswählen !!!"));
+    dlg.toList()->SelectEntry(cash);
+    dlg.accept();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(vouchers("KIND_ID=-1 AND ACCOUNT_ID=?", {giro}), 1);
+    EXPECT_EQ(vouchers("KIND_ID=-2 AND ACCOUNT_ID=?", {cash}), 1);
+}
