@@ -1,0 +1,196 @@
+#include "VoucherQuery.h"
+
+#include "data/Conversions.h"
+#include "data/DbValues.h"
+#include "vouchers/Booking.h"
+
+#include <cmath>
+
+namespace wbq {
+
+namespace {
+
+QString day(const QDate& d) {
+    return d.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// BUDAT within [first, last] by day; the text comparison uses the BUDAT index.
+void addDayRange(VoucherQuery& q, const QDate& first, const QDate& last) {
+    q.conditions << QStringLiteral("BUDAT >= ? AND BUDAT < ?");
+    q.params << day(first) << day(last.addDays(1));
+}
+
+void addOwner(VoucherQuery& q, NaviMode mode, qint64 id) {
+    if (mode == NaviMode::ByKind) {
+        q.conditions << QStringLiteral("KIND_ID=?");
+        q.params << id;
+    } else if (mode == NaviMode::ByGroup) {
+        q.conditions << QStringLiteral("KIND_ID IN (SELECT KIND_ID FROM GRP2KIND WHERE GRP_ID=?)");
+        q.params << id;
+    }
+}
+
+QDate quarterStart(int year, int quarter) {
+    return {year, quarter * 3 - 2, 1};
+}
+
+QString ownerPrefix(NaviMode mode, const QString& text) {
+    if (mode == NaviMode::ByKind)
+        return QStringLiteral("Belegart: %1 - ").arg(text);
+    if (mode == NaviMode::ByGroup)
+        return QStringLiteral("Beleggruppe: %1 - ").arg(text);
+    return {};
+}
+
+QString escapeLike(QString text) {
+    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    text.replace(QLatin1Char('%'), QLatin1String("\\%"));
+    text.replace(QLatin1Char('_'), QLatin1String("\\_"));
+    return text;
+}
+
+} // namespace
+
+SqlQuery VoucherQuery::sql(qint64 accountId) const {
+    QStringList where = conditions;
+    QVariantList values = params;
+    if (accountId > 0) {
+        where << QStringLiteral("ACCOUNT_ID=?");
+        values << accountId;
+    }
+    QString text = QStringLiteral("SELECT * FROM SEL_VOUCHER01");
+    if (!where.isEmpty())
+        text += QLatin1String(" WHERE ") + where.join(QLatin1String(" AND "));
+    text += QLatin1String(" ORDER BY BUDAT DESC, KNAME COLLATE GERMAN");
+    if (limit > 0)
+        text += QStringLiteral(" LIMIT %1").arg(limit);
+    return {text, values};
+}
+
+QString MonthName(int month) {
+    static const char* const names[] = {"Januar",    "Februar", "März",     "April",
+                                        "Mai",       "Juni",    "Juli",     "August",
+                                        "September", "Oktober", "November", "Dezember"};
+    return month >= 1 && month <= 12 ? QString::fromUtf8(names[month - 1]) : QString();
+}
+
+VoucherSelection NaviSelection(const NaviNode& node, NaviMode mode, const QDate& today) {
+    VoucherSelection s;
+    switch (node.type) {
+    case NaviNodeType::Top100:
+        s.caption = QStringLiteral("Top 100");
+        s.query.limit = 100;
+        break;
+    case NaviNodeType::CurrentMonth: {
+        s.caption = QStringLiteral("aktueller Monat");
+        const QDate first(today.year(), today.month(), 1);
+        addDayRange(s.query, first, first.addMonths(1).addDays(-1));
+        break;
+    }
+    case NaviNodeType::CurrentQuarter: {
+        s.caption = QStringLiteral("aktuelles Quartal");
+        const QDate first = quarterStart(today.year(), (today.month() + 2) / 3);
+        addDayRange(s.query, first, first.addMonths(3).addDays(-1));
+        break;
+    }
+    case NaviNodeType::CurrentYear:
+        s.caption = QStringLiteral("aktuelles Jahr");
+        addDayRange(s.query, QDate(today.year(), 1, 1), QDate(today.year(), 12, 31));
+        break;
+    case NaviNodeType::Quarter: {
+        s.caption = ownerPrefix(mode, node.ownerText) +
+                    QStringLiteral("Quartal %1.%2").arg(node.quarter).arg(node.year);
+        const QDate first = quarterStart(node.year, node.quarter);
+        addDayRange(s.query, first, first.addMonths(3).addDays(-1));
+        addOwner(s.query, mode, node.id);
+        break;
+    }
+    case NaviNodeType::Month: {
+        s.caption = ownerPrefix(mode, node.ownerText) +
+                    QStringLiteral("%1 %2").arg(MonthName(node.month)).arg(node.year);
+        const QDate first(node.year, node.month, 1);
+        addDayRange(s.query, first, first.addMonths(1).addDays(-1));
+        addOwner(s.query, mode, node.id);
+        break;
+    }
+    case NaviNodeType::Kind:
+        s.caption = QStringLiteral("Belegart: %1").arg(node.ownerText);
+        addOwner(s.query, NaviMode::ByKind, node.id);
+        break;
+    case NaviNodeType::Group:
+        s.caption = QStringLiteral("Beleggruppe: %1").arg(node.ownerText);
+        addOwner(s.query, NaviMode::ByGroup, node.id);
+        break;
+    }
+    return s;
+}
+
+QStringList QuarterGroups(Database& db) {
+    QStringList groups;
+    for (Statement st = db.ExecSql(QStringLiteral(
+             "SELECT DISTINCT strftime('%Y', BUDAT) || '.Q' || "
+             "((CAST(strftime('%m', BUDAT) AS INTEGER) + 2) / 3) AS DATEGRP FROM VOUCHER "
+             "WHERE BUDAT IS NOT NULL ORDER BY DATEGRP"));
+         !st.eof(); st.moveNext())
+        if (!st.value(0).isNull())
+            groups << st.value(0).toString();
+    return groups;
+}
+
+VoucherSelection SearchSelection(const SearchCriteria& c) {
+    VoucherSelection s;
+    VoucherQuery& q = s.query;
+    if (!c.text.isEmpty()) {
+        q.conditions << QStringLiteral("(UCASE(KNAME) LIKE UCASE(?) ESCAPE '\\' OR "
+                                       "UCASE(REM) LIKE UCASE(?) ESCAPE '\\')");
+        const QString pattern = QLatin1Char('%') + escapeLike(c.text) + QLatin1Char('%');
+        q.params << pattern << pattern;
+    }
+    if (const auto from = ParseAmountText(c.amountFrom)) {
+        q.conditions << QStringLiteral("AMOUNT >= ?");
+        q.params << std::fabs(*from) - 0.005;
+    }
+    if (const auto to = ParseAmountText(c.amountTo)) {
+        q.conditions << QStringLiteral("AMOUNT <= ?");
+        q.params << std::fabs(*to) + 0.005;
+    }
+    if (c.accountId > 0) {
+        q.conditions << QStringLiteral("ACCOUNT_ID=?");
+        q.params << c.accountId;
+    }
+    addDayRange(q, c.from, c.to);
+    const auto shown = [](const QString& t) { return t.isEmpty() ? QStringLiteral("---") : t; };
+    s.caption = QStringLiteral("gefunde Belege zu '%1' / %2 - %3 / %4 - %5 / Konto %6")
+                    .arg(c.text, shown(c.amountFrom), shown(c.amountTo),
+                         c.from.toString(QStringLiteral("dd.MM.yyyy")),
+                         c.to.toString(QStringLiteral("dd.MM.yyyy")),
+                         c.accountId > 0 ? c.accountText : QStringLiteral("---"));
+    return s;
+}
+
+QPair<QDate, QDate> QuickRangeDates(QuickRange range, const QDate& t) {
+    switch (range) {
+    case QuickRange::Week: {
+        const int back = t.dayOfWeek() == 1 ? 7 : t.dayOfWeek() - 1;
+        const QDate monday = t.addDays(-back);
+        return {monday, monday.addDays(6)};
+    }
+    case QuickRange::Month: {
+        QDate first(t.year(), t.month(), 1);
+        if (t.day() == 1)
+            first = first.addMonths(-1);
+        return {first, first.addMonths(1).addDays(-1)};
+    }
+    case QuickRange::Quarter: {
+        const QDate first(t.year(), (t.month() - 1) / 3 * 3 + 1, 1);
+        return {first, first.addMonths(3).addDays(-1)};
+    }
+    case QuickRange::Year: {
+        const int year = t.month() == 1 ? t.year() - 1 : t.year();
+        return {QDate(year, 1, 1), QDate(year, 12, 31)};
+    }
+    }
+    return {};
+}
+
+} // namespace wbq

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "data/Database.h"
+
+#include <QDate>
+#include <QStringList>
+
+namespace wbq {
+
+// A selection of vouchers over SEL_VOUCHER01: its conditions with their
+// bound values. The list adds the account of its account selector.
+struct VoucherQuery {
+    QStringList conditions; // joined with AND
+    QVariantList params;
+    int limit = 0; // 0: all rows
+
+    // "SELECT * FROM SEL_VOUCHER01 WHERE ... ORDER BY BUDAT DESC, KNAME",
+    // narrowed to one account when accountId > 0.
+    SqlQuery sql(qint64 accountId = 0) const;
+};
+
+// A selection with the caption the title pane shows for it.
+struct VoucherSelection {
+    QString caption;
+    VoucherQuery query;
+};
+
+enum class NaviMode { ByDate = 0, ByKind = 1, ByGroup = 2 };
+
+enum class NaviNodeType {
+    Top100 = 1,
+    CurrentYear = 3,
+    Quarter = 4,
+    CurrentQuarter = 5,
+    Month = 6,
+    CurrentMonth = 7,
+    Kind = 9,
+    Group = 10,
+};
+
+struct NaviNode {
+    NaviNodeType type = NaviNodeType::Top100;
+    qint64 id = -1; // the kind or group; 0 in the date structure
+    int year = 0;
+    int quarter = 0;
+    int month = 0;
+    QString ownerText; // the kind's or group's name (its own text for types 9 and 10)
+};
+
+// "Januar" .. "Dezember".
+QString MonthName(int month);
+
+// The caption and query of a navigation node; "today" decides the current
+// month, quarter and year.
+VoucherSelection NaviSelection(const NaviNode& node, NaviMode mode, const QDate& today);
+
+// The quarters that have vouchers, ascending, as "2009.Q3".
+QStringList QuarterGroups(Database& db);
+
+struct SearchCriteria {
+    QString text;
+    QString amountFrom; // as typed, "" for none
+    QString amountTo;
+    QDate from{1970, 1, 1};
+    QDate to{2500, 12, 31};
+    qint64 accountId = 0; // 0: all accounts
+    QString accountText;
+};
+
+// The search's caption and query. The text is found anywhere in the kind
+// name or the remark, whatever its case (German letters too); '%' and '_'
+// in it are plain characters.
+VoucherSelection SearchSelection(const SearchCriteria& criteria);
+
+enum class QuickRange { Week, Month, Quarter, Year };
+// The search's quick ranges: the period of today, where the first day of a
+// period (January for the year) still belongs to the period before.
+QPair<QDate, QDate> QuickRangeDates(QuickRange range, const QDate& today);
+
+} // namespace wbq

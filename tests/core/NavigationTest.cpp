@@ -1,0 +1,140 @@
+#include "TestEnvironment.h"
+#include "data/Conversions.h"
+#include "data/Schema.h"
+#include "navigation/VoucherQuery.h"
+
+using namespace wbq;
+using wbq::test::TestEnvironment;
+
+class NavigationTest : public TestEnvironment {
+protected:
+    void SetUp() override {
+        const QString file = path("haus.wbq");
+        CreateDataFile(file, app->log(), clock);
+        db = connect(file);
+        giro = db->appendRow("ACCOUNTS", {{"KTNR", "1"}});
+        cash = db->appendRow("ACCOUNTS", {{"KTNR", "2"}});
+        restaurant = db->appendRow("KIND", {{"KNAME", "Restaurant"}, {"INCOME", 0}});
+        stay = db->appendRow("KIND", {{"KNAME", "Urlaub Übernachung"}, {"INCOME", 0}});
+        holiday = db->appendRow("GRP", {{"GNAME", "Urlaub"}});
+        db->appendRow("GRP2KIND", {{"GRP_ID", holiday}, {"KIND_ID", stay}});
+        book(restaurant, giro, QDate(2009, 7, 3), 40.0, "Pizza");
+        book(stay, giro, QDate(2009, 7, 20), 120.0, "Hotel 'Seeblick'");
+        book(restaurant, cash, QDate(2024, 5, 1), 55.5, "100% lecker");
+        book(stay, cash, QDate(2024, 4, 1), 50.0, "");
+    }
+    void book(qint64 kind, qint64 account, const QDate& d, double amount, const QString& rem) {
+        db->appendRow("VOUCHER", {{"KIND_ID", kind},
+                                  {"ACCOUNT_ID", account},
+                                  {"INCOME", 0},
+                                  {"BUDAT", QDateTime(d, QTime(12, 0))},
+                                  {"AMOUNT", amount},
+                                  {"REM", rem.isEmpty() ? QVariant() : QVariant(rem)}});
+    }
+    QStringList remarks(const VoucherQuery& q, qint64 account = 0) {
+        QStringList list;
+        for (Statement st = db->ExecSql(q.sql(account)); !st.eof(); st.moveNext())
+            list << VariantToString(st.value("REM"));
+        return list;
+    }
+    std::unique_ptr<Database> db;
+    qint64 giro = 0, cash = 0, restaurant = 0, stay = 0, holiday = 0;
+};
+
+TEST_F(NavigationTest, NodesSelectTheirVouchers) {
+    EXPECT_EQ(QuarterGroups(*db), QStringList({"2009.Q3", "2024.Q2"}));
+    const QDate today = clock.today(); // 15 May 2024
+    struct Case {
+        NaviNode node;
+        NaviMode mode;
+        QString caption;
+        QStringList remarks;
+    };
+    const Case cases[] = {
+        {{NaviNodeType::Top100},
+         NaviMode::ByDate,
+         "Top 100",
+         {"100% lecker", "", "Hotel 'Seeblick'", "Pizza"}},
+        {{NaviNodeType::CurrentMonth}, NaviMode::ByDate, "aktueller Monat", {"100% lecker"}},
+        {{NaviNodeType::CurrentQuarter},
+         NaviMode::ByDate,
+         "aktuelles Quartal",
+         {"100% lecker", ""}},
+        {{NaviNodeType::CurrentYear}, NaviMode::ByDate, "aktuelles Jahr", {"100% lecker", ""}},
+        {{NaviNodeType::Quarter, 0, 2009, 3},
+         NaviMode::ByDate,
+         "Quartal 3.2009",
+         {"Hotel 'Seeblick'", "Pizza"}},
+        {{NaviNodeType::Quarter, restaurant, 2009, 3, 0, "Restaurant"},
+         NaviMode::ByKind,
+         "Belegart: Restaurant - Quartal 3.2009",
+         {"Pizza"}},
+        {{NaviNodeType::Month, holiday, 2009, 3, 7, "Urlaub"},
+         NaviMode::ByGroup,
+         "Beleggruppe: Urlaub - Juli 2009",
+         {"Hotel 'Seeblick'"}},
+        {{NaviNodeType::Month, 0, 2009, 3, 8}, NaviMode::ByDate, "August 2009", {}},
+        {{NaviNodeType::Kind, stay, 0, 0, 0, "Urlaub Übernachung"},
+         NaviMode::ByKind,
+         "Belegart: Urlaub Übernachung",
+         {"", "Hotel 'Seeblick'"}},
+        {{NaviNodeType::Group, holiday, 0, 0, 0, "Urlaub"},
+         NaviMode::ByGroup,
+         "Beleggruppe: Urlaub",
+         {"", "Hotel 'Seeblick'"}},
+    };
+    for (const Case& c : cases) {
+        const VoucherSelection s = NaviSelection(c.node, c.mode, today);
+        EXPECT_EQ(s.caption, c.caption);
+        EXPECT_EQ(remarks(s.query), c.remarks) << c.caption.toStdString();
+    }
+    // the list narrows to the account of its selector
+    EXPECT_EQ(remarks(NaviSelection({NaviNodeType::Top100}, NaviMode::ByDate, today).query, giro),
+              QStringList({"Hotel 'Seeblick'", "Pizza"}));
+}
+
+TEST_F(NavigationTest, SearchFindsTextAmountsDatesAndAccounts) {
+    struct Case {
+        SearchCriteria criteria;
+        QStringList remarks;
+    };
+    const Case cases[] = {
+        {{}, {"100% lecker", "", "Hotel 'Seeblick'", "Pizza"}},
+        {{"über"}, {"", "Hotel 'Seeblick'"}},   // kind name, German case folding
+        {{"'SEEBLICK'"}, {"Hotel 'Seeblick'"}}, // apostrophes are text
+        {{"0%"}, {"100% lecker"}},              // '%' is a character, not a wildcard
+        {{"", "-50", "55,5"}, {"100% lecker", ""}},
+        {{"", "50", ""}, {"100% lecker", "", "Hotel 'Seeblick'"}},
+        {{"", "", "", QDate(2009, 7, 3), QDate(2009, 7, 19)}, {"Pizza"}},
+        {{"", "", "", {1970, 1, 1}, {2500, 12, 31}, 2, "2 ()"}, {"100% lecker", ""}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(remarks(SearchSelection(c.criteria).query), c.remarks)
+            << c.criteria.text.toStdString();
+    SearchCriteria all;
+    all.text = "Pizza";
+    EXPECT_EQ(SearchSelection(all).caption,
+              "gefunde Belege zu 'Pizza' / --- - --- / 01.01.1970 - 31.12.2500 / Konto ---");
+}
+
+TEST(QuickRangeTest, FirstDaysBelongToThePeriodBefore) {
+    struct Case {
+        QuickRange range;
+        QDate today, from, to;
+    };
+    const Case cases[] = {
+        {QuickRange::Week, {2024, 5, 15}, {2024, 5, 13}, {2024, 5, 19}}, // Wednesday
+        {QuickRange::Week, {2024, 5, 13}, {2024, 5, 6}, {2024, 5, 12}},  // Monday
+        {QuickRange::Month, {2024, 3, 2}, {2024, 3, 1}, {2024, 3, 31}},
+        {QuickRange::Month, {2024, 3, 1}, {2024, 2, 1}, {2024, 2, 29}},
+        {QuickRange::Quarter, {2024, 5, 15}, {2024, 4, 1}, {2024, 6, 30}},
+        {QuickRange::Quarter, {2024, 12, 31}, {2024, 10, 1}, {2024, 12, 31}},
+        {QuickRange::Year, {2024, 2, 1}, {2024, 1, 1}, {2024, 12, 31}},
+        {QuickRange::Year, {2024, 1, 15}, {2023, 1, 1}, {2023, 12, 31}},
+    };
+    for (const Case& c : cases) {
+        const auto [from, to] = QuickRangeDates(c.range, c.today);
+        EXPECT_EQ(from, c.from) << c.today.toString().toStdString();
+        EXPECT_EQ(to, c.to) << c.today.toString().toStdString();
+    }
+}
