@@ -51,5 +51,6 @@ int runAddKind(CliContext& ctx, const QStringList& args);
 int runAssign(CliContext& ctx, const QStringList& args);
 int runBook(CliContext& ctx, const QStringList& args);
 int runTransfer(CliContext& ctx, const QStringList& args);
+int runVouchers(CliContext& ctx, const QStringList& args);
 
 } // namespace wbq::cli

@@ -34,6 +34,9 @@ const char* const Usage =
     "                              Beleg buchen (Richtung aus der Belegart)\n"
     "  transfer FILE --date TT.MM.JJJJ --from NUMMER --to NUMMER --amount BETRAG\n"
     "       [--remark TEXT]      Kontentransfer buchen\n"
+    "  vouchers FILE [--node top100|month|quarter|year|JJJJ.QN|JJJJ.MM]\n"
+    "       [--kind NAME|--group NAME] [--search TEXT] [--account NUMMER]\n"
+    "                              Belege auflisten, mit Summenzeile\n"
     "Befehle, die eine Datenbasis öffnen, lesen das Passwort aus der ersten Zeile\n"
     "der Standardeingabe.\n"
     "\n"
@@ -83,6 +86,8 @@ int main(int argc, char* argv[]) {
         rc = wbq::cli::runBook(ctx, args);
     else if (command == QLatin1String("transfer"))
         rc = wbq::cli::runTransfer(ctx, args);
+    else if (command == QLatin1String("vouchers"))
+        rc = wbq::cli::runVouchers(ctx, args);
     else
         std::fprintf(stderr, "Unbekannter Befehl: %s\n\n%s", qPrintable(command), Usage);
 

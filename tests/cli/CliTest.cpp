@@ -227,3 +227,40 @@ TEST_F(CliTest, BookingAndTransfersUseTheEntryRules) {
     EXPECT_EQ(GetSqlValue(*db, "AMOUNT", "VOUCHER", "INCOME=1 AND KIND_ID>0"), QVariant(1234.56));
     EXPECT_EQ(GetSqlCount(*db, "*", "VOUCHER", "KIND_ID<0"), 2);
 }
+
+TEST_F(CliTest, VouchersAreListedWithTheirSum) {
+    const QString file = newDataFile("haus.wbq");
+    for (const QStringList& setup :
+         {QStringList{"add-account", file, "--number", "100", "--bank-code", "1"},
+          QStringList{"add-kind", file, "--name", "Urlaub Übernachung", "--expense"},
+          QStringList{"add-kind", file, "--name", "Gehalt", "--income"},
+          QStringList{"assign", file, "--group", "Reisen", "--kind", "Urlaub Übernachung"},
+          QStringList{"book", file, "--date", "03.07.2009", "--kind", "Urlaub Übernachung",
+                      "--account", "100", "--amount", "120", "--remark", "Hotel 'Seeblick'"},
+          QStringList{"book", file, "--date", "01.08.2009", "--kind", "Gehalt", "--account", "100",
+                      "--amount", "2000"}})
+        ASSERT_EQ(run(setup, "Geheim\n").exitCode, 0) << setup.join(' ').toStdString();
+
+    struct Case {
+        QStringList options;
+        QString out;
+    };
+    const QString hotel = "1\t03.07.2009\tUrlaub Übernachung\t-120.00\t100\tHotel 'Seeblick'\n";
+    const QString salary = "2\t01.08.2009\tGehalt\t2000.00\t100\t\n";
+    const Case cases[] = {
+        {{}, salary + hotel + "Summe\t1880.00\n"},
+        {{"--node", "2009.07"}, hotel + "Summe\t-120.00\n"},
+        {{"--node", "2009.Q3", "--group", "reisen"}, hotel + "Summe\t-120.00\n"},
+        {{"--kind", "Gehalt"}, salary + "Summe\t2000.00\n"},
+        {{"--search", "über"}, hotel + "Summe\t-120.00\n"},
+        {{"--search", "'seeblick'"}, hotel + "Summe\t-120.00\n"},
+        {{"--node", "year"}, "Summe\t0.00\n"},
+    };
+    for (const Case& c : cases) {
+        const Result r = run(QStringList{"vouchers", file} + c.options, "Geheim\n");
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(r.out, c.out) << c.options.join(' ').toStdString();
+    }
+    EXPECT_EQ(run({"vouchers", file, "--node", "2009.Q5"}, "Geheim\n").exitCode, 2);
+    EXPECT_EQ(run({"vouchers", file, "--kind", "Fehlt"}, "Geheim\n").exitCode, 1);
+}

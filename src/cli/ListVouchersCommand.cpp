@@ -1,0 +1,136 @@
+#include "CliContext.h"
+#include "data/Conversions.h"
+#include "data/DbError.h"
+#include "data/SqlValues.h"
+#include "data/WBQDoc.h"
+#include "navigation/VoucherQuery.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <cstdio>
+
+namespace wbq::cli {
+
+namespace {
+
+// "top100", "month", "quarter", "year", "2009.Q3" or "2009.07".
+std::optional<NaviNode> parseNode(const QString& text) {
+    NaviNode node;
+    if (text.isEmpty() || text == QLatin1String("top100"))
+        node.type = NaviNodeType::Top100;
+    else if (text == QLatin1String("month"))
+        node.type = NaviNodeType::CurrentMonth;
+    else if (text == QLatin1String("quarter"))
+        node.type = NaviNodeType::CurrentQuarter;
+    else if (text == QLatin1String("year"))
+        node.type = NaviNodeType::CurrentYear;
+    else {
+        static const QRegularExpression quarter(QStringLiteral("^(\\d{4})\\.Q([1-4])$"));
+        static const QRegularExpression month(QStringLiteral("^(\\d{4})\\.(0[1-9]|1[0-2])$"));
+        if (const auto m = quarter.match(text); m.hasMatch()) {
+            node.type = NaviNodeType::Quarter;
+            node.year = m.captured(1).toInt();
+            node.quarter = m.captured(2).toInt();
+        } else if (const auto m2 = month.match(text); m2.hasMatch()) {
+            node.type = NaviNodeType::Month;
+            node.year = m2.captured(1).toInt();
+            node.month = m2.captured(2).toInt();
+            node.quarter = (node.month + 2) / 3;
+        } else {
+            return std::nullopt;
+        }
+    }
+    node.id = 0;
+    return node;
+}
+
+} // namespace
+
+// wbq-cli vouchers FILE [--node ...] [--kind NAME|--group NAME] [--search TEXT] [--account NUMBER]
+int runVouchers(CliContext& ctx, const QStringList& args) {
+    QCommandLineParser parser;
+    for (const char* o : {"node", "kind", "group", "search", "account"})
+        parser.addOption({QString::fromLatin1(o), QString::fromLatin1(o), QStringLiteral("WERT")});
+    const QString usage =
+        QStringLiteral("wbq-cli vouchers FILE [--node top100|month|quarter|year|JJJJ.QN|JJJJ.MM] "
+                       "[--kind NAME|--group NAME] [--search TEXT] [--account NUMMER]");
+    if (!parseArguments(parser, args, 1, usage))
+        return UsageError;
+    auto node = parseNode(parser.value(QStringLiteral("node")));
+    if (!node || (parser.isSet(QStringLiteral("kind")) && parser.isSet(QStringLiteral("group")))) {
+        ctx.fail(QStringLiteral("Aufruf: %1").arg(usage));
+        return UsageError;
+    }
+
+    CWBQDoc doc(ctx.app, ctx.prompter, ctx.hooks);
+    if (!openDataFile(ctx, doc, parser.positionalArguments().at(0)))
+        return Failure;
+    Database& db = *doc.connection();
+    int rc = Success;
+    try {
+        const auto idOf = [&](const char* table, const char* column, const QString& value) {
+            const QVariant id = GetSqlValue(
+                db, QStringLiteral("ID"), QLatin1String(table),
+                QStringLiteral("UCASE(%1)=UCASE(?)").arg(QLatin1String(column)), {value});
+            return id.isValid() ? id.toLongLong() : qint64(-1);
+        };
+        qint64 account = 0;
+        if (parser.isSet(QStringLiteral("account"))) {
+            account = idOf("ACCOUNTS", "KTNR", parser.value(QStringLiteral("account")));
+            if (account < 0)
+                throw std::invalid_argument("Konto nicht vorhanden !!!");
+        }
+        NaviMode mode = NaviMode::ByDate;
+        for (const char* owner : {"kind", "group"}) {
+            const QString name = parser.value(QString::fromLatin1(owner));
+            if (name.isEmpty())
+                continue;
+            const bool kind = owner[0] == 'k';
+            node->id = idOf(kind ? "KIND" : "GRP", kind ? "KNAME" : "GNAME", name);
+            if (node->id == -1)
+                throw std::invalid_argument(kind ? "Belegart nicht vorhanden !!!"
+                                                 : "Beleggruppe nicht vorhanden !!!");
+            node->ownerText = name;
+            mode = kind ? NaviMode::ByKind : NaviMode::ByGroup;
+            if (!parser.isSet(QStringLiteral("node")))
+                node->type = kind ? NaviNodeType::Kind : NaviNodeType::Group;
+        }
+        VoucherSelection selection;
+        if (parser.isSet(QStringLiteral("search"))) {
+            SearchCriteria criteria;
+            criteria.text = parser.value(QStringLiteral("search"));
+            selection = SearchSelection(criteria);
+        } else {
+            selection = NaviSelection(*node, mode, ctx.clock.today());
+        }
+        double sum = 0;
+        QByteArray out;
+        for (Statement st = db.ExecSql(selection.query.sql(account)); !st.eof(); st.moveNext()) {
+            const double amount = st.value(QStringLiteral("AMOUNT_EX")).toDouble();
+            sum += amount;
+            out += QStringList{VariantToString(st.value(QStringLiteral("ID"))),
+                               VariantToString(st.value(QStringLiteral("BUDAT")),
+                                               QStringLiteral("%d.%m.%Y")),
+                               VariantToString(st.value(QStringLiteral("KNAME"))),
+                               QString::asprintf("%.2f", amount),
+                               VariantToString(st.value(QStringLiteral("KTNR"))),
+                               VariantToString(st.value(QStringLiteral("REM")))}
+                       .join(QLatin1Char('\t'))
+                       .toUtf8() +
+                   '\n';
+        }
+        std::fprintf(stderr, "%s\n", selection.caption.toLocal8Bit().constData());
+        std::fputs(out.constData(), stdout);
+        std::printf("Summe\t%.2f\n", RoundCents(sum) + 0.0);
+    } catch (const DbError& e) {
+        ctx.fail(e.description());
+        rc = Failure;
+    } catch (const std::invalid_argument& e) {
+        ctx.prompter.warning(QString::fromUtf8(e.what()));
+        rc = Failure;
+    }
+    doc.OnCloseDocument(std::nullopt);
+    return rc;
+}
+
+} // namespace wbq::cli
