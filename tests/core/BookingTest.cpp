@@ -4,6 +4,7 @@
 #include "data/Schema.h"
 #include "data/SqlValues.h"
 #include "vouchers/Split.h"
+#include "vouchers/VoucherList.h"
 
 using namespace wbq;
 using wbq::test::TestEnvironment;
@@ -181,4 +182,32 @@ TEST_F(BookingTest, SplitSharesBecomeVouchersThatAddUp) {
                           "KIND_ID=? AND INCOME=0 AND SPEZIAL=1 AND REM='Einkauf'", {kind}),
               2);
     EXPECT_EQ(GetSqlValue(*db, "SUM(AMOUNT)", "VOUCHER", {}), QVariant(100.0));
+}
+
+TEST_F(BookingTest, TheListRowsAndDeletingTransferPairs) {
+    const qint64 grp1 = db->appendRow("GRP", {{"GNAME", "Zizuzede"}});
+    const qint64 grp2 = db->appendRow("GRP", {{"GNAME", "Essen"}});
+    db->appendRow("GRP2KIND", {{"GRP_ID", grp1}, {"KIND_ID", kind}});
+    db->appendRow("GRP2KIND", {{"GRP_ID", grp2}, {"KIND_ID", kind}});
+    VoucherInput v = expense("12,5");
+    v.special = true;
+    ASSERT_TRUE(BookVoucher(*db, clock, v, [] { return true; }).booked());
+    ASSERT_TRUE(BookTransfer(*db, clock, {account, other, clock.now(), "50", {}}).saved());
+    ASSERT_TRUE(BookTransfer(*db, clock, {other, account, clock.now(), "50", {}}).saved());
+
+    const SqlQuery all{"SELECT * FROM SEL_VOUCHER01 ORDER BY ID", {}};
+    VoucherListResult list = LoadVoucherRows(*db, all, true);
+    ASSERT_EQ(list.rows.size(), 5);
+    EXPECT_EQ(list.rows[0].kindText, QStringLiteral("Lebensmittel (Zizuzede, Essen)*"));
+    EXPECT_DOUBLE_EQ(list.rows[0].amount, -12.5);
+    EXPECT_DOUBLE_EQ(list.sum, -12.5);
+    EXPECT_TRUE(list.rows[4].newest);
+    EXPECT_EQ(LoadVoucherRows(*db, all, false).rows[0].kindText, QStringLiteral("Lebensmittel*"));
+
+    // deleting one half of a transfer deletes its partner, not the other transfer
+    DeleteVouchers(*db, {list.rows[2].id});
+    EXPECT_EQ(GetSqlCount(*db, "*", "VOUCHER", {}), 3);
+    EXPECT_EQ(GetSqlCount(*db, "*", "VOUCHER", "KIND_ID<0"), 2);
+    EXPECT_EQ(GetSqlCount(*db, "*", "VOUCHER", "ID IN (?, ?)", {list.rows[3].id, list.rows[4].id}),
+              2); // the other transfer stays whole
 }
