@@ -60,5 +60,6 @@ move edit-cut
 transfer mail-forward
 delete-all user-trash-full
 application-menu accessories-calculator
+newest go-next
 MAP
 echo "icons copied"

@@ -13,6 +13,9 @@
 #include "frame/WindowListDlg.h"
 #include "masterdata/StdKindDlg.h"
 #include "vouchers/AdoList.h"
+#include "vouchers/Booking.h"
+#include "vouchers/VoucherListModel.h"
+#include "vouchers/WBQView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -228,4 +231,49 @@ TEST_F(DocumentWindowTest, TheWindowListActivatesAndClosesWindows) {
     QApplication::processEvents();
     ASSERT_EQ(app->documents().size(), 1);
     EXPECT_EQ(app->documents().first()->path(), second);
+}
+
+TEST_F(DocumentWindowTest, TheVoucherListShowsTheStartSelection) {
+    const QString file = dataFile("haus.wbq");
+    {
+        auto db = Database::open(file, core->log(), clock);
+        const qint64 giro = db->appendRow("ACCOUNTS", {{"KTNR", "100"}, {"BLZ", "1"}});
+        const qint64 cash = db->appendRow("ACCOUNTS", {{"KTNR", "200"}, {"BLZ", "1"}});
+        const qint64 food = db->appendRow("KIND", {{"KNAME", "Lebensmittel"}, {"INCOME", 0}});
+        for (const auto& [account, amount] : {std::pair{giro, 10.0}, std::pair{cash, 5.5}})
+            db->appendRow("VOUCHER", {{"KIND_ID", food},
+                                      {"ACCOUNT_ID", account},
+                                      {"INCOME", 0},
+                                      {"BUDAT", clock.now()},
+                                      {"AMOUNT", amount}});
+        ASSERT_TRUE(BookTransfer(*db, clock, {giro, cash, clock.now(), "20", {}}).saved());
+    }
+    logOnWith("Geheim");
+    ASSERT_TRUE(app->openDocument(file));
+    CChildFrame* child = frame()->activeChild();
+    CWBQView* list = child->view();
+    EXPECT_EQ(list->GetListVoucherCount(), 4); // Top 100
+    EXPECT_TRUE(child->captionMarkup().contains("Top 100"));
+    EXPECT_TRUE(child->captionMarkup().contains("- (4 Belege)"));
+    EXPECT_TRUE(list->sumLabel()->text().contains("-15,50 €"));
+    // the newest voucher is the current row
+    EXPECT_EQ(list->tree()->currentIndex().data(VoucherListModel::IdRole).toLongLong(), 4);
+
+    // the account selector narrows the list
+    QComboBox* selector = child->messageBar()->accountSelector();
+    selector->setCurrentIndex(1);
+    emit selector->activated(1);
+    EXPECT_EQ(list->GetListVoucherCount(), 2);
+    selector->setCurrentIndex(0);
+    emit selector->activated(0);
+
+    // deleting one half of the transfer deletes both
+    EXPECT_FALSE(command(ID_DELETE)->isEnabled());
+    list->tree()->selectionModel()->select(list->tree()->currentIndex(),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_TRUE(command(ID_DELETE)->isEnabled());
+    prompter.answers = {PromptAnswer::Yes};
+    command(ID_DELETE)->trigger();
+    EXPECT_TRUE(prompter.texts().last().startsWith("Markierte Belege wirklich löschen?"));
+    EXPECT_EQ(list->GetListVoucherCount(), 2);
 }

@@ -54,6 +54,7 @@ bool GuiDocument::finishOpening(bool newFile) {
         return false;
     }
     frame_->computeBalance();
+    frame_->showStartSelection();
     context_.app.options().lastFile = doc_.path();
     return true;
 }

@@ -4,11 +4,14 @@
 #include "MessageBar.h"
 #include "WaitCursor.h"
 #include "app/AppCore.h"
+#include "app/Clock.h"
 #include "app/GuiContext.h"
 #include "data/DbError.h"
 #include "data/DocumentHooks.h"
 #include "data/ErrorReport.h"
 #include "data/WBQDoc.h"
+#include "navigation/VoucherQuery.h"
+#include "vouchers/WBQView.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -30,10 +33,10 @@ CChildFrame::CChildFrame(const GuiContext& context, CWBQDoc& document, QWidget* 
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     messageBar_ = new CWBQMessageBar(centre);
-    // The voucher list takes this place.
-    list_ = new QWidget(centre);
-    list_->setObjectName(QStringLiteral("voucherList"));
-    list_->setFocusPolicy(Qt::StrongFocus);
+    view_ = new CWBQView(context, document, *this);
+    view_->setParent(centre);
+    list_ = view_;
+    connect(view_, &CWBQView::selectionChanged, this, &CChildFrame::listSelectionChanged);
     layout->addWidget(messageBar_);
     layout->addWidget(list_, 1);
     setCentralWidget(centre);
@@ -116,9 +119,23 @@ void CChildFrame::computeBalance() {
     }
 }
 
+void CChildFrame::showStartSelection() {
+    static const NaviNodeType startNodes[] = {NaviNodeType::Top100, NaviNodeType::CurrentMonth,
+                                              NaviNodeType::CurrentQuarter,
+                                              NaviNodeType::CurrentYear};
+    NaviNode node;
+    node.type = startNodes[qBound(0, context_.app.options().startNav, 3)];
+    const VoucherSelection selection =
+        NaviSelection(node, NaviMode::ByDate, context_.app.clock().today());
+    setCaption(selection.caption);
+    view_->FillList(selection.query);
+}
+
 void CChildFrame::refresh(int bits) {
-    // The list (1), the navigation (2), the budget (8) and the history (16)
-    // panes redraw themselves here once they have content.
+    // The navigation (2), the budget (8) and the history (16) panes redraw
+    // themselves here once they have content.
+    if (bits & RefreshList)
+        view_->FillList();
     if (bits & RefreshBalance)
         computeBalance();
 }
@@ -190,6 +207,11 @@ bool CChildFrame::onCommand(int id) {
     case ID_REFRESH:
         refresh(RefreshList | RefreshBalance);
         return true;
+    case ID_EDIT:
+    case ID_COPY:
+    case ID_DELETE:
+    case ID_VOUCHERS_OF_KIND:
+        return view_->onCommand(id);
     case ID_NEXT_PANE:
     case ID_PREV_PANE:
         focusNextPane(id == ID_NEXT_PANE);

@@ -16,6 +16,7 @@ namespace wbq::gui {
 
 struct GuiContext;
 class CWBQMessageBar;
+class CWBQView;
 
 // The window of one open data file: the voucher list in the centre, the
 // message bar with account selector and balance above it, and the docking
@@ -29,6 +30,9 @@ public:
 
     CWBQDoc& document() const { return document_; }
     CWBQMessageBar* messageBar() const { return messageBar_; }
+    CWBQView* view() const { return view_; }
+    // Shows the selection of the start node (option "Startnavigation").
+    void showStartSelection();
 
     // Empties the account selector, adds "[Alle Konten]" and every account.
     // Reports a database error and returns false.
@@ -61,6 +65,7 @@ public:
 
 signals:
     void paneToggled(int paneId);
+    void listSelectionChanged();
     void aboutToClose(CChildFrame* frame);
 
 protected:
@@ -76,6 +81,7 @@ private:
     CWBQDoc& document_;
     CWBQMessageBar* messageBar_;
     QLabel* title_;
+    CWBQView* view_;
     QWidget* list_;
     QMap<int, QDockWidget*> panes_;
     bool sized_ = false;

@@ -14,6 +14,7 @@
 #include "app/WBQApp.h"
 #include "dialogs/AgreeDlg.h"
 #include "doc/GuiDocument.h"
+#include "vouchers/WBQView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -195,6 +196,7 @@ void CMainFrame::addDocument(GuiDocument* document) {
     sub->setWindowTitle(frame->windowTitle());
     sub->setWindowIcon(windowIcon());
     connect(frame, &CChildFrame::paneToggled, this, &CMainFrame::updateCommands);
+    connect(frame, &CChildFrame::listSelectionChanged, this, &CMainFrame::updateCommands);
     sub->showMaximized();
     mdi_->setActiveSubWindow(sub);
     updateCommands();
@@ -229,6 +231,8 @@ void CMainFrame::updateCommands() {
             enabled = enabled && app_.documents().size() > 1;
         if (c.id == ID_NEXT_PANE || c.id == ID_PREV_PANE)
             enabled = hasDocument;
+        if (c.id == ID_EDIT || c.id == ID_COPY || c.id == ID_DELETE || c.id == ID_VOUCHERS_OF_KIND)
+            enabled = enabled && activeChild() && activeChild()->view()->hasSelection();
         if (c.id == ID_TRANSFER)
             enabled = enabled && activeChild() && activeChild()->accountCount() > 0;
         a->setEnabled(enabled);

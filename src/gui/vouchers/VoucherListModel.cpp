@@ -1,0 +1,117 @@
+#include "VoucherListModel.h"
+
+#include "app/IconLibrary.h"
+#include "data/Conversions.h"
+#include "masterdata/DirectionIcons.h"
+
+#include <QBrush>
+#include <QFont>
+
+namespace wbq::gui {
+
+void VoucherListModel::setRows(QVector<VoucherRow> rows) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+int VoucherListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int VoucherListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant VoucherListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid())
+        return {};
+    const VoucherRow& r = rows_.at(index.row());
+    if (role == IdRole)
+        return r.id;
+    switch (index.column()) {
+    case Direction:
+        if (role == Qt::DecorationRole) {
+            static const QList<QIcon> icons = directionIcons();
+            return icons.value(r.income);
+        }
+        if (role == SortRole)
+            return r.income;
+        if (role == Qt::ToolTipRole)
+            return r.income ? QStringLiteral("Einnahme") : QStringLiteral("Ausgabe");
+        break;
+    case Date:
+        if (role == Qt::DisplayRole)
+            return VariantToString(r.bookingDate, dayName_ ? QStringLiteral("%a %d.%m.%Y")
+                                                           : QStringLiteral("%d.%m.%Y"));
+        if (role == SortRole)
+            return r.bookingDate;
+        break;
+    case Kind:
+        if (role == Qt::DisplayRole || role == SortRole)
+            return r.kindText;
+        if (role == Qt::DecorationRole) {
+            if (r.newest)
+                return QIcon(QStringLiteral(":/theme/icons/16/newest.png"));
+            if (icons_ && r.symbol > 0)
+                return icons_->GetIcon(r.symbol);
+        }
+        break;
+    case Amount:
+        if (role == Qt::DisplayRole)
+            return QString::asprintf("%.2f", r.amount);
+        if (role == SortRole)
+            return r.amount;
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        if (role == Qt::ForegroundRole)
+            return QBrush(r.income ? QColor(0, 153, 0) : QColor(204, 0, 0));
+        if (role == Qt::FontRole) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        break;
+    case Account:
+        if (role == Qt::DisplayRole || role == SortRole)
+            return r.account;
+        break;
+    case Remark:
+        if (role == Qt::DisplayRole || role == SortRole)
+            return r.remark;
+        break;
+    default:
+        break;
+    }
+    return {};
+}
+
+QVariant VoucherListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal)
+        return {};
+    if (role == Qt::DisplayRole) {
+        switch (section) {
+        case Direction:
+            return QStringLiteral("E/A");
+        case Date:
+            return QStringLiteral("Datum");
+        case Kind:
+            return QStringLiteral("Belegart");
+        case Amount:
+            return QStringLiteral("Betrag (%1)").arg(currency_);
+        case Account:
+            return QStringLiteral("Konto");
+        case Remark:
+            return QStringLiteral("Bemerkung");
+        default:
+            return {};
+        }
+    }
+    if (role == Qt::ToolTipRole && section == Direction)
+        return QStringLiteral("Einnahmen / Ausgaben");
+    if (role == Qt::TextAlignmentRole && section == Amount)
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    return {};
+}
+
+} // namespace wbq::gui

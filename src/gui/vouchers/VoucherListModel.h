@@ -1,0 +1,41 @@
+#pragma once
+
+#include "vouchers/VoucherList.h"
+
+#include <QAbstractTableModel>
+#include <QIcon>
+
+namespace wbq::gui {
+
+class IconLibrary;
+
+// The rows of the voucher list: E/A, Datum, Belegart, Betrag, Konto, Bemerkung.
+class VoucherListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { Direction, Date, Kind, Amount, Account, Remark, ColumnCount };
+    static constexpr int IdRole = Qt::UserRole;
+    static constexpr int SortRole = Qt::UserRole + 1;
+
+    explicit VoucherListModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+
+    void setRows(QVector<VoucherRow> rows);
+    void setCurrency(const QString& currency) { currency_ = currency; }
+    void setDayName(bool on) { dayName_ = on; }
+    // Symbols of the kinds, when shown.
+    void setSymbols(const IconLibrary* icons) { icons_ = icons; }
+
+    const VoucherRow& row(int r) const { return rows_.at(r); }
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    QVector<VoucherRow> rows_;
+    QString currency_ = QStringLiteral("EUR");
+    bool dayName_ = true;
+    const IconLibrary* icons_ = nullptr;
+};
+
+} // namespace wbq::gui

@@ -1,0 +1,252 @@
+#include "WBQView.h"
+
+#include "InOutDlg.h"
+#include "VoucherListModel.h"
+#include "app/AppCore.h"
+#include "app/GuiContext.h"
+#include "app/IconLibrary.h"
+#include "app/Prompter.h"
+#include "data/Conversions.h"
+#include "data/DbError.h"
+#include "data/DocumentHooks.h"
+#include "data/ErrorReport.h"
+#include "data/SqlValues.h"
+#include "data/WBQDoc.h"
+#include "frame/ChildFrame.h"
+#include "frame/Commands.h"
+#include "frame/WaitCursor.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QSortFilterProxyModel>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace wbq::gui {
+
+CWBQView::CWBQView(const GuiContext& context, CWBQDoc& document, CChildFrame& frame)
+    : QWidget(&frame), context_(context), document_(document), frame_(frame),
+      model_(new VoucherListModel(this)), sorted_(new QSortFilterProxyModel(this)),
+      tree_(new QTreeView(this)), empty_(new QLabel(QStringLiteral("keine Belege vorhanden"))),
+      sum_(new QLabel(this)), menu_(new QMenu(this)) {
+    setObjectName(QStringLiteral("voucherList"));
+    setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(tree_);
+    sorted_->setSourceModel(model_);
+    sorted_->setSortRole(VoucherListModel::SortRole);
+    sorted_->setSortLocaleAware(true);
+    tree_->setModel(sorted_);
+    tree_->setObjectName(QStringLiteral("voucherTree"));
+    tree_->setRootIsDecorated(false);
+    tree_->setUniformRowHeights(true); // many rows scroll smoothly
+    tree_->setAlternatingRowColors(true);
+    tree_->setAllColumnsShowFocus(true);
+    tree_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    tree_->setSortingEnabled(true);
+    tree_->sortByColumn(-1, Qt::AscendingOrder);
+    tree_->setContextMenuPolicy(Qt::CustomContextMenu);
+    QHeaderView* header = tree_->header();
+    header->setSectionsMovable(true);
+    header->resizeSection(VoucherListModel::Direction, 30);
+    header->resizeSection(VoucherListModel::Date, 110);
+    header->resizeSection(VoucherListModel::Kind, 200);
+    header->resizeSection(VoucherListModel::Amount, 90);
+    header->resizeSection(VoucherListModel::Account, 110);
+    header->setStretchLastSection(true);
+    // shown over the empty list
+    empty_->setParent(tree_->viewport());
+    empty_->setAlignment(Qt::AlignCenter);
+    empty_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    empty_->hide();
+
+    auto* footer = new QWidget(this);
+    footer->setObjectName(QStringLiteral("sumRow"));
+    footer->setStyleSheet(QStringLiteral("#sumRow { background: rgb(236,233,216); }"));
+    auto* footerLayout = new QHBoxLayout(footer);
+    footerLayout->setContentsMargins(6, 2, 6, 2);
+    auto* caption = new QLabel(QStringLiteral("<b>Summe</b>"), footer);
+    footerLayout->addStretch();
+    footerLayout->addWidget(caption);
+    footerLayout->addWidget(sum_);
+    footerLayout->addStretch(2);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(tree_, 1);
+    layout->addWidget(footer);
+
+    for (const auto& [id, text] : std::initializer_list<std::pair<int, const char*>>{
+             {ID_REFRESH, "&Aktualisieren\tF5"},
+             {ID_EDIT, "&Bearbeiten"},
+             {ID_COPY, "&Kopieren"},
+             {ID_DELETE, "&Löschen"},
+             {ID_VOUCHERS_OF_KIND, "Belege zur Belegart"}}) {
+        QAction* a = menu_->addAction(QString::fromUtf8(text));
+        a->setData(id);
+        connect(a, &QAction::triggered, this, [this, id = id] { onCommand(id); });
+    }
+    connect(tree_, &QTreeView::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const QModelIndex index = tree_->indexAt(pos);
+        if (index.isValid() && tree_->selectionModel()->selectedRows().size() <= 1)
+            tree_->setCurrentIndex(index);
+        for (QAction* a : menu_->actions())
+            if (a->data().toInt() != ID_REFRESH)
+                a->setEnabled(hasSelection());
+        menu_->popup(tree_->viewport()->mapToGlobal(pos));
+    });
+    connect(tree_, &QTreeView::doubleClicked, this, [this] { editSelected(false); });
+    connect(tree_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CWBQView::selectionChanged);
+}
+
+SqlQuery CWBQView::GetListQuery() const {
+    return base_ ? base_->sql(frame_.selectedAccount()) : SqlQuery{};
+}
+
+int CWBQView::GetListVoucherCount() const {
+    return count_;
+}
+
+bool CWBQView::FillList(const std::optional<VoucherQuery>& query) {
+    if (query)
+        base_ = query;
+    if (!base_)
+        return true;
+    const AppOptions& options = context_.app.options();
+    model_->setCurrency(options.currency);
+    model_->setDayName(options.dayName);
+    model_->setSymbols(
+        options.symbol && context_.icons && context_.icons->isLoaded() ? context_.icons : nullptr);
+    VoucherListResult result;
+    {
+        WaitCursor wait;
+        try {
+            result = LoadVoucherRows(*document_.connection(), GetListQuery(), options.showKind);
+        } catch (const DbError& e) {
+            ReportComError(context_.prompter, context_.app.log(), e, QStringLiteral("WBQView"),
+                           __LINE__);
+        }
+    }
+    count_ = int(result.rows.size());
+    int newestRow = -1;
+    for (int i = 0; i < count_; ++i)
+        if (result.rows[i].newest)
+            newestRow = i;
+    model_->setRows(std::move(result.rows));
+    empty_->setGeometry(tree_->viewport()->rect());
+    empty_->setVisible(count_ == 0);
+    sum_->setText(QStringLiteral("<b><span style=\"color:%1\">%2</span></b>")
+                      .arg(result.sum < 0 ? QStringLiteral("#CC0000") : QStringLiteral("#009900"),
+                           FormatCurrency(result.sum).toHtmlEscaped()));
+    frame_.setCaptionAddition(QStringLiteral("- (%1 Belege)").arg(count_));
+    if (newestRow >= 0) {
+        const QModelIndex index = sorted_->mapFromSource(model_->index(newestRow, 0));
+        tree_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        tree_->scrollTo(index);
+    }
+    emit selectionChanged();
+    return true;
+}
+
+QList<qint64> CWBQView::selectedIds() const {
+    QList<qint64> ids;
+    for (const QModelIndex& index : tree_->selectionModel()->selectedRows())
+        ids << index.data(VoucherListModel::IdRole).toLongLong();
+    return ids;
+}
+
+bool CWBQView::onCommand(int id) {
+    switch (id) {
+    case ID_REFRESH:
+        FillList();
+        return true;
+    case ID_EDIT:
+        editSelected(false);
+        return true;
+    case ID_COPY:
+        editSelected(true);
+        return true;
+    case ID_DELETE:
+        deleteSelected();
+        return true;
+    case ID_VOUCHERS_OF_KIND:
+        showKindOfSelected();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CWBQView::afterChange() {
+    if (!context_.app.options().autoRefresh)
+        return;
+    FillList();
+    frame_.computeBalance();
+    frame_.refresh(RefreshBudget);
+}
+
+void CWBQView::editSelected(bool copy) {
+    const QList<qint64> ids = selectedIds();
+    const QModelIndex current = tree_->currentIndex();
+    const qint64 id = !ids.isEmpty()      ? ids.first()
+                      : current.isValid() ? current.data(VoucherListModel::IdRole).toLongLong()
+                                          : -1;
+    if (id < 0)
+        return;
+    CInOutDlg dlg(context_, *document_.connection(), copy ? VoucherMode::Copy : VoucherMode::Edit,
+                  id, this);
+    if (!dlg.start())
+        return;
+    const bool accepted = dlg.exec() == QDialog::Accepted;
+    if (copy ? dlg.booked() : accepted)
+        afterChange();
+}
+
+void CWBQView::deleteSelected() {
+    const QList<qint64> ids = selectedIds();
+    if (ids.isEmpty())
+        return;
+    if (!context_.prompter.askYesNo(QStringLiteral("Markierte Belege wirklich löschen?\n"
+                                                   "(Transferbelege werden immer paarweise "
+                                                   "gelöscht)")))
+        return;
+    try {
+        WaitCursor wait;
+        DeleteVouchers(*document_.connection(), ids);
+    } catch (const DbError& e) {
+        ReportComError(context_.prompter, context_.app.log(), e, QStringLiteral("WBQView"),
+                       __LINE__);
+    }
+    FillList();
+    frame_.computeBalance();
+    if (context_.app.options().autoRefresh)
+        frame_.refresh(RefreshBudget);
+}
+
+void CWBQView::showKindOfSelected() {
+    const QList<qint64> ids = selectedIds();
+    if (ids.isEmpty())
+        return;
+    try {
+        Database& db = *document_.connection();
+        const qint64 kind = GetSqlValue(db, QStringLiteral("KIND_ID"), QStringLiteral("VOUCHER"),
+                                        QStringLiteral("ID=?"), {ids.first()})
+                                .toLongLong();
+        const QString name = VariantToString(GetSqlValue(
+            db, QStringLiteral("KNAME"), QStringLiteral("KIND"), QStringLiteral("ID=?"), {kind}));
+        NaviNode node;
+        node.type = NaviNodeType::Kind;
+        node.id = kind;
+        node.ownerText = name;
+        frame_.setCaption(QStringLiteral("Belege zur Belegart '%1'").arg(name));
+        FillList(NaviSelection(node, NaviMode::ByKind, QDate()).query);
+    } catch (const DbError& e) {
+        ReportComError(context_.prompter, context_.app.log(), e, QStringLiteral("WBQView"),
+                       __LINE__);
+    }
+}
+
+} // namespace wbq::gui

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "navigation/VoucherQuery.h"
+
+#include <QWidget>
+#include <optional>
+
+class QLabel;
+class QMenu;
+class QSortFilterProxyModel;
+class QTreeView;
+
+namespace wbq {
+class CWBQDoc;
+}
+
+namespace wbq::gui {
+
+struct GuiContext;
+class CChildFrame;
+class VoucherListModel;
+
+// The voucher list of a document window: one row per voucher of the current
+// selection, narrowed to the account of the account selector, with a sum row.
+class CWBQView : public QWidget {
+    Q_OBJECT
+public:
+    CWBQView(const GuiContext& context, CWBQDoc& document, CChildFrame& frame);
+
+    // Runs the selection (or, without one, the current selection again).
+    bool FillList(const std::optional<VoucherQuery>& query = std::nullopt);
+    // The statement the list shows now (with the account filter).
+    SqlQuery GetListQuery() const;
+    int GetListVoucherCount() const;
+
+    QTreeView* tree() const { return tree_; }
+    QLabel* sumLabel() const { return sum_; }
+    QMenu* contextMenu() const { return menu_; }
+    QList<qint64> selectedIds() const;
+    bool hasSelection() const { return !selectedIds().isEmpty(); }
+
+    // The list's commands: refresh, edit, copy, delete, vouchers of the kind.
+    bool onCommand(int id);
+
+signals:
+    void selectionChanged();
+
+private:
+    void editSelected(bool copy);
+    void deleteSelected();
+    void showKindOfSelected();
+    void afterChange();
+
+    const GuiContext& context_;
+    CWBQDoc& document_;
+    CChildFrame& frame_;
+    VoucherListModel* model_;
+    QSortFilterProxyModel* sorted_;
+    QTreeView* tree_;
+    QLabel* empty_;
+    QLabel* sum_;
+    QMenu* menu_;
+    std::optional<VoucherQuery> base_;
+    int count_ = 0;
+};
+
+} // namespace wbq::gui
