@@ -12,6 +12,7 @@
 #include "frame/MessageBar.h"
 #include "frame/WindowListDlg.h"
 #include "masterdata/StdKindDlg.h"
+#include "navigation/NaviView.h"
 #include "vouchers/AdoList.h"
 #include "vouchers/Booking.h"
 #include "vouchers/VoucherListModel.h"
@@ -27,6 +28,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTreeWidget>
 
 using namespace wbq;
 using namespace wbq::gui;
@@ -276,4 +278,48 @@ TEST_F(DocumentWindowTest, TheVoucherListShowsTheStartSelection) {
     command(ID_DELETE)->trigger();
     EXPECT_TRUE(prompter.texts().last().startsWith("Markierte Belege wirklich löschen?"));
     EXPECT_EQ(list->GetListVoucherCount(), 2);
+}
+
+TEST_F(DocumentWindowTest, TheNavigationTreeSelectsTheList) {
+    const QString file = dataFile("haus.wbq");
+    {
+        auto db = Database::open(file, core->log(), clock);
+        const qint64 acc = db->appendRow("ACCOUNTS", {{"KTNR", "100"}, {"BLZ", "1"}});
+        const qint64 food = db->appendRow("KIND", {{"KNAME", "Restaurant"}, {"INCOME", 0}});
+        db->appendRow("VOUCHER", {{"KIND_ID", food},
+                                  {"ACCOUNT_ID", acc},
+                                  {"INCOME", 0},
+                                  {"BUDAT", QDateTime(QDate(2009, 7, 3), QTime(12, 0))},
+                                  {"AMOUNT", 30.0}});
+    }
+    core->settings().writeOptions([] {
+        AppOptions o;
+        o.startNav = 2; // aktuelles Quartal
+        return o;
+    }());
+    core->readOptions();
+    logOnWith("Geheim");
+    ASSERT_TRUE(app->openDocument(file));
+    CChildFrame* child = frame()->activeChild();
+    QTreeWidget* tree = child->navigation()->tree();
+    ASSERT_EQ(tree->topLevelItemCount(), 5); // four fixed nodes and 2009.Q3
+    EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("aktuelles Quartal"));
+    EXPECT_TRUE(child->captionMarkup().contains("aktuelles Quartal"));
+    QTreeWidgetItem* quarter = tree->topLevelItem(4);
+    EXPECT_EQ(quarter->text(0), QStringLiteral("2009.Q3"));
+    ASSERT_EQ(quarter->childCount(), 3);
+    EXPECT_EQ(quarter->child(0)->text(0), QStringLiteral("2009.07"));
+    tree->setCurrentItem(quarter->child(0));
+    EXPECT_EQ(child->view()->GetListVoucherCount(), 1);
+    EXPECT_TRUE(child->captionMarkup().contains("Juli 2009"));
+
+    command(ID_NAVI_KIND)->trigger();
+    EXPECT_EQ(child->navigation()->mode(), NaviMode::ByKind);
+    // fixed nodes, both transfer kinds and Restaurant, each with the quarter below
+    ASSERT_EQ(tree->topLevelItemCount(), 7);
+    QTreeWidgetItem* restaurant = tree->findItems("Restaurant", Qt::MatchExactly).value(0);
+    ASSERT_NE(restaurant, nullptr);
+    tree->setCurrentItem(restaurant->child(0));
+    EXPECT_TRUE(child->captionMarkup().contains("Belegart: Restaurant - Quartal 3.2009"));
+    EXPECT_EQ(child->view()->GetListVoucherCount(), 1);
 }

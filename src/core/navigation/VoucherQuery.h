@@ -78,3 +78,5 @@ enum class QuickRange { Week, Month, Quarter, Year };
 QPair<QDate, QDate> QuickRangeDates(QuickRange range, const QDate& today);
 
 } // namespace wbq
+
+Q_DECLARE_METATYPE(wbq::NaviNode)

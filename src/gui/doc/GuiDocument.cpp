@@ -13,6 +13,7 @@
 #include "masterdata/KindGrpDlg.h"
 #include "masterdata/MoveKindDlg.h"
 #include "masterdata/StdKindDlg.h"
+#include "navigation/NaviView.h"
 #include "vouchers/InOutDlg.h"
 #include "vouchers/TransDlg.h"
 
@@ -111,7 +112,9 @@ void GuiDocument::runMasterDataDialog(int id) {
     Database& db = *doc_.connection();
     // Kinds and groups show in the budget and history panes (and in the
     // navigation when it lists kinds or groups).
-    constexpr int kindBits = RefreshNavigation | RefreshBudget | RefreshHistory;
+    const bool naviShowsKinds =
+        frame_ && frame_->navigation() && frame_->navigation()->mode() != NaviMode::ByDate;
+    const int kindBits = (naviShowsKinds ? RefreshNavigation : 0) | RefreshBudget | RefreshHistory;
     switch (id) {
     case ID_ACCOUNTS: {
         CAccountDlg dlg(context_, db, dialogParent_);

@@ -10,6 +10,7 @@
 #include "data/DocumentHooks.h"
 #include "data/ErrorReport.h"
 #include "data/WBQDoc.h"
+#include "navigation/NaviView.h"
 #include "navigation/VoucherQuery.h"
 #include "vouchers/WBQView.h"
 
@@ -58,6 +59,9 @@ CChildFrame::CChildFrame(const GuiContext& context, CWBQDoc& document, QWidget* 
     QDockWidget* budget = addPane(BudgetPane, QStringLiteral("Budget"), Qt::LeftDockWidgetArea,
                                   QDockWidget::DockWidgetClosable, {210, 50});
     splitDockWidget(navigation, budget, Qt::Vertical);
+    navigation_ = new CNaviView(context, document, *this, navigation);
+    delete navigation->widget();
+    navigation->setWidget(navigation_);
 
     connect(messageBar_->accountSelector(), QOverload<int>::of(&QComboBox::activated), this,
             [this](int) {
@@ -120,6 +124,8 @@ void CChildFrame::computeBalance() {
 }
 
 void CChildFrame::showStartSelection() {
+    if (navigation_ && navigation_->Rebuild())
+        return;
     static const NaviNodeType startNodes[] = {NaviNodeType::Top100, NaviNodeType::CurrentMonth,
                                               NaviNodeType::CurrentQuarter,
                                               NaviNodeType::CurrentYear};
@@ -136,6 +142,8 @@ void CChildFrame::refresh(int bits) {
     // themselves here once they have content.
     if (bits & RefreshList)
         view_->FillList();
+    if ((bits & RefreshNavigation) && navigation_)
+        navigation_->Rebuild();
     if (bits & RefreshBalance)
         computeBalance();
 }
@@ -206,6 +214,15 @@ bool CChildFrame::onCommand(int id) {
         return true;
     case ID_REFRESH:
         refresh(RefreshList | RefreshBalance);
+        return true;
+    case ID_NAVI_DATE:
+        navigation_->setMode(NaviMode::ByDate);
+        return true;
+    case ID_NAVI_KIND:
+        navigation_->setMode(NaviMode::ByKind);
+        return true;
+    case ID_NAVI_GROUP:
+        navigation_->setMode(NaviMode::ByGroup);
         return true;
     case ID_EDIT:
     case ID_COPY:

@@ -17,6 +17,7 @@ namespace wbq::gui {
 struct GuiContext;
 class CWBQMessageBar;
 class CWBQView;
+class CNaviView;
 
 // The window of one open data file: the voucher list in the centre, the
 // message bar with account selector and balance above it, and the docking
@@ -31,6 +32,7 @@ public:
     CWBQDoc& document() const { return document_; }
     CWBQMessageBar* messageBar() const { return messageBar_; }
     CWBQView* view() const { return view_; }
+    CNaviView* navigation() const { return navigation_; }
     // Shows the selection of the start node (option "Startnavigation").
     void showStartSelection();
 
@@ -82,6 +84,7 @@ private:
     CWBQMessageBar* messageBar_;
     QLabel* title_;
     CWBQView* view_;
+    CNaviView* navigation_ = nullptr;
     QWidget* list_;
     QMap<int, QDockWidget*> panes_;
     bool sized_ = false;
