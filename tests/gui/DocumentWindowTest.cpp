@@ -323,3 +323,14 @@ TEST_F(DocumentWindowTest, TheNavigationTreeSelectsTheList) {
     EXPECT_TRUE(child->captionMarkup().contains("Belegart: Restaurant - Quartal 3.2009"));
     EXPECT_EQ(child->view()->GetListVoucherCount(), 1);
 }
+
+TEST(VoucherListModelTest, DatesWithGermanWeekdays) {
+    VoucherListModel model;
+    VoucherRow row;
+    row.bookingDate = QDateTime(QDate(2026, 12, 13), QTime(12, 0)); // a Sunday
+    model.setRows({row});
+    const QModelIndex date = model.index(0, VoucherListModel::Date);
+    EXPECT_EQ(date.data().toString(), QStringLiteral("So 13.12.2026"));
+    model.setDayName(false);
+    EXPECT_EQ(date.data().toString(), QStringLiteral("13.12.2026"));
+}

@@ -41,9 +41,16 @@ QVariant VoucherListModel::data(const QModelIndex& index, int role) const {
             return r.income ? QStringLiteral("Einnahme") : QStringLiteral("Ausgabe");
         break;
     case Date:
-        if (role == Qt::DisplayRole)
-            return VariantToString(r.bookingDate, dayName_ ? QStringLiteral("%a %d.%m.%Y")
-                                                           : QStringLiteral("%d.%m.%Y"));
+        if (role == Qt::DisplayRole) {
+            // German weekday names ("Mo", "Di", ...) whatever the system's language
+            static const QLocale german = moneyLocale();
+            const QString date = r.bookingDate.date().toString(QStringLiteral("dd.MM.yyyy"));
+            if (!dayName_)
+                return date;
+            QString day = german.dayName(r.bookingDate.date().dayOfWeek(), QLocale::ShortFormat);
+            day.remove(QLatin1Char('.'));
+            return day + QLatin1Char(' ') + date;
+        }
         if (role == SortRole)
             return r.bookingDate;
         break;
