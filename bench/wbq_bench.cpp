@@ -10,6 +10,8 @@
 #include "data/Database.h"
 #include "data/WBQDoc.h"
 #include "demo/DemoData.h"
+#include "navigation/VoucherQuery.h"
+#include "vouchers/VoucherList.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -78,6 +80,54 @@ void runStatement(benchmark::State& state, const QString& sql) {
     state.counters["rows"] = double(rows);
 }
 
+// What the voucher list does for a selection: its rows (with the group
+// names of the kinds when asked for) and the sum.
+void fillList(benchmark::State& state, const VoucherQuery& query, bool groups) {
+    auto db = Database::open(file_, app_->log(), clock_);
+    qint64 rows = 0;
+    for (auto _ : state) {
+        const VoucherListResult r = LoadVoucherRows(*db, query.sql(), groups);
+        rows = r.rows.size();
+        benchmark::DoNotOptimize(r.sum);
+    }
+    state.counters["rows"] = double(rows);
+}
+
+void registerListBenchmarks() {
+    const QDate today = clock_.today();
+    const struct {
+        const char* name;
+        NaviNode node;
+    } nodes[] = {
+        {"top100", {NaviNodeType::Top100}},
+        {"current_month", {NaviNodeType::CurrentMonth}},
+        {"current_quarter", {NaviNodeType::CurrentQuarter}},
+        {"current_year", {NaviNodeType::CurrentYear}},
+        {"month_node", {NaviNodeType::Month, 0, today.year() - 1, 2, 5}},
+        {"quarter_node", {NaviNodeType::Quarter, 0, today.year() - 1, 2}},
+    };
+    for (const auto& n : nodes) {
+        const VoucherQuery q = NaviSelection(n.node, NaviMode::ByDate, today).query;
+        benchmark::RegisterBenchmark((std::string("list/") + n.name).c_str(),
+                                     [q](benchmark::State& s) { fillList(s, q, false); })
+            ->Unit(benchmark::kMillisecond);
+    }
+    SearchCriteria all; // the search with its default fields: every voucher
+    const VoucherQuery everything = SearchSelection(all).query;
+    benchmark::RegisterBenchmark("list/search_all", [everything](benchmark::State& s) {
+        fillList(s, everything, false);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("list/search_all_with_groups", [everything](benchmark::State& s) {
+        fillList(s, everything, true);
+    })->Unit(benchmark::kMillisecond);
+    SearchCriteria text;
+    text.text = QStringLiteral("markt");
+    const VoucherQuery found = SearchSelection(text).query;
+    benchmark::RegisterBenchmark("list/search_text", [found](benchmark::State& s) {
+        fillList(s, found, false);
+    })->Unit(benchmark::kMillisecond);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -118,6 +168,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    registerListBenchmarks();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
