@@ -13,13 +13,16 @@
 #include "frame/WindowListDlg.h"
 #include "masterdata/StdKindDlg.h"
 #include "navigation/NaviView.h"
+#include "vouchers/AdoCombo.h"
 #include "vouchers/AdoList.h"
 #include "vouchers/Booking.h"
+#include "vouchers/SearchDlg.h"
 #include "vouchers/VoucherListModel.h"
 #include "vouchers/WBQView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -333,4 +336,36 @@ TEST(VoucherListModelTest, DatesWithGermanWeekdays) {
     EXPECT_EQ(date.data().toString(), QStringLiteral("So 13.12.2026"));
     model.setDayName(false);
     EXPECT_EQ(date.data().toString(), QStringLiteral("13.12.2026"));
+}
+
+TEST_F(DocumentWindowTest, TheSearchFillsTheList) {
+    const QString file = dataFile("haus.wbq");
+    {
+        auto db = Database::open(file, core->log(), clock);
+        const qint64 acc = db->appendRow("ACCOUNTS", {{"KTNR", "100"}, {"BLZ", "1"}});
+        const qint64 stay = db->appendRow("KIND", {{"KNAME", "Urlaub Übernachung"}, {"INCOME", 0}});
+        const qint64 food = db->appendRow("KIND", {{"KNAME", "Lebensmittel"}, {"INCOME", 0}});
+        for (qint64 kind : {stay, food, food})
+            db->appendRow("VOUCHER", {{"KIND_ID", kind},
+                                      {"ACCOUNT_ID", acc},
+                                      {"INCOME", 0},
+                                      {"BUDAT", QDateTime(QDate(2024, 5, 10), QTime(8, 0))},
+                                      {"AMOUNT", 10.0}});
+    }
+    logOnWith("Geheim");
+    ASSERT_TRUE(app->openDocument(file));
+    CChildFrame* child = frame()->activeChild();
+    whenShown<CSearchDlg>([](CSearchDlg* dlg) {
+        EXPECT_EQ(dlg->accountList()->currentText(), QStringLiteral("[Alle Konten]"));
+        dlg->textEdit()->setText("über");
+        dlg->quickRange(QuickRange::Month); // today is 15 May 2024
+        EXPECT_EQ(dlg->dateFromEdit()->date(), QDate(2024, 5, 1));
+        dlg->accept();
+    });
+    command(ID_SEARCH)->trigger();
+    EXPECT_EQ(child->view()->GetListVoucherCount(), 1);
+    EXPECT_TRUE(child->captionMarkup().contains("gefunde Belege zu &#x27;über&#x27; / --- - --- / "
+                                                "01.05.2024 - 31.05.2024 / Konto ---") ||
+                child->captionMarkup().contains("gefunde Belege zu 'über'"));
+    EXPECT_EQ(child->navigation()->tree()->currentItem(), nullptr);
 }

@@ -15,7 +15,9 @@
 #include "masterdata/StdKindDlg.h"
 #include "navigation/NaviView.h"
 #include "vouchers/InOutDlg.h"
+#include "vouchers/SearchDlg.h"
 #include "vouchers/TransDlg.h"
+#include "vouchers/WBQView.h"
 
 namespace wbq::gui {
 
@@ -95,6 +97,18 @@ bool GuiDocument::onCommand(int id) {
             return true;
         dlg.exec();
         refreshAfterChange(dlg.booked(), RefreshAll);
+        return true;
+    }
+    case ID_SEARCH: {
+        CSearchDlg dlg(context_, *doc_.connection(), dialogParent_);
+        if (!dlg.start() || dlg.exec() != QDialog::Accepted || !frame_)
+            return true;
+        const VoucherSelection found = SearchSelection(dlg.criteria());
+        frame_->view()->FillList(found.query);
+        frame_->setCaption(found.caption);
+        frame_->setCaptionAddition(
+            QStringLiteral("- (%1 Belege)").arg(frame_->view()->GetListVoucherCount()));
+        frame_->navigation()->clearSelection();
         return true;
     }
     case ID_TRANSFER: {

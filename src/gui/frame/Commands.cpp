@@ -150,7 +150,7 @@ const QList<CommandInfo>& commandTable() {
          "edit-copy",
          true},
         {ID_SEARCH, "Suchen", "Belege suchen", "Suchen", key("Ctrl+S"), Route::Doc, "edit-find",
-         false},
+         true},
         {ID_DELETE,
          "&Löschen",
          "Markierte Belege löschen",
