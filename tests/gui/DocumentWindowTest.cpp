@@ -16,6 +16,7 @@
 #include "vouchers/AdoCombo.h"
 #include "vouchers/AdoList.h"
 #include "vouchers/Booking.h"
+#include "vouchers/GroupByArea.h"
 #include "vouchers/SearchDlg.h"
 #include "vouchers/VoucherListModel.h"
 #include "vouchers/WBQView.h"
@@ -31,6 +32,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTreeView>
 #include <QTreeWidget>
 
 using namespace wbq;
@@ -368,4 +370,50 @@ TEST_F(DocumentWindowTest, TheSearchFillsTheList) {
                                                 "01.05.2024 - 31.05.2024 / Konto ---") ||
                 child->captionMarkup().contains("gefunde Belege zu 'über'"));
     EXPECT_EQ(child->navigation()->tree()->currentItem(), nullptr);
+}
+
+TEST_F(DocumentWindowTest, TheListGroupsByAColumnAndTheTreeHasItsMenu) {
+    const QString file = dataFile("haus.wbq");
+    {
+        auto db = Database::open(file, core->log(), clock);
+        const qint64 acc = db->appendRow("ACCOUNTS", {{"KTNR", "100"}, {"BLZ", "1"}});
+        const qint64 food = db->appendRow("KIND", {{"KNAME", "Lebensmittel"}, {"INCOME", 0}});
+        const qint64 fuel = db->appendRow("KIND", {{"KNAME", "Tanken"}, {"INCOME", 0}});
+        for (qint64 kind : {food, fuel, food})
+            db->appendRow("VOUCHER", {{"KIND_ID", kind},
+                                      {"ACCOUNT_ID", acc},
+                                      {"INCOME", 0},
+                                      {"BUDAT", clock.now()},
+                                      {"AMOUNT", 10.0}});
+    }
+    logOnWith("Geheim");
+    ASSERT_TRUE(app->openDocument(file));
+    CWBQView* list = frame()->activeChild()->view();
+    QTreeView* tree = list->tree();
+    list->groupBy(VoucherListModel::Kind);
+    ASSERT_EQ(tree->model()->rowCount(), 2);
+    EXPECT_EQ(tree->model()->index(0, 0).data().toString(),
+              QStringLiteral("Belegart: Lebensmittel (2)"));
+    EXPECT_EQ(tree->model()->rowCount(tree->model()->index(0, 0)), 2);
+    EXPECT_EQ(tree->model()->rowCount(tree->model()->index(1, 0)), 1);
+    EXPECT_TRUE(list->groupArea()->label()->text().contains("Belegart"));
+    // a group row is no voucher
+    tree->selectionModel()->select(tree->model()->index(0, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_TRUE(list->selectedIds().isEmpty());
+    tree->selectionModel()->select(tree->model()->index(0, 0, tree->model()->index(1, 0)),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(list->selectedIds().size(), 1);
+    EXPECT_EQ(list->GetListVoucherCount(), 3);
+    list->groupBy(-1);
+    EXPECT_EQ(tree->model()->rowCount(), 3);
+
+    QMenu* menu = frame()->activeChild()->navigation()->contextMenu();
+    ASSERT_NE(menu, nullptr);
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator())
+            texts << a->text();
+    EXPECT_EQ(texts.first(), QStringLiteral("&Aktualisieren"));
+    EXPECT_EQ(texts.size(), 10);
 }

@@ -12,6 +12,7 @@
 #include "vouchers/WBQView.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -63,12 +64,33 @@ CNaviView::CNaviView(const GuiContext& context, CWBQDoc& document, CChildFrame& 
     connect(tree_, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item) { apply(item); });
     connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { apply(item); });
+    tree_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tree_, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        if (QTreeWidgetItem* item = tree_->itemAt(pos))
+            tree_->setCurrentItem(item);
+        if (QMenu* menu = contextMenu())
+            menu->popup(tree_->viewport()->mapToGlobal(pos));
+    });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(toolBar_);
     layout->addWidget(tree_, 1);
     setFocusProxy(tree_);
+}
+
+QMenu* CNaviView::contextMenu() {
+    // "Navigation": the program's own commands, so texts and states match the ribbon
+    if (!menu_) {
+        menu_ = new QMenu(QStringLiteral("Navigation"), this);
+        for (int id : {32789, 32784, 32785, 32788, 32772, 32773, 32814, 32804, 32826, 32797}) {
+            if (QAction* a = window()->findChild<QAction*>(QStringLiteral("cmd%1").arg(id)))
+                menu_->addAction(a);
+            if (id == 32788 || id == 32773)
+                menu_->addSeparator();
+        }
+    }
+    return menu_->isEmpty() ? nullptr : menu_;
 }
 
 void CNaviView::setMode(NaviMode mode) {

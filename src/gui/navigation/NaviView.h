@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QMenu;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -32,6 +33,8 @@ public:
 
     QTreeWidget* tree() const { return tree_; }
     QToolBar* toolBar() const { return toolBar_; }
+    // The tree's context menu (built on first use from the program's commands).
+    QMenu* contextMenu();
 
 private:
     void apply(QTreeWidgetItem* item);
@@ -45,6 +48,7 @@ private:
     QTreeWidget* tree_;
     NaviMode mode_ = NaviMode::ByDate;
     QTreeWidgetItem* applied_ = nullptr;
+    QMenu* menu_ = nullptr;
 };
 
 } // namespace wbq::gui

@@ -1,5 +1,7 @@
 #include "WBQView.h"
 
+#include "GroupByArea.h"
+#include "GroupByProxyModel.h"
 #include "InOutDlg.h"
 #include "VoucherListModel.h"
 #include "app/AppCore.h"
@@ -29,6 +31,7 @@ namespace wbq::gui {
 CWBQView::CWBQView(const GuiContext& context, CWBQDoc& document, CChildFrame& frame)
     : QWidget(&frame), context_(context), document_(document), frame_(frame),
       model_(new VoucherListModel(this)), sorted_(new QSortFilterProxyModel(this)),
+      grouped_(new GroupByProxyModel(this)), groupArea_(new CGroupByArea(this)),
       tree_(new QTreeView(this)), empty_(new QLabel(QStringLiteral("keine Belege vorhanden"))),
       sum_(new QLabel(this)), menu_(new QMenu(this)) {
     setObjectName(QStringLiteral("voucherList"));
@@ -37,15 +40,40 @@ CWBQView::CWBQView(const GuiContext& context, CWBQDoc& document, CChildFrame& fr
     sorted_->setSourceModel(model_);
     sorted_->setSortRole(VoucherListModel::SortRole);
     sorted_->setSortLocaleAware(true);
+    grouped_->setSourceModel(sorted_);
+    tree_->setHeader(new CGroupingHeader(tree_));
     tree_->setModel(sorted_);
     tree_->setObjectName(QStringLiteral("voucherTree"));
     tree_->setRootIsDecorated(false);
+    tree_->setItemsExpandable(true);
     tree_->setUniformRowHeights(true); // many rows scroll smoothly
     tree_->setAlternatingRowColors(true);
     tree_->setAllColumnsShowFocus(true);
     tree_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    tree_->setSortingEnabled(true);
-    tree_->sortByColumn(-1, Qt::AscendingOrder);
+    // sorting always goes to the flat rows, so groups keep it
+    tree_->setSortingEnabled(false);
+    tree_->header()->setSectionsClickable(true);
+    tree_->header()->setSortIndicatorShown(true);
+    tree_->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    connect(tree_->header(), &QHeaderView::sortIndicatorChanged, this,
+            [this](int column, Qt::SortOrder order) { sorted_->sort(column, order); });
+    connect(groupArea_, &CGroupByArea::groupRequested, this, &CWBQView::groupBy);
+    connect(grouped_, &QAbstractItemModel::modelReset, this, &CWBQView::markGroupRows);
+    tree_->header()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tree_->header(), &QHeaderView::customContextMenuRequested, this,
+            [this](const QPoint& pos) {
+                const int column = tree_->header()->logicalIndexAt(pos);
+                QMenu menu;
+                QAction* group = menu.addAction(QStringLiteral("Nach dieser Spalte gruppieren"));
+                group->setEnabled(column >= 0);
+                QAction* ungroup = menu.addAction(QStringLiteral("Gruppierung aufheben"));
+                ungroup->setEnabled(grouped_->groupColumn() >= 0);
+                QAction* chosen = menu.exec(tree_->header()->mapToGlobal(pos));
+                if (chosen == group)
+                    groupBy(column);
+                else if (chosen == ungroup)
+                    groupBy(-1);
+            });
     tree_->setContextMenuPolicy(Qt::CustomContextMenu);
     QHeaderView* header = tree_->header();
     header->setSectionsMovable(true);
@@ -75,6 +103,7 @@ CWBQView::CWBQView(const GuiContext& context, CWBQDoc& document, CChildFrame& fr
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->addWidget(groupArea_);
     layout->addWidget(tree_, 1);
     layout->addWidget(footer);
 
@@ -143,7 +172,7 @@ bool CWBQView::FillList(const std::optional<VoucherQuery>& query) {
                            FormatCurrency(result.sum).toHtmlEscaped()));
     frame_.setCaptionAddition(QStringLiteral("- (%1 Belege)").arg(count_));
     if (newestRow >= 0) {
-        const QModelIndex index = sorted_->mapFromSource(model_->index(newestRow, 0));
+        const QModelIndex index = viewIndexOfSource(model_->index(newestRow, 0));
         tree_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
         tree_->scrollTo(index);
     }
@@ -153,9 +182,38 @@ bool CWBQView::FillList(const std::optional<VoucherQuery>& query) {
 
 QList<qint64> CWBQView::selectedIds() const {
     QList<qint64> ids;
-    for (const QModelIndex& index : tree_->selectionModel()->selectedRows())
-        ids << index.data(VoucherListModel::IdRole).toLongLong();
+    for (const QModelIndex& index : tree_->selectionModel()->selectedRows()) {
+        const QVariant id = index.data(VoucherListModel::IdRole);
+        if (id.isValid()) // group rows carry no voucher
+            ids << id.toLongLong();
+    }
     return ids;
+}
+
+QModelIndex CWBQView::viewIndexOfSource(const QModelIndex& source) const {
+    const QModelIndex sorted = sorted_->mapFromSource(source);
+    return grouped_->groupColumn() >= 0 ? grouped_->mapFromSource(sorted) : sorted;
+}
+
+void CWBQView::groupBy(int column) {
+    grouped_->setGroupColumn(column);
+    tree_->setModel(column >= 0 ? static_cast<QAbstractItemModel*>(grouped_) : sorted_);
+    tree_->setRootIsDecorated(column >= 0);
+    connect(tree_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CWBQView::selectionChanged, Qt::UniqueConnection);
+    groupArea_->showGrouping(
+        column >= 0 ? model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()
+                    : QString());
+    markGroupRows();
+    emit selectionChanged();
+}
+
+void CWBQView::markGroupRows() {
+    if (tree_->model() != grouped_)
+        return;
+    for (int r = 0; r < grouped_->rowCount(); ++r)
+        tree_->setFirstColumnSpanned(r, QModelIndex(), true);
+    tree_->expandAll();
 }
 
 bool CWBQView::onCommand(int id) {

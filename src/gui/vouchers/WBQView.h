@@ -19,6 +19,8 @@ namespace wbq::gui {
 struct GuiContext;
 class CChildFrame;
 class VoucherListModel;
+class GroupByProxyModel;
+class CGroupByArea;
 
 // The voucher list of a document window: one row per voucher of the current
 // selection, narrowed to the account of the account selector, with a sum row.
@@ -39,6 +41,10 @@ public:
     QList<qint64> selectedIds() const;
     bool hasSelection() const { return !selectedIds().isEmpty(); }
 
+    // Groups the rows by a column's text (-1: no grouping).
+    void groupBy(int column);
+    CGroupByArea* groupArea() const { return groupArea_; }
+
     // The list's commands: refresh, edit, copy, delete, vouchers of the kind.
     bool onCommand(int id);
 
@@ -50,12 +56,16 @@ private:
     void deleteSelected();
     void showKindOfSelected();
     void afterChange();
+    void markGroupRows();
+    QModelIndex viewIndexOfSource(const QModelIndex& source) const;
 
     const GuiContext& context_;
     CWBQDoc& document_;
     CChildFrame& frame_;
     VoucherListModel* model_;
     QSortFilterProxyModel* sorted_;
+    GroupByProxyModel* grouped_;
+    CGroupByArea* groupArea_;
     QTreeView* tree_;
     QLabel* empty_;
     QLabel* sum_;
