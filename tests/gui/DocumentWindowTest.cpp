@@ -268,9 +268,14 @@ TEST_F(DocumentWindowTest, TheVoucherListShowsTheStartSelection) {
 
     // the account selector narrows the list
     QComboBox* selector = child->messageBar()->accountSelector();
+    EXPECT_TRUE(command(ID_TRANSFER)->isEnabled()); // two accounts
     selector->setCurrentIndex(1);
     emit selector->activated(1);
     EXPECT_EQ(list->GetListVoucherCount(), 2);
+    // the newest voucher (the transfer's half on the other account) is not among them
+    const QAbstractItemModel* rows = list->tree()->model();
+    for (int r = 0; r < rows->rowCount(); ++r)
+        EXPECT_NE(rows->index(r, 0).data(VoucherListModel::IdRole).toLongLong(), 4);
     selector->setCurrentIndex(0);
     emit selector->activated(0);
 

@@ -213,7 +213,11 @@ bool CChildFrame::onCommand(int id) {
         togglePane(HistoryPane);
         return true;
     case ID_REFRESH:
-        refresh(RefreshList | RefreshBalance);
+        // F5 in the navigation pane rebuilds the tree; elsewhere the list reruns
+        if (navigation_ && navigation_->isAncestorOf(QApplication::focusWidget()))
+            navigation_->Rebuild();
+        else
+            refresh(RefreshList | RefreshBalance);
         return true;
     case ID_NAVI_DATE:
         navigation_->setMode(NaviMode::ByDate);

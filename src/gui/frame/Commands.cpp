@@ -286,7 +286,7 @@ const QList<CommandInfo>& commandTable() {
          {},
          Route::Doc,
          "transfer",
-         false},
+         true},
         {ID_DELETE_ALL,
          "&Alle Löschen",
          "Alle Belege der Datenbasis löschen",

@@ -234,7 +234,7 @@ void CMainFrame::updateCommands() {
         if (c.id == ID_EDIT || c.id == ID_COPY || c.id == ID_DELETE || c.id == ID_VOUCHERS_OF_KIND)
             enabled = enabled && activeChild() && activeChild()->view()->hasSelection();
         if (c.id == ID_TRANSFER)
-            enabled = enabled && activeChild() && activeChild()->accountCount() > 0;
+            enabled = enabled && activeChild() && activeChild()->accountCount() > 1;
         a->setEnabled(enabled);
     }
     CChildFrame* child = activeChild();

@@ -107,6 +107,7 @@ CWBQView::CWBQView(const GuiContext& context, CWBQDoc& document, CChildFrame& fr
     layout->addWidget(tree_, 1);
     layout->addWidget(footer);
 
+    // "Belege": the list's own commands, then those of the document and window
     for (const auto& [id, text] : std::initializer_list<std::pair<int, const char*>>{
              {ID_REFRESH, "&Aktualisieren\tF5"},
              {ID_EDIT, "&Bearbeiten"},
@@ -121,14 +122,26 @@ CWBQView::CWBQView(const GuiContext& context, CWBQDoc& document, CChildFrame& fr
         const QModelIndex index = tree_->indexAt(pos);
         if (index.isValid() && tree_->selectionModel()->selectedRows().size() <= 1)
             tree_->setCurrentIndex(index);
+        addWindowCommands();
         for (QAction* a : menu_->actions())
-            if (a->data().toInt() != ID_REFRESH)
+            if (a->data().toInt() != ID_REFRESH && a->objectName().isEmpty())
                 a->setEnabled(hasSelection());
         menu_->popup(tree_->viewport()->mapToGlobal(pos));
     });
     connect(tree_, &QTreeView::doubleClicked, this, [this] { editSelected(false); });
     connect(tree_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CWBQView::selectionChanged);
+}
+
+void CWBQView::addWindowCommands() {
+    if (windowCommandsAdded_)
+        return;
+    windowCommandsAdded_ = true;
+    menu_->addSeparator();
+    for (int id : {ID_SEARCH, ID_CALENDAR, ID_CHARTS, ID_FILE_PRINT, ID_EXPORT, ID_BUDGET_PANE,
+                   ID_HISTORY_PANE, ID_HELP})
+        if (QAction* a = window()->findChild<QAction*>(QStringLiteral("cmd%1").arg(id)))
+            menu_->addAction(a);
 }
 
 SqlQuery CWBQView::GetListQuery() const {

@@ -57,6 +57,7 @@ private:
     void showKindOfSelected();
     void afterChange();
     void markGroupRows();
+    void addWindowCommands();
     QModelIndex viewIndexOfSource(const QModelIndex& source) const;
 
     const GuiContext& context_;
@@ -72,6 +73,7 @@ private:
     QMenu* menu_;
     std::optional<VoucherQuery> base_;
     int count_ = 0;
+    bool windowCommandsAdded_ = false;
 };
 
 } // namespace wbq::gui
