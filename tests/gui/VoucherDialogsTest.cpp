@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -183,4 +184,20 @@ TEST_F(VoucherDialogsTest, TransferBooksAPair) {
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(vouchers("KIND_ID=-1 AND ACCOUNT_ID=?", {giro}), 1);
     EXPECT_EQ(vouchers("KIND_ID=-2 AND ACCOUNT_ID=?", {cash}), 1);
+}
+
+TEST_F(VoucherDialogsTest, TabGoesThroughTheFieldsInTypingOrder) {
+    masterData();
+    CInOutDlg dlg(*context, *db, VoucherMode::NewExpense, -1, nullptr);
+    ASSERT_TRUE(dlg.start());
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    dlg.dateEdit()->setFocus();
+    QWidget* expected[] = {dlg.kindList(), dlg.accountList(), dlg.amountEdit()};
+    for (QWidget* next : expected) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+    }
+    EXPECT_EQ(dlg.dateEdit()->date(), clock.today()); // Tab did not change the date
 }

@@ -17,7 +17,9 @@
 #include "masterdata/KindDlg.h"
 #include "masterdata/Kinds.h"
 
+#include "dialogs/DateEdit.h"
 #include <QCheckBox>
+
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -52,7 +54,7 @@ CInOutDlg::CInOutDlg(const GuiContext& context, Database& db, VoucherMode mode, 
     setObjectName(QStringLiteral("InOutDlg"));
     const QDateTime now = context.app.clock().now();
     timeOfDay_ = now.time();
-    date_ = new QDateEdit(now.date(), this);
+    date_ = new CDateEdit(now.date(), this);
     date_->setObjectName(QStringLiteral("date"));
     date_->setCalendarPopup(true);
     date_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
@@ -124,6 +126,12 @@ CInOutDlg::CInOutDlg(const GuiContext& context, Database& db, VoucherMode mode, 
     layout->addStretch();
     layout->addLayout(buttons);
     resize(560, 280);
+
+    // the order a voucher is typed in
+    QWidget* order[] = {date_,  kinds_,  accounts_,  amount_,    remark_, special_, multiple_,
+                        split_, newKind, calculator, bookButton, close,   toggle_};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 bool CInOutDlg::start() {

@@ -6,6 +6,8 @@
 #include "app/GuiContext.h"
 #include "masterdata/Accounts.h"
 
+#include "dialogs/DateEdit.h"
+
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -26,7 +28,7 @@ CSearchDlg::CSearchDlg(const GuiContext& context, Database& db, QWidget* parent)
     amountFrom_ = new QLineEdit(this);
     amountTo_ = new QLineEdit(this);
     auto makeDate = [this](const QDate& d) {
-        auto* edit = new QDateEdit(d, this);
+        auto* edit = new CDateEdit(d, this);
         edit->setCalendarPopup(true);
         edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
         edit->setDateRange(QDate(1900, 1, 1), QDate(2500, 12, 31));

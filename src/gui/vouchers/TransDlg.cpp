@@ -11,6 +11,8 @@
 #include "masterdata/Accounts.h"
 #include "vouchers/Booking.h"
 
+#include "dialogs/DateEdit.h"
+
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -26,7 +28,7 @@ CTransDlg::CTransDlg(const GuiContext& context, Database& db, QWidget* parent)
     setWindowTitle(QStringLiteral("Transfer"));
     const QDateTime now = context.app.clock().now();
     timeOfDay_ = now.time();
-    date_ = new QDateEdit(now.date(), this);
+    date_ = new CDateEdit(now.date(), this);
     date_->setCalendarPopup(true);
     date_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     amount_ = new QLineEdit(this);
