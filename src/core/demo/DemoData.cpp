@@ -133,20 +133,20 @@ void WriteDemoData(Database& db, const Clock& clock, const DemoOptions& options)
         const char* name;
         int kind;
         double amount;
-        int sequence; // 1 month, 2 quarter, 3 half year, 4 year
+        int sequence; // 0 month, 1 quarter, 2 half year, 3 year
         int day;
         int month;
     };
     const Order orders[] = {
-        {"Miete", 3, 800, 1, 1, 1},
-        {"Gehalt", 0, 2500, 1, 28, 1},
-        {"Strom Abschlag", 5, 70, 1, 15, 1},
-        {"KFZ-Versicherung", 12, 450, 4, 1, 1},
+        {"Miete", 3, 800, 0, 1, 1},
+        {"Gehalt", 0, 2500, 0, 28, 1},
+        {"Strom Abschlag", 5, 70, 0, 15, 1},
+        {"KFZ-Versicherung", 12, 450, 3, 1, 1},
     };
     for (const Order& o : orders) {
         QDate next(today.year(), today.month(), 1);
         next = next.addMonths(1);
-        if (o.sequence == 4)
+        if (o.sequence == 3)
             next = QDate(today.year() + 1, o.month, 1);
         next = QDate(next.year(), next.month(), std::min(o.day, next.daysInMonth()));
         db.appendRow(QStringLiteral("CRON"), {{QStringLiteral("CNAME"), QString::fromUtf8(o.name)},

@@ -1,0 +1,148 @@
+#include "StandingOrders.h"
+
+#include "Schedule.h"
+#include "app/Clock.h"
+#include "data/Conversions.h"
+#include "data/SqlValues.h"
+#include "vouchers/Booking.h"
+
+#include <cmath>
+
+namespace wbq {
+
+SaveResult SaveStandingOrder(Database& db, const Clock& clock, const StandingOrderInput& in) {
+    if (in.name.isEmpty())
+        return {Refusal{QStringLiteral("Bitte zuerst einen Namen angeben !!!"), OrderName}};
+    if (in.income != 0 && in.income != 1)
+        return {Refusal{QStringLiteral("Bitte zuerst eine Buchungsart auswählen !!!")}};
+    if (in.kindId <= 0)
+        return {Refusal{QStringLiteral("Bitte zuerst eine Belegart auswählen !!!"), OrderKind}};
+    if (in.accountId <= 0)
+        return {Refusal{QStringLiteral("Bitte zuerst ein Konto auswählen !!!"), OrderAccount}};
+    const auto amount = ParseAmountText(in.amountText);
+    if (!amount || *amount == 0)
+        return {Refusal{QStringLiteral("Betrag ungültig !!!"), OrderAmount}};
+    if (in.day < 1 || in.day > 31)
+        return {Refusal{QStringLiteral("Tag der Sequenz ungültig !!!"), OrderDay}};
+    if (in.month < 1 || in.month > std::max(1, CronMonthLimit(in.sequence)))
+        return {Refusal{QStringLiteral("Monat der Sequenz ungültig !!!"), OrderMonth}};
+    const long same = in.id < 0 ? GetSqlCount(db, QStringLiteral("CNAME"), QStringLiteral("CRON"),
+                                              QStringLiteral("UCASE(CNAME)=UCASE(?)"), {in.name})
+                                : GetSqlCount(db, QStringLiteral("CNAME"), QStringLiteral("CRON"),
+                                              QStringLiteral("UCASE(CNAME)=UCASE(?) AND NOT ID=?"),
+                                              {in.name, in.id});
+    if (same > 0)
+        return {Refusal{QStringLiteral("Dauerauftrag bereits vorhanden !!!"), OrderName}};
+
+    const FieldValues fields{{QStringLiteral("CNAME"), in.name},
+                             {QStringLiteral("INCOME"), in.income},
+                             {QStringLiteral("KIND_ID"), in.kindId},
+                             {QStringLiteral("ACCOUNT_ID"), in.accountId},
+                             {QStringLiteral("AMOUNT"), *amount},
+                             {QStringLiteral("SEQUENZE"), in.sequence},
+                             {QStringLiteral("CDAY"), in.day},
+                             {QStringLiteral("CMONTH"), in.month},
+                             {QStringLiteral("ACTIVE"), in.active ? 1 : 0}};
+    const QDate first = CronFirstExecution(clock.now(), in.sequence, in.day, in.month);
+    if (in.id < 0) {
+        FieldValues all = fields;
+        all.append({QStringLiteral("NEXT_EXEC"), first});
+        return {std::nullopt, db.appendRow(QStringLiteral("CRON"), all)};
+    }
+    QStringList sets;
+    QVariantList values;
+    for (const auto& [column, value] : fields) {
+        sets << column + QLatin1String("=?");
+        values << value;
+    }
+    if (in.active) {
+        sets << QStringLiteral("NEXT_EXEC=?");
+        values << first;
+    }
+    values << in.id;
+    db.ExecSql(QStringLiteral("UPDATE CRON SET %1 WHERE ID=?").arg(sets.join(QLatin1Char(','))),
+               values);
+    return {std::nullopt, in.id};
+}
+
+QList<DueOrder> DueStandingOrders(Database& db, const QDate& today) {
+    QList<DueOrder> due;
+    for (Statement st = db.ExecSql(
+             QStringLiteral("SELECT ID, CNAME, INCOME, AMOUNT, NEXT_EXEC FROM CRON WHERE ACTIVE<>0 "
+                            "AND date(NEXT_EXEC)<=date(?) ORDER BY CNAME COLLATE GERMAN"),
+             {today});
+         !st.eof(); st.moveNext())
+        due << DueOrder{st.value(0).toLongLong(), VariantToString(st.value(1)), st.value(2).toInt(),
+                        st.value(3).toDouble(), st.value(4).toDateTime().date()};
+    return due;
+}
+
+PostResult PostStandingOrder(Database& db, const Clock& clock, qint64 id, bool post,
+                             const std::function<bool(const QString&)>& confirmDuplicate) {
+    const QDateTime now = clock.now();
+    Transaction tx(db);
+    Statement st = db.ExecSql(QStringLiteral("SELECT * FROM CRON WHERE ID=?"), {id});
+    if (st.eof())
+        return {Refusal{QStringLiteral("Dauerauftrag nicht vorhanden !!!")}};
+    const QString name = VariantToString(st.value(QStringLiteral("CNAME")));
+    const int sequence = st.value(QStringLiteral("SEQUENZE")).toInt();
+    const int day = st.value(QStringLiteral("CDAY")).toInt();
+    const int month = st.value(QStringLiteral("CMONTH")).toInt();
+    const qint64 kind = st.value(QStringLiteral("KIND_ID")).toLongLong();
+    const qint64 account = st.value(QStringLiteral("ACCOUNT_ID")).toLongLong();
+    const int income = st.value(QStringLiteral("INCOME")).toInt();
+    // vouchers carry amounts without sign; the direction is INCOME
+    const double amount = std::fabs(st.value(QStringLiteral("AMOUNT")).toDouble());
+    QDate d = st.value(QStringLiteral("NEXT_EXEC")).toDateTime().date();
+    st.close();
+    if (CheckSchedule(sequence, day, month) || !d.isValid())
+        return {Refusal{QStringLiteral("Der Dauerauftrag '%1' hat keinen gültigen Termin (Sequenz, "
+                                       "Tag oder Monat) und wird übersprungen !!!")
+                            .arg(name)}};
+
+    PostResult result;
+    if (post) {
+        while (d <= now.date()) {
+            const long same = GetSqlCount(
+                db, QStringLiteral("ID"), QStringLiteral("VOUCHER"),
+                QStringLiteral("KIND_ID=? AND date(BUDAT)=date(?) AND abs(AMOUNT-?)<0.005"),
+                {kind, d, amount});
+            const bool book =
+                same == 0 ||
+                (confirmDuplicate &&
+                 confirmDuplicate(QStringLiteral("Ein gleicher Buchungsbetrag zu diesem Datum ist "
+                                                 "bereits vorhanden !!!\n(%1, %2, %3)\nDennoch "
+                                                 "importieren?")
+                                      .arg(name, d.toString(QStringLiteral("dd.MM.yyyy")),
+                                           QString::asprintf("%.2f", amount))));
+            if (book) {
+                db.appendRow(QStringLiteral("VOUCHER"), {{QStringLiteral("CREDAT"), now},
+                                                         {QStringLiteral("KIND_ID"), kind},
+                                                         {QStringLiteral("ACCOUNT_ID"), account},
+                                                         {QStringLiteral("INCOME"), income},
+                                                         {QStringLiteral("BUDAT"), d},
+                                                         {QStringLiteral("AMOUNT"), amount},
+                                                         {QStringLiteral("SPEZIAL"), 0},
+                                                         {QStringLiteral("REM"), name}});
+                ++result.vouchers;
+            }
+            d = CronNextExecution(d, sequence, day, month);
+        }
+    } else {
+        d = CronNextExecution(d, sequence, day, month);
+    }
+    db.ExecSql(QStringLiteral("UPDATE CRON SET NEXT_EXEC=? WHERE ID=?"), {d, id});
+    tx.commit();
+    result.nextExecution = d;
+    return result;
+}
+
+SqlQuery StandingOrderListQuery() {
+    return {QStringLiteral("SELECT CNAME AS Bezeichnung, printf('%.2f', AMOUNT) AS Betrag, "
+                           "strftime('%d.%m.%Y', NEXT_EXEC) AS \"nächster Termin\", "
+                           "iif(ACTIVE<>0, INCOME, INCOME+2), ID FROM CRON "
+                           "ORDER BY CNAME COLLATE GERMAN"),
+            {}};
+}
+
+} // namespace wbq
