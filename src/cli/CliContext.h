@@ -52,5 +52,8 @@ int runAssign(CliContext& ctx, const QStringList& args);
 int runBook(CliContext& ctx, const QStringList& args);
 int runTransfer(CliContext& ctx, const QStringList& args);
 int runVouchers(CliContext& ctx, const QStringList& args);
+int runPostDue(CliContext& ctx, const QStringList& args);
+int runAddStandingOrder(CliContext& ctx, const QStringList& args);
+int listStandingOrders(CliContext& ctx, const QString& path);
 
 } // namespace wbq::cli

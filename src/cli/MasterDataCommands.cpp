@@ -43,10 +43,12 @@ int withDocument(CliContext& ctx, const QString& path,
 // wbq-cli list FILE accounts|kinds|groups
 int runList(CliContext& ctx, const QStringList& args) {
     QCommandLineParser parser;
-    const QString usage = QStringLiteral("wbq-cli list FILE accounts|kinds|groups");
+    const QString usage = QStringLiteral("wbq-cli list FILE accounts|kinds|groups|standing-orders");
     if (!parseArguments(parser, args, 2, usage))
         return UsageError;
     const QString what = parser.positionalArguments().at(1);
+    if (what == QLatin1String("standing-orders"))
+        return listStandingOrders(ctx, parser.positionalArguments().at(0));
     if (what != QLatin1String("accounts") && what != QLatin1String("kinds") &&
         what != QLatin1String("groups")) {
         ctx.fail(QStringLiteral("Unbekannte Liste: %1\nAufruf: %2").arg(what, usage));

@@ -22,8 +22,9 @@ const char* const Usage =
     "  demo FILE [--vouchers N] [--years Y] [--seed S]\n"
     "                              Beispiel-Datenbasis anlegen (Mandant \"Demo\",\n"
     "                              Passwort \"demo\")\n"
-    "  list FILE accounts|kinds|groups\n"
-    "                              Konten, Belegarten oder Beleggruppen auflisten\n"
+    "  list FILE accounts|kinds|groups|standing-orders\n"
+    "                              Konten, Belegarten, Beleggruppen oder\n"
+    "                              Daueraufträge auflisten\n"
     "  add-account FILE --number N --bank-code B [--remark R]\n"
     "  add-kind FILE --name N --expense|--income [--symbol ID] [--remark R]\n"
     "  assign FILE --group G --kind K\n"
@@ -37,6 +38,10 @@ const char* const Usage =
     "  vouchers FILE [--node top100|month|quarter|year|JJJJ.QN|JJJJ.MM]\n"
     "       [--kind NAME|--group NAME] [--search TEXT] [--account NUMMER]\n"
     "                              Belege auflisten, mit Summenzeile\n"
+    "  add-standing-order FILE --name N --kind K --account A --amount BETRAG\n"
+    "       --sequence month|quarter|halfyear|year --day T [--month M] [--inactive]\n"
+    "  post-due FILE [--without-voucher ID] [--duplicate yes|no]\n"
+    "                              fällige Daueraufträge buchen\n"
     "Befehle, die eine Datenbasis öffnen, lesen das Passwort aus der ersten Zeile\n"
     "der Standardeingabe.\n"
     "\n"
@@ -88,6 +93,10 @@ int main(int argc, char* argv[]) {
         rc = wbq::cli::runTransfer(ctx, args);
     else if (command == QLatin1String("vouchers"))
         rc = wbq::cli::runVouchers(ctx, args);
+    else if (command == QLatin1String("post-due"))
+        rc = wbq::cli::runPostDue(ctx, args);
+    else if (command == QLatin1String("add-standing-order"))
+        rc = wbq::cli::runAddStandingOrder(ctx, args);
     else
         std::fprintf(stderr, "Unbekannter Befehl: %s\n\n%s", qPrintable(command), Usage);
 

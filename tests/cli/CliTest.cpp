@@ -264,3 +264,36 @@ TEST_F(CliTest, VouchersAreListedWithTheirSum) {
     EXPECT_EQ(run({"vouchers", file, "--node", "2009.Q5"}, "Geheim\n").exitCode, 2);
     EXPECT_EQ(run({"vouchers", file, "--kind", "Fehlt"}, "Geheim\n").exitCode, 1);
 }
+
+TEST_F(CliTest, StandingOrdersArePostedWhenDue) {
+    const QString file = newDataFile("haus.wbq");
+    for (const QStringList& setup :
+         {QStringList{"add-account", file, "--number", "100", "--bank-code", "1"},
+          QStringList{"add-kind", file, "--name", "Miete", "--expense"},
+          QStringList{"add-standing-order", file, "--name", "Miete", "--kind", "miete", "--account",
+                      "100", "--amount", "800", "--sequence", "month", "--day", "5"},
+          QStringList{"add-standing-order", file, "--name", "Strom", "--kind", "Miete", "--account",
+                      "100", "--amount", "70", "--sequence", "month", "--day", "5"}})
+        ASSERT_EQ(run(setup, "Geheim\n").exitCode, 0) << setup.join(' ').toStdString();
+    EXPECT_EQ(run({"add-standing-order", file, "--name", "MIETE", "--kind", "Miete", "--account",
+                   "100", "--amount", "1", "--sequence", "year", "--day", "1"},
+                  "Geheim\n")
+                  .err.contains("Dauerauftrag bereits vorhanden !!!"),
+              true);
+
+    // three months overdue
+    const QDate first = QDate::currentDate().addMonths(-3);
+    connect(file)->execute("UPDATE CRON SET NEXT_EXEC=?", {QDate(first.year(), first.month(), 5)});
+    Result r = run({"post-due", file, "--without-voucher", "2"}, "Geheim\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("Dauerauftrag ohne Beleg gebucht..."));
+
+    r = run({"post-due", file}, "Geheim\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("2 Beleg(e) gebucht..."));
+    auto db = connect(file);
+    const long expected = QDate::currentDate().day() >= 5 ? 4 : 3;
+    EXPECT_EQ(GetSqlCount(*db, "*", "VOUCHER", "REM='Miete'"), expected);
+    EXPECT_EQ(GetSqlCount(*db, "*", "VOUCHER", "REM='Strom'"), expected - 1);
+    EXPECT_EQ(GetSqlCount(*db, "*", "CRON", "date(NEXT_EXEC) <= date('now', 'localtime')"), 0);
+}

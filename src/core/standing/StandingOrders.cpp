@@ -82,8 +82,11 @@ PostResult PostStandingOrder(Database& db, const Clock& clock, qint64 id, bool p
     const QDateTime now = clock.now();
     Transaction tx(db);
     Statement st = db.ExecSql(QStringLiteral("SELECT * FROM CRON WHERE ID=?"), {id});
-    if (st.eof())
-        return {Refusal{QStringLiteral("Dauerauftrag nicht vorhanden !!!")}};
+    PostResult result;
+    if (st.eof()) {
+        result.refusal = Refusal{QStringLiteral("Dauerauftrag nicht vorhanden !!!")};
+        return result;
+    }
     const QString name = VariantToString(st.value(QStringLiteral("CNAME")));
     const int sequence = st.value(QStringLiteral("SEQUENZE")).toInt();
     const int day = st.value(QStringLiteral("CDAY")).toInt();
@@ -95,12 +98,14 @@ PostResult PostStandingOrder(Database& db, const Clock& clock, qint64 id, bool p
     const double amount = std::fabs(st.value(QStringLiteral("AMOUNT")).toDouble());
     QDate d = st.value(QStringLiteral("NEXT_EXEC")).toDateTime().date();
     st.close();
-    if (CheckSchedule(sequence, day, month) || !d.isValid())
-        return {Refusal{QStringLiteral("Der Dauerauftrag '%1' hat keinen gültigen Termin (Sequenz, "
-                                       "Tag oder Monat) und wird übersprungen !!!")
-                            .arg(name)}};
+    if (CheckSchedule(sequence, day, month) || !d.isValid()) {
+        result.refusal = Refusal{QStringLiteral("Der Dauerauftrag '%1' hat keinen gültigen Termin "
+                                                "(Sequenz, Tag oder Monat) und wird "
+                                                "übersprungen !!!")
+                                     .arg(name)};
+        return result;
+    }
 
-    PostResult result;
     if (post) {
         while (d <= now.date()) {
             const long same = GetSqlCount(
