@@ -3,6 +3,7 @@
 #include "data/SqlValues.h"
 #include "extras/CalcDlg.h"
 #include "extras/CalculatorCtrl.h"
+#include "standing/CronExecDlg.h"
 #include "vouchers/AdoCombo.h"
 #include "vouchers/InOutDlg.h"
 #include "vouchers/SplitDlg.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTreeWidget>
 
 using namespace wbq;
 using namespace wbq::gui;
@@ -200,4 +202,52 @@ TEST_F(VoucherDialogsTest, TabGoesThroughTheFieldsInTypingOrder) {
         EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
     }
     EXPECT_EQ(dlg.dateEdit()->date(), clock.today()); // Tab did not change the date
+}
+
+TEST_F(VoucherDialogsTest, DueStandingOrdersAreOfferedForPosting) {
+    masterData();
+    clock.set(QDateTime(QDate(2024, 4, 10), QTime(9, 0)));
+    auto order = [&](const char* name, const QDate& next) {
+        return db->appendRow("CRON", {{"CNAME", name},
+                                      {"INCOME", 0},
+                                      {"KIND_ID", food},
+                                      {"ACCOUNT_ID", giro},
+                                      {"AMOUNT", 50.0},
+                                      {"SEQUENZE", 0},
+                                      {"CDAY", 5},
+                                      {"CMONTH", 1},
+                                      {"NEXT_EXEC", next},
+                                      {"ACTIVE", 1}});
+    };
+    {
+        db->appendRow("CRON",
+                      {{"CNAME", "Künftig"}, {"NEXT_EXEC", QDate(2024, 5, 5)}, {"ACTIVE", 1}});
+        CCronExecDlg nothing(*context, *db, nullptr);
+        EXPECT_FALSE(nothing.start()); // nothing due: not shown
+    }
+    order("Zeitung", QDate(2024, 1, 5));
+    order("Verein", QDate(2024, 4, 5));
+    CCronExecDlg dlg(*context, *db, nullptr);
+    ASSERT_TRUE(dlg.start());
+    ASSERT_EQ(dlg.list()->topLevelItemCount(), 2);
+    EXPECT_EQ(dlg.list()->topLevelItem(0)->text(0), QStringLiteral("Verein"));
+
+    dlg.setAllChecked(false);
+    dlg.post();
+    EXPECT_EQ(prompter.texts().last(), QStringLiteral("Bitte mind. einen Eintrag markieren !!!"));
+    // "ohne Beleg buchen" moves the selected order by one period
+    dlg.list()->setCurrentItem(dlg.list()->topLevelItem(1)); // Zeitung
+    dlg.postWithoutVoucher();
+    EXPECT_EQ(prompter.texts().last(), QStringLiteral("Dauerauftrag ohne Beleg gebucht..."));
+    ASSERT_EQ(dlg.list()->topLevelItemCount(), 2); // still due (5 February)
+    dlg.setAllChecked(true);
+    // Verein's voucher of 5 April has the same kind and amount: asked, and taken
+    prompter.answers = {PromptAnswer::Yes};
+    dlg.post();
+    EXPECT_TRUE(prompter.texts().contains(
+        QStringLiteral("Ein gleicher Buchungsbetrag zu diesem Datum ist bereits vorhanden !!!\n"
+                       "(Zeitung, 05.04.2024, 50.00)\nDennoch importieren?")));
+    EXPECT_EQ(prompter.texts().last(), QStringLiteral("2 Beleg(e) gebucht..."));
+    EXPECT_EQ(vouchers("REM='Zeitung'"), 3); // February, March, April
+    EXPECT_EQ(vouchers("REM='Verein'"), 1);
 }

@@ -65,6 +65,28 @@ SaveResult SaveStandingOrder(Database& db, const Clock& clock, const StandingOrd
     return {std::nullopt, in.id};
 }
 
+std::optional<StandingOrderInput> LoadStandingOrder(Database& db, qint64 id) {
+    Statement st = db.ExecSql(QStringLiteral("SELECT * FROM CRON WHERE ID=?"), {id});
+    if (st.eof())
+        return std::nullopt;
+    StandingOrderInput o;
+    o.id = id;
+    o.name = VariantToString(st.value(QStringLiteral("CNAME")));
+    o.income = st.value(QStringLiteral("INCOME")).toInt();
+    o.kindId = st.value(QStringLiteral("KIND_ID")).toLongLong();
+    o.accountId = st.value(QStringLiteral("ACCOUNT_ID")).toLongLong();
+    o.amountText = VariantToString(st.value(QStringLiteral("AMOUNT")), QStringLiteral("%.2lf"));
+    o.sequence = st.value(QStringLiteral("SEQUENZE")).toInt();
+    o.day = st.value(QStringLiteral("CDAY")).toInt();
+    o.month = st.value(QStringLiteral("CMONTH")).toInt();
+    o.active = st.value(QStringLiteral("ACTIVE")).toInt() != 0;
+    return o;
+}
+
+void DeleteStandingOrder(Database& db, qint64 id) {
+    db.ExecSql(QStringLiteral("DELETE FROM CRON WHERE ID=?"), {id});
+}
+
 QList<DueOrder> DueStandingOrders(Database& db, const QDate& today) {
     QList<DueOrder> due;
     for (Statement st = db.ExecSql(

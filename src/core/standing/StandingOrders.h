@@ -37,6 +37,10 @@ enum StandingOrderField {
 // Throws DbError.
 SaveResult SaveStandingOrder(Database& db, const Clock& clock, const StandingOrderInput& input);
 
+// The stored order for editing; nullopt when there is none. Throws DbError.
+std::optional<StandingOrderInput> LoadStandingOrder(Database& db, qint64 id);
+void DeleteStandingOrder(Database& db, qint64 id);
+
 struct DueOrder {
     qint64 id = 0;
     QString name;

@@ -14,6 +14,7 @@
 #include "masterdata/MoveKindDlg.h"
 #include "masterdata/StdKindDlg.h"
 #include "navigation/NaviView.h"
+#include "standing/CronExecDlg.h"
 #include "vouchers/InOutDlg.h"
 #include "vouchers/SearchDlg.h"
 #include "vouchers/TransDlg.h"
@@ -180,6 +181,12 @@ void GuiDocument::runMasterDataDialog(int id) {
 void GuiDocument::refreshAfterChange(bool changed, int bits) {
     if (changed && context_.app.options().autoRefresh && frame_)
         frame_->refresh(bits);
+}
+
+void GuiDocument::showDueStandingOrders(CWBQDoc& doc) {
+    CCronExecDlg dlg(context_, *doc.connection(), dialogParent_);
+    if (dlg.start())
+        dlg.exec();
 }
 
 void GuiDocument::showStandardKinds(CWBQDoc& doc) {

@@ -37,6 +37,7 @@ public:
     std::optional<LogonInput> logon(const LogonRequest& request) override;
     std::optional<bool> showStartTips() override;
     void showStandardKinds(CWBQDoc& doc) override;
+    void showDueStandingOrders(CWBQDoc& doc) override;
     void refresh(CWBQDoc& doc, int bits) override;
 
 signals:
