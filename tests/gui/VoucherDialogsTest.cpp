@@ -3,8 +3,11 @@
 #include "data/SqlValues.h"
 #include "extras/CalcDlg.h"
 #include "extras/CalculatorCtrl.h"
+#include "standing/CronDlg.h"
 #include "standing/CronExecDlg.h"
+#include "standing/Schedule.h"
 #include "vouchers/AdoCombo.h"
+#include "vouchers/AdoList.h"
 #include "vouchers/InOutDlg.h"
 #include "vouchers/SplitDlg.h"
 #include "vouchers/TransDlg.h"
@@ -17,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTreeWidget>
 
@@ -250,4 +255,53 @@ TEST_F(VoucherDialogsTest, DueStandingOrdersAreOfferedForPosting) {
     EXPECT_EQ(prompter.texts().last(), QStringLiteral("2 Beleg(e) gebucht..."));
     EXPECT_EQ(vouchers("REM='Zeitung'"), 3); // February, March, April
     EXPECT_EQ(vouchers("REM='Verein'"), 1);
+}
+
+TEST_F(VoucherDialogsTest, StandingOrderMaintenance) {
+    {
+        CCronDlg none(*context, *db, nullptr);
+        EXPECT_FALSE(none.start());
+        EXPECT_EQ(prompter.texts().last(),
+                  QStringLiteral("Bitte zuerst mind. ein Konto anlegen !!!"));
+    }
+    masterData();
+    CCronDlg dlg(*context, *db, nullptr);
+    ASSERT_TRUE(dlg.start());
+    dlg.show();
+    dlg.onNew();
+    EXPECT_TRUE(dlg.expenseButton()->isChecked());
+    EXPECT_TRUE(dlg.activeBox()->isChecked());
+    EXPECT_EQ(dlg.nameEdit()->maxLength(), 50);
+    dlg.nameEdit()->setText("Miete");
+    dlg.kindList()->SelectEntry(food);
+    dlg.accountList()->SelectEntry(giro);
+    dlg.amountEdit()->setText("12,50");
+    dlg.sequenceButton(CronQuarterly)->click();
+    EXPECT_EQ(dlg.monthSpin()->maximum(), 3);
+    dlg.monthSpin()->setValue(3);
+    dlg.daySpin()->setValue(20);
+    dlg.onSave(); // today is 15 May 2024: 20 June
+    ASSERT_FALSE(dlg.isEditing()) << prompter.texts().join('|').toStdString();
+    EXPECT_EQ(GetSqlValue(*db, "NEXT_EXEC", "CRON", {}),
+              QVariant(QDateTime(QDate(2024, 6, 20), QTime(0, 0))));
+    EXPECT_EQ(GetSqlValue(*db, "AMOUNT", "CRON", {}), QVariant(12.5));
+    EXPECT_EQ(dlg.list()->topLevelItem(0)->text(2), QStringLiteral("20.06.2024"));
+
+    // the same name in other letters is refused
+    dlg.onNew();
+    dlg.nameEdit()->setText("MIETE");
+    dlg.kindList()->SelectEntry(food);
+    dlg.accountList()->SelectEntry(giro);
+    dlg.amountEdit()->setText("1");
+    dlg.onSave();
+    EXPECT_EQ(prompter.texts().last(), QStringLiteral("Dauerauftrag bereits vorhanden !!!"));
+    dlg.onCancel();
+
+    // edit: the order's values come back
+    dlg.list()->topLevelItem(0)->setSelected(true);
+    dlg.onEdit();
+    EXPECT_EQ(dlg.amountEdit()->text(), QStringLiteral("12.50"));
+    EXPECT_TRUE(dlg.sequenceButton(CronQuarterly)->isChecked());
+    EXPECT_EQ(dlg.monthSpin()->value(), 3);
+    EXPECT_EQ(dlg.kindList()->selectedId(), food);
 }

@@ -14,6 +14,7 @@
 #include "masterdata/MoveKindDlg.h"
 #include "masterdata/StdKindDlg.h"
 #include "navigation/NaviView.h"
+#include "standing/CronDlg.h"
 #include "standing/CronExecDlg.h"
 #include "vouchers/InOutDlg.h"
 #include "vouchers/SearchDlg.h"
@@ -89,6 +90,12 @@ bool GuiDocument::onCommand(int id) {
     case ID_MOVE_VOUCHERS:
         runMasterDataDialog(id);
         return true;
+    case ID_CRON: {
+        CCronDlg dlg(context_, *doc_.connection(), dialogParent_);
+        if (dlg.start())
+            dlg.exec();
+        return true;
+    }
     case ID_INCOME:
     case ID_EXPENSE: {
         CInOutDlg dlg(context_, *doc_.connection(),

@@ -180,7 +180,7 @@ const QList<CommandInfo>& commandTable() {
          {},
          Route::Doc,
          "standing-orders",
-         false},
+         true},
         {ID_BUDGET,
          "B&udget",
          "Budgets der Beleggruppen verwalten",
