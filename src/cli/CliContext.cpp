@@ -1,5 +1,6 @@
 #include "CliContext.h"
 
+#include "data/DbError.h"
 #include "data/WBQDoc.h"
 
 #include <cstdio>
@@ -12,6 +13,20 @@ void CliContext::fail(const QString& message) {
 
 bool openDataFile(CliContext&, CWBQDoc& doc, const QString& path) {
     return doc.OpenDataFile(path);
+}
+
+int runOnDataFile(CliContext& ctx, const QString& path, const std::function<int(Database&)>& work) {
+    CWBQDoc doc(ctx.app, ctx.prompter, ctx.hooks);
+    if (!openDataFile(ctx, doc, path))
+        return Failure;
+    int rc = Failure;
+    try {
+        rc = work(*doc.connection());
+    } catch (const DbError& e) {
+        ctx.fail(e.description());
+    }
+    doc.OnCloseDocument(std::nullopt);
+    return rc;
 }
 
 bool parseArguments(QCommandLineParser& parser, const QStringList& args, int positionalCount,

@@ -7,10 +7,12 @@
 
 #include <QCommandLineParser>
 #include <QStringList>
+#include <functional>
 
 namespace wbq {
 class CWBQDoc;
-}
+class Database;
+} // namespace wbq
 
 namespace wbq::cli {
 
@@ -40,6 +42,11 @@ bool parseArguments(QCommandLineParser& parser, const QStringList& args, int pos
 // Opens a data file through the opening sequence (password: first line of
 // standard input); false after the program's message was printed.
 bool openDataFile(CliContext& ctx, CWBQDoc& doc, const QString& path);
+
+// Opens the data file, runs 'work' on its connection and closes it again. A
+// database error prints its message; the result is 'work's exit code, or
+// Failure when the file could not be opened or the work failed.
+int runOnDataFile(CliContext& ctx, const QString& path, const std::function<int(Database&)>& work);
 
 int runNew(CliContext& ctx, const QStringList& args);
 int runInfo(CliContext& ctx, const QStringList& args);

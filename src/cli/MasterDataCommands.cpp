@@ -17,25 +17,17 @@ void printRow(const QStringList& fields) {
     std::printf("%s\n", fields.join(QLatin1Char('\t')).toUtf8().constData());
 }
 
-// Runs 'work' on the opened data file; a refusal or database error prints the
-// program's message and gives exit code 1.
+// Runs 'work' on the opened data file; a refusal prints the program's
+// message and gives exit code 1.
 int withDocument(CliContext& ctx, const QString& path,
                  const std::function<std::optional<Refusal>(Database&)>& work) {
-    CWBQDoc doc(ctx.app, ctx.prompter, ctx.hooks);
-    if (!openDataFile(ctx, doc, path))
-        return Failure;
-    int rc = Success;
-    try {
-        if (const auto refusal = work(*doc.connection())) {
+    return runOnDataFile(ctx, path, [&](Database& db) {
+        if (const auto refusal = work(db)) {
             ctx.prompter.warning(refusal->message);
-            rc = Failure;
+            return int(Failure);
         }
-    } catch (const DbError& e) {
-        ctx.fail(e.description());
-        rc = Failure;
-    }
-    doc.OnCloseDocument(std::nullopt);
-    return rc;
+        return int(Success);
+    });
 }
 
 } // namespace

@@ -12,27 +12,13 @@ namespace wbq::cli {
 
 namespace {
 
-int onDocument(CliContext& ctx, const QString& path, const std::function<int(Database&)>& work) {
-    CWBQDoc doc(ctx.app, ctx.prompter, ctx.hooks);
-    if (!openDataFile(ctx, doc, path))
-        return Failure;
-    int rc = Failure;
-    try {
-        rc = work(*doc.connection());
-    } catch (const DbError& e) {
-        ctx.fail(e.description());
-    }
-    doc.OnCloseDocument(std::nullopt);
-    return rc;
-}
-
 const char* const SequenceNames[] = {"month", "quarter", "halfyear", "year"};
 
 } // namespace
 
 // wbq-cli list FILE standing-orders
 int listStandingOrders(CliContext& ctx, const QString& path) {
-    return onDocument(ctx, path, [](Database& db) {
+    return runOnDataFile(ctx, path, [](Database& db) {
         for (Statement st = db.ExecSql(QStringLiteral(
                  "SELECT CRON.ID, CNAME, KIND.KNAME, ACCOUNTS.KTNR, AMOUNT, SEQUENZE, CDAY, "
                  "CMONTH, NEXT_EXEC, ACTIVE FROM CRON LEFT JOIN KIND ON KIND.ID=CRON.KIND_ID "
@@ -75,7 +61,7 @@ int runPostDue(CliContext& ctx, const QStringList& args) {
                    {QStringLiteral("Achtung"), question, PromptIcon::Question, PromptButtons::YesNo,
                     duplicates ? PromptAnswer::Yes : PromptAnswer::No}) == PromptAnswer::Yes;
     };
-    return onDocument(ctx, parser.positionalArguments().at(0), [&](Database& db) {
+    return runOnDataFile(ctx, parser.positionalArguments().at(0), [&](Database& db) {
         if (parser.isSet(QStringLiteral("without-voucher"))) {
             const qint64 id = parser.value(QStringLiteral("without-voucher")).toLongLong();
             const PostResult r = PostStandingOrder(db, ctx.clock, id, false, confirm);
@@ -128,7 +114,7 @@ int runAddStandingOrder(CliContext& ctx, const QStringList& args) {
         ctx.fail(QStringLiteral("Aufruf: %1").arg(usage));
         return UsageError;
     }
-    return onDocument(ctx, parser.positionalArguments().at(0), [&](Database& db) {
+    return runOnDataFile(ctx, parser.positionalArguments().at(0), [&](Database& db) {
         StandingOrderInput o;
         o.name = parser.value(QStringLiteral("name"));
         const QVariant kind = GetSqlValue(db, QStringLiteral("ID"), QStringLiteral("KIND"),

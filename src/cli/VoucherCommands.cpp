@@ -28,20 +28,6 @@ qint64 findId(Database& db, const char* table, const char* column, const QString
     return id.isValid() ? id.toLongLong() : -1;
 }
 
-int runOnDocument(CliContext& ctx, const QString& path, const std::function<int(Database&)>& work) {
-    CWBQDoc doc(ctx.app, ctx.prompter, ctx.hooks);
-    if (!openDataFile(ctx, doc, path))
-        return Failure;
-    int rc = Failure;
-    try {
-        rc = work(*doc.connection());
-    } catch (const DbError& e) {
-        ctx.fail(e.description());
-    }
-    doc.OnCloseDocument(std::nullopt);
-    return rc;
-}
-
 } // namespace
 
 // wbq-cli book FILE --date DD.MM.YYYY --kind NAME --account NUMBER --amount TEXT
@@ -65,7 +51,7 @@ int runBook(CliContext& ctx, const QStringList& args) {
     const auto date = bookingDate(ctx, parser.value(QStringLiteral("date")));
     if (!date)
         return UsageError;
-    return runOnDocument(ctx, parser.positionalArguments().at(0), [&](Database& db) {
+    return runOnDataFile(ctx, parser.positionalArguments().at(0), [&](Database& db) {
         VoucherInput v;
         v.kindId = findId(db, "KIND", "KNAME", parser.value(QStringLiteral("kind")));
         if (v.kindId > 0)
@@ -111,7 +97,7 @@ int runTransfer(CliContext& ctx, const QStringList& args) {
     const auto date = bookingDate(ctx, parser.value(QStringLiteral("date")));
     if (!date)
         return UsageError;
-    return runOnDocument(ctx, parser.positionalArguments().at(0), [&](Database& db) {
+    return runOnDataFile(ctx, parser.positionalArguments().at(0), [&](Database& db) {
         const TransferInput t{findId(db, "ACCOUNTS", "KTNR", parser.value(QStringLiteral("from"))),
                               findId(db, "ACCOUNTS", "KTNR", parser.value(QStringLiteral("to"))),
                               *date, parser.value(QStringLiteral("amount")),
