@@ -138,3 +138,11 @@ TEST(QuickRangeTest, FirstDaysBelongToThePeriodBefore) {
         EXPECT_EQ(to, c.to) << c.today.toString().toStdString();
     }
 }
+
+TEST_F(NavigationTest, SearchAmountsAreReadAsTyped) {
+    SearchCriteria c;
+    c.amountFrom = "1.000,00"; // above every voucher of the fixture
+    EXPECT_TRUE(remarks(SearchSelection(c).query).isEmpty());
+    c.amountFrom = "55,5";
+    EXPECT_EQ(remarks(SearchSelection(c).query), QStringList({"100% lecker", "Hotel 'Seeblick'"}));
+}

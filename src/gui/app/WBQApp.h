@@ -46,11 +46,6 @@ private:
 
     GuiContext& context_;
     IconLibrary icons_;
-
-public:
-    const IconLibrary& icons() const { return icons_; }
-
-private:
     std::unique_ptr<CMainFrame> frame_;
     QList<GuiDocument*> documents_;
     bool firstNewSeen_ = false;

@@ -96,8 +96,9 @@ void CSearchDlg::quickRange(QuickRange range) {
 SearchCriteria CSearchDlg::criteria() const {
     SearchCriteria c;
     c.text = text_->text();
-    c.amountFrom = amountFrom_->text().replace(QLatin1Char(','), QLatin1Char('.'));
-    c.amountTo = amountTo_->text().replace(QLatin1Char(','), QLatin1Char('.'));
+    // read by the core as typed ("12,5", "1.234,56")
+    c.amountFrom = amountFrom_->text();
+    c.amountTo = amountTo_->text();
     c.from = dateFrom_->date();
     c.to = dateTo_->date();
     c.accountId = accounts_->currentIndex() < 0 ? 0 : accounts_->currentData().toLongLong();
