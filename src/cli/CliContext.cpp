@@ -1,6 +1,8 @@
 #include "CliContext.h"
+#include "data/ErrorReport.h"
 
 #include "data/DbError.h"
+#include "data/Schema.h"
 #include "data/WBQDoc.h"
 
 #include <cstdio>
@@ -23,10 +25,67 @@ int runOnDataFile(CliContext& ctx, const QString& path, const std::function<int(
     try {
         rc = work(*doc.connection());
     } catch (const DbError& e) {
-        ctx.fail(e.description());
+        WBQ_REPORT_COM_ERROR(ctx.prompter, ctx.app.log(), e);
     }
     doc.OnCloseDocument(std::nullopt);
     return rc;
+}
+
+QByteArray TsvRecord(const QStringList& fields) {
+    QStringList escaped;
+    escaped.reserve(fields.size());
+    for (const QString& f : fields) {
+        if (!f.contains(QLatin1Char('\\')) && !f.contains(QLatin1Char('\t')) &&
+            !f.contains(QLatin1Char('\n')) && !f.contains(QLatin1Char('\r'))) {
+            escaped << f;
+            continue;
+        }
+        QString e;
+        e.reserve(f.size() + 8);
+        for (const QChar c : f) {
+            if (c == QLatin1Char('\\'))
+                e += QLatin1String("\\\\");
+            else if (c == QLatin1Char('\t'))
+                e += QLatin1String("\\t");
+            else if (c == QLatin1Char('\n'))
+                e += QLatin1String("\\n");
+            else if (c == QLatin1Char('\r'))
+                e += QLatin1String("\\r");
+            else
+                e += c;
+        }
+        escaped << e;
+    }
+    return escaped.join(QLatin1Char('\t')).toUtf8() + '\n';
+}
+
+int createDataFile(CliContext& ctx, const QString& path, const std::function<bool(CWBQDoc&)>& fill,
+                   DocumentHooks* hooks) {
+    // no ".sik" copy of the temporary file
+    const bool sik = ctx.app.options().sik;
+    ctx.app.options().sik = false;
+    bool ok = false;
+    try {
+        ok = CreateNewDataFile(path, ctx.app.log(), ctx.clock, [&](const QString& temp) {
+            CWBQDoc doc(ctx.app, ctx.prompter, hooks ? *hooks : ctx.hooks);
+            if (!doc.OpenDataFile(temp))
+                return false;
+            bool filled = false;
+            try {
+                filled = fill(doc);
+            } catch (const DbError& e) {
+                WBQ_REPORT_COM_ERROR(ctx.prompter, ctx.app.log(), e);
+            }
+            doc.OnCloseDocument(std::nullopt);
+            return filled;
+        });
+    } catch (const FileError& e) {
+        ctx.fail(e.message());
+    } catch (const DbError& e) {
+        WBQ_REPORT_COM_ERROR(ctx.prompter, ctx.app.log(), e);
+    }
+    ctx.app.options().sik = sik;
+    return ok ? Success : Failure;
 }
 
 bool parseArguments(QCommandLineParser& parser, const QStringList& args, int positionalCount,

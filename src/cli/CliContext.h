@@ -48,6 +48,18 @@ bool openDataFile(CliContext& ctx, CWBQDoc& doc, const QString& path);
 // Failure when the file could not be opened or the work failed.
 int runOnDataFile(CliContext& ctx, const QString& path, const std::function<int(Database&)>& work);
 
+// Creates a new data file at path (never replacing one): opens it through
+// the opening sequence with the first logon (the given hooks, else the
+// context's), runs 'fill' on the open document and moves the file into place.
+// One record of tab-separated output, ending in a line break. Backslash,
+// tab, carriage return and line break inside a field are written as \\,
+// \t, \r and \n, so that every record stays one line whatever a stored
+// text holds.
+QByteArray TsvRecord(const QStringList& fields);
+
+int createDataFile(CliContext& ctx, const QString& path, const std::function<bool(CWBQDoc&)>& fill,
+                   DocumentHooks* hooks = nullptr);
+
 int runNew(CliContext& ctx, const QStringList& args);
 int runInfo(CliContext& ctx, const QStringList& args);
 int runPasswd(CliContext& ctx, const QStringList& args);

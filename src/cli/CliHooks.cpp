@@ -2,6 +2,7 @@
 
 #include "app/Prompter.h"
 
+#include <QStringDecoder>
 #include <iostream>
 #include <string>
 
@@ -14,7 +15,12 @@ QString StdinLines::line(int n) {
             atEnd_ = true;
             break;
         }
-        QString l = QString::fromLocal8Bit(text.c_str());
+        // Strict UTF-8 of the whole line (a NUL byte included): bytes that
+        // are no valid text become U+FFFD, which the password check refuses.
+        QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString l = decode(QByteArray(text.data(), qsizetype(text.size())));
+        if (decode.hasError())
+            l += QChar::ReplacementCharacter;
         if (l.endsWith(QLatin1Char('\r')))
             l.chop(1);
         lines_ << l;

@@ -1,23 +1,26 @@
 #include "CliContext.h"
 #include "data/DbError.h"
+#include "data/ErrorReport.h"
 #include "data/WBQDoc.h"
 #include "demo/DemoData.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <limits>
 
 namespace wbq::cli {
 
 namespace {
 
-bool readNumber(const QCommandLineParser& parser, const QString& name, int min, int& value,
+bool readNumber(const QCommandLineParser& parser, const QString& name, int min, int max, int& value,
                 CliContext& ctx) {
     if (!parser.isSet(name))
         return true;
     bool ok = false;
     value = parser.value(name).toInt(&ok);
-    if (!ok || value < min) {
-        ctx.fail(QStringLiteral("--%1 erwartet eine Zahl ab %2.").arg(name).arg(min));
+    if (!ok || value < min || value > max) {
+        ctx.fail(
+            QStringLiteral("--%1 erwartet eine Zahl von %2 bis %3.").arg(name).arg(min).arg(max));
         return false;
     }
     return true;
@@ -38,17 +41,14 @@ int runDemo(CliContext& ctx, const QStringList& args) {
         return UsageError;
     DemoOptions options;
     int seed = int(options.seed);
-    if (!readNumber(parser, QStringLiteral("vouchers"), 0, options.vouchers, ctx) ||
-        !readNumber(parser, QStringLiteral("years"), 1, options.years, ctx) ||
-        !readNumber(parser, QStringLiteral("seed"), 0, seed, ctx))
+    // bounded so that the demo ends and its dates stay within 1900 to 9999
+    if (!readNumber(parser, QStringLiteral("vouchers"), 0, 10'000'000, options.vouchers, ctx) ||
+        !readNumber(parser, QStringLiteral("years"), 1, 100, options.years, ctx) ||
+        !readNumber(parser, QStringLiteral("seed"), 0, std::numeric_limits<int>::max(), seed, ctx))
         return UsageError;
     options.seed = unsigned(seed);
 
     const QString path = parser.positionalArguments().at(0);
-    if (QFileInfo::exists(path)) {
-        ctx.fail(QStringLiteral("Die Datei \"%1\" existiert bereits !!!").arg(path));
-        return Failure;
-    }
 
     // The demo file is always "Demo" / "demo"; standard input is not read.
     class DemoHooks final : public DocumentHooks {
@@ -58,24 +58,14 @@ int runDemo(CliContext& ctx, const QStringList& args) {
         }
     } hooks;
 
-    CWBQDoc doc(ctx.app, ctx.prompter, hooks);
-    if (!doc.CreateDataFile(path))
-        return Failure;
-    bool ok = doc.OpenDataFile(path);
-    if (ok) {
-        try {
+    // A demo killed half-way leaves only its own temporary file behind.
+    return createDataFile(
+        ctx, path,
+        [&](CWBQDoc& doc) {
             WriteDemoData(*doc.connection(), ctx.clock, options);
-        } catch (const DbError& e) {
-            ctx.fail(e.description());
-            ok = false;
-        }
-        doc.OnCloseDocument(std::nullopt);
-    }
-    if (!ok) {
-        QFile::remove(path);
-        return Failure;
-    }
-    return Success;
+            return true;
+        },
+        &hooks);
 }
 
 } // namespace wbq::cli

@@ -1,5 +1,6 @@
 #include "CliContext.h"
 #include "data/DbError.h"
+#include "data/ErrorReport.h"
 #include "data/SqlValues.h"
 #include "data/WBQDoc.h"
 
@@ -46,7 +47,7 @@ int runInfo(CliContext& ctx, const QStringList& args) {
                                           QLatin1String(t.table), {}));
     } catch (const DbError& e) {
         doc.OnCloseDocument(std::nullopt);
-        ctx.fail(e.description());
+        WBQ_REPORT_COM_ERROR(ctx.prompter, ctx.app.log(), e);
         return Failure;
     }
     doc.OnCloseDocument(std::nullopt);

@@ -1,6 +1,8 @@
 #include "CliContext.h"
+#include "data/Amount.h"
 #include "data/Conversions.h"
 #include "data/DbError.h"
+#include "data/ErrorReport.h"
 #include "data/SqlValues.h"
 #include "data/WBQDoc.h"
 #include "navigation/VoucherQuery.h"
@@ -103,27 +105,24 @@ int runVouchers(CliContext& ctx, const QStringList& args) {
         } else {
             selection = NaviSelection(*node, mode, ctx.clock.today());
         }
-        double sum = 0;
+        qint64 sum = 0;
         QByteArray out;
         for (Statement st = db.ExecSql(selection.query.sql(account)); !st.eof(); st.moveNext()) {
             const double amount = st.value(QStringLiteral("AMOUNT_EX")).toDouble();
-            sum += amount;
-            out += QStringList{VariantToString(st.value(QStringLiteral("ID"))),
-                               VariantToString(st.value(QStringLiteral("BUDAT")),
-                                               QStringLiteral("%d.%m.%Y")),
-                               VariantToString(st.value(QStringLiteral("KNAME"))),
-                               QString::asprintf("%.2f", amount),
-                               VariantToString(st.value(QStringLiteral("KTNR"))),
-                               VariantToString(st.value(QStringLiteral("REM")))}
-                       .join(QLatin1Char('\t'))
-                       .toUtf8() +
-                   '\n';
+            sum += AmountToCents(amount);
+            out += TsvRecord(
+                {VariantToString(st.value(QStringLiteral("ID"))),
+                 VariantToString(st.value(QStringLiteral("BUDAT")), QStringLiteral("%d.%m.%Y")),
+                 VariantToString(st.value(QStringLiteral("KNAME"))),
+                 QString::asprintf("%.2f", amount),
+                 VariantToString(st.value(QStringLiteral("KTNR"))),
+                 VariantToString(st.value(QStringLiteral("REM")))});
         }
         std::fprintf(stderr, "%s\n", selection.caption.toLocal8Bit().constData());
         std::fputs(out.constData(), stdout);
-        std::printf("Summe\t%.2f\n", RoundCents(sum) + 0.0);
+        std::printf("Summe\t%.2f\n", CentsToAmount(sum) + 0.0);
     } catch (const DbError& e) {
-        ctx.fail(e.description());
+        WBQ_REPORT_COM_ERROR(ctx.prompter, ctx.app.log(), e);
         rc = Failure;
     } catch (const std::invalid_argument& e) {
         ctx.prompter.warning(QString::fromUtf8(e.what()));

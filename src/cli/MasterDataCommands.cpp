@@ -14,7 +14,7 @@ namespace wbq::cli {
 namespace {
 
 void printRow(const QStringList& fields) {
-    std::printf("%s\n", fields.join(QLatin1Char('\t')).toUtf8().constData());
+    std::fputs(TsvRecord(fields).constData(), stdout);
 }
 
 // Runs 'work' on the opened data file; a refusal prints the program's

@@ -17,22 +17,9 @@ int runNew(CliContext& ctx, const QStringList& args) {
         ctx.fail(QStringLiteral("Bitte Mandant und Passwort angeben !!!"));
         return UsageError;
     }
-    if (QFileInfo::exists(path)) {
-        ctx.fail(QStringLiteral("Die Datei \"%1\" existiert bereits !!!").arg(path));
-        return Failure;
-    }
-
     ctx.hooks.setClientName(client);
-    CWBQDoc doc(ctx.app, ctx.prompter, ctx.hooks);
-    if (!doc.CreateDataFile(path))
-        return Failure;
-    if (!doc.OpenDataFile(path)) {
-        // The file was made by this call only: take it away again.
-        QFile::remove(path);
-        return Failure;
-    }
-    doc.OnCloseDocument(std::nullopt);
-    return Success;
+    // The file appears complete, with its client and password, or not at all.
+    return createDataFile(ctx, path, [](CWBQDoc&) { return true; });
 }
 
 } // namespace wbq::cli

@@ -38,7 +38,7 @@ int listStandingOrders(CliContext& ctx, const QString& path) {
                 VariantToString(st.value(7)),
                 VariantToString(st.value(8), QStringLiteral("%d.%m.%Y")),
                 st.value(9).toInt() ? QStringLiteral("aktiv") : QStringLiteral("inaktiv")};
-            std::printf("%s\n", row.join(QLatin1Char('\t')).toUtf8().constData());
+            std::fputs(TsvRecord(row).constData(), stdout);
         }
         return int(Success);
     });
@@ -55,7 +55,13 @@ int runPostDue(CliContext& ctx, const QStringList& args) {
         QStringLiteral("wbq-cli post-due FILE [--without-voucher ID] [--duplicate yes|no]");
     if (!parseArguments(parser, args, 1, usage))
         return UsageError;
-    const bool duplicates = parser.value(QStringLiteral("duplicate")) == QLatin1String("yes");
+    const QString duplicate = parser.value(QStringLiteral("duplicate"));
+    if (!duplicate.isEmpty() && duplicate != QLatin1String("yes") &&
+        duplicate != QLatin1String("no")) {
+        ctx.fail(QStringLiteral("--duplicate erwartet yes oder no."));
+        return UsageError;
+    }
+    const bool duplicates = duplicate == QLatin1String("yes");
     const auto confirm = [&](const QString& question) {
         return ctx.prompter.show(
                    {QStringLiteral("Achtung"), question, PromptIcon::Question, PromptButtons::YesNo,
@@ -84,10 +90,12 @@ int runPostDue(CliContext& ctx, const QStringList& args) {
                 rc = Failure;
                 continue;
             }
-            ++processed;
-            std::printf("%lld\t%d\t%s\t%s\n", static_cast<long long>(order.id), r.vouchers,
-                        r.nextExecution.toString(QStringLiteral("dd.MM.yyyy")).toUtf8().constData(),
-                        order.name.toUtf8().constData());
+            processed += r.vouchers;
+            std::fputs(
+                TsvRecord({QString::number(order.id), QString::number(r.vouchers),
+                           r.nextExecution.toString(QStringLiteral("dd.MM.yyyy")), order.name})
+                    .constData(),
+                stdout);
         }
         ctx.prompter.information(QStringLiteral("%1 Beleg(e) gebucht...").arg(processed));
         return rc;

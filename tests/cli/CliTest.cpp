@@ -3,6 +3,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
 
 using namespace wbq;
 using wbq::test::TestEnvironment;
@@ -213,6 +214,16 @@ TEST_F(CliTest, BookingAndTransfersUseTheEntryRules) {
         {{"transfer", file, "--date", today, "--from", "100", "--to", "100", "--amount", "50"},
          1,
          "Bitte unterschiedliche Konten auswählen !!!"},
+        // amounts that were stored wrongly, dates outside 1900 to 9999
+        {food + QStringList{"--date", today, "--amount", "1e308"}, 1, "Betrag ungültig !!!"},
+        {food + QStringList{"--date", today, "--amount", "99999999999999999999"}, 1,
+         "Betrag ungültig !!!"},
+        {food + QStringList{"--date", today, "--amount", "1,234.56"}, 1, "Betrag ungültig !!!"},
+        {food + QStringList{"--date", "01.01.0001", "--amount", "1"}, 1, "Buchungsdatum ungültig"},
+        {food + QStringList{"--date", today, "--amount", "1", "--remark", "a\tb"}, 1,
+         "Die Bemerkung darf keine Steuerzeichen"},
+        {food + QStringList{"--date", today, "--amount", "1", "--remark", QString(251, 'r')}, 1,
+         "höchstens 250 Zeichen"},
     };
     for (const Step& s : steps) {
         const Result r = run(s.args, "Geheim\n");
@@ -290,10 +301,101 @@ TEST_F(CliTest, StandingOrdersArePostedWhenDue) {
 
     r = run({"post-due", file}, "Geheim\n");
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains("2 Beleg(e) gebucht..."));
     auto db = connect(file);
     const long expected = QDate::currentDate().day() >= 5 ? 4 : 3;
+    // the message counts the vouchers, not the orders
+    EXPECT_TRUE(r.err.contains(QStringLiteral("%1 Beleg(e) gebucht...").arg(2 * expected - 1)))
+        << r.err.toStdString();
     EXPECT_EQ(GetSqlCount(*db, "*", "VOUCHER", "REM='Miete'"), expected);
     EXPECT_EQ(GetSqlCount(*db, "*", "VOUCHER", "REM='Strom'"), expected - 1);
     EXPECT_EQ(GetSqlCount(*db, "*", "CRON", "date(NEXT_EXEC) <= date('now', 'localtime')"), 0);
+}
+
+TEST_F(CliTest, HostileInputChangesNothing) {
+    const QString file = newDataFile("haus.wbq");
+    const struct {
+        QStringList args;
+        QByteArray input;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        // passwords that are no valid text or hold a control character
+        {{"info", file}, "Geh\xe4im\n", 1, "Das Passwort enthält ungültige Zeichen"},
+        {{"info", file}, QByteArray("Geheim\0x\n", 9), 1, "Das Passwort enthält ungültige Zeichen"},
+        {{"post-due", file, "--duplicate", "maybe"},
+         "Geheim\n",
+         2,
+         "--duplicate erwartet yes oder no"},
+        {{"demo", path("gross.wbq"), "--years", "2147483647"}, {}, 2, "--years erwartet"},
+        {{"demo", path("gross.wbq"), "--vouchers", "2147483647"}, {}, 2, "--vouchers erwartet"},
+    };
+    for (const auto& c : cases) {
+        const Result r = run(c.args, c.input);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(path("gross.wbq")));
+
+    // a version beyond any number is refused like every newer version
+    connect(file)->execute("UPDATE IDVALUES SET IDVAL='99999999999999999999' WHERE ID='VERSION'");
+    const Result r = run({"info", file}, "Geheim\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("Version der Datenbasis ungültig !!!")) << r.err.toStdString();
+}
+
+TEST_F(CliTest, StoredTextsCannotForgeOutputLines) {
+    const QString file = newDataFile("haus.wbq");
+    for (const QStringList& setup :
+         {QStringList{"add-account", file, "--number", "100", "--bank-code", "1"},
+          QStringList{"add-kind", file, "--name", "Essen", "--expense"},
+          QStringList{"book", file, "--date", "01.02.2024", "--kind", "Essen", "--account", "100",
+                      "--amount", "5"}})
+        ASSERT_EQ(run(setup, "Geheim\n").exitCode, 0);
+    // a remark written by another program
+    connect(file)->execute("UPDATE VOUCHER SET REM=?", {"a\tb\nSumme\t1000.00\\"});
+    const Result r = run({"vouchers", file, "--search", ""}, "Geheim\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << r.out.toStdString();
+    EXPECT_TRUE(lines[0].endsWith("a\\tb\\nSumme\\t1000.00\\\\")) << lines[0].toStdString();
+    EXPECT_EQ(lines[1], "Summe\t-5.00");
+}
+
+TEST_F(CliTest, ANewFileAppearsCompleteOrNotAtAll) {
+    const QString file = path("haus.wbq");
+    // two creations of one path at once: exactly one wins, the other is refused
+    QList<QProcess*> runs;
+    for (const char* client : {"Anna", "Bert"}) {
+        auto* p = new QProcess;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", path("config"));
+        p->setProcessEnvironment(env);
+        p->start(QStringLiteral(WBQ_CLI_PATH), {"new", file, "--client", client});
+        p->write("Geheim\n");
+        p->closeWriteChannel();
+        runs << p;
+    }
+    int won = 0;
+    for (QProcess* p : runs) {
+        ASSERT_TRUE(p->waitForFinished(60000));
+        if (p->exitCode() == 0)
+            ++won;
+        else
+            EXPECT_TRUE(p->readAllStandardError().contains("existiert bereits"));
+        delete p;
+    }
+    EXPECT_EQ(won, 1);
+    EXPECT_EQ(run({"info", file}, "Geheim\n").exitCode, 0);
+
+    // a demo killed half-way leaves nothing at its path, and the next one works
+    const QString demo = path("demo.wbq");
+    QProcess killed;
+    killed.start(QStringLiteral(WBQ_CLI_PATH), {"demo", demo, "--vouchers", "2000000"});
+    ASSERT_TRUE(killed.waitForStarted());
+    QThread::msleep(1500);
+    killed.kill();
+    killed.waitForFinished();
+    EXPECT_FALSE(QFile::exists(demo));
+    EXPECT_EQ(run({"demo", demo, "--vouchers", "50"}).exitCode, 0);
+    EXPECT_EQ(run({"info", demo}, "demo\n").exitCode, 0);
 }

@@ -32,18 +32,71 @@ protected:
     qint64 account = 0, other = 0, kind = 0;
 };
 
-TEST(AmountTextTest, ReadAsTheEntryDialogReadsIt) {
+TEST(AmountTextTest, OneReaderForEveryAmount) {
     struct Case {
         const char* text;
-        std::optional<double> amount;
+        std::optional<qint64> cents;
     };
+    const std::optional<qint64> no;
     const Case cases[] = {
-        {"12,50", 12.5},       {"-12,50", -12.5}, {"12.5", 12.5},        {"12,50 EUR", 12.5},
-        {"1.234,56", 1234.56}, {"0,005", 0.01},   {"abc", std::nullopt}, {"", std::nullopt},
-        {",5", 0.5},           {"0", 0.0},
+        // as people and German banks write them
+        {"12,50", 1250},
+        {"-12,50", -1250},
+        {"+1.001,00", 100100},
+        {"1.234,56", 123456},
+        {"1.234,56 €", 123456},
+        {"12,50 EUR", 1250},
+        {"€ 7", 700},
+        {"EUR -3,1", -310},
+        {"-10,7", -1070},
+        {"-1.450", -145000},
+        {"1.000,0", 100000},
+        {"12.345.678", 1234567800},
+        {",5", 50},
+        {"0", 0},
+        {"  7 ", 700},
+        {"1234", 123400},
+        {"12,", 1200},
+        // a decimal point with exactly two digits, as some exports write
+        {"328.00", 32800},
+        {"-0.99", -99},
+        // silent errors of reading from the start of the text
+        {"1,234.56", no},
+        {"12abc", no},
+        {"12,345", no},
+        {"12,34,56", no},
+        {"12.5", no},
+        {"1.23.45", no},
+        {"1.234.56", no},
+        {"12 34", no},
+        {"0,005", no},
+        // junk
+        {"abc", no},
+        {"", no},
+        {"-", no},
+        {"€", no},
+        {",", no},
+        {"1e308", no},
+        {"inf", no},
+        {"nan", no},
+        {"€ 5 €", no},
+        {"--5", no},
+        {"0x10", no},
+        {"\u0663", no},
+        {"EUR € 1", no},
+        // the limit: 100.000.000,00 € and more
+        {"99.999.999,99", 9999999999},
+        {"-99999999,99", -9999999999},
+        {"100.000.000,00", no},
+        {"100000000", no},
+        {"99999999999999999999", no},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ParseAmountText(QString::fromUtf8(c.text)), c.amount) << c.text;
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReadAmountCents(QString::fromUtf8(c.text)), c.cents) << c.text;
+        const auto amount = ParseAmountText(QString::fromUtf8(c.text));
+        EXPECT_EQ(amount.has_value(), c.cents.has_value()) << c.text;
+    }
+    EXPECT_EQ(ParseAmountText(QStringLiteral("1.234,56")), 1234.56);
 }
 
 TEST_F(BookingTest, ChecksInTheirOrder) {

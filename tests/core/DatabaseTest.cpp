@@ -162,7 +162,7 @@ TEST_F(DatabaseTest, GermanTextIsFoldedAndSortedTheGermanWay) {
         db->appendRow("GRP", {{"GNAME", QString::fromUtf8(name)}});
     EXPECT_EQ(GetSqlCount(*db, "ID", "GRP", "UCASE(GNAME) LIKE UCASE(?)", {"%über%"}), 1);
     EXPECT_EQ(GetSqlValue(*db, "UCASE(?)", {}, {}, {QStringLiteral("straße über")}),
-              QStringLiteral("STRASSE ÜBER"));
+              QStringLiteral("STRAßE ÜBER")); // ß stays: "Maße" is not "Masse"
 
     QStringList order;
     for (Statement st = db->ExecSql("SELECT GNAME FROM GRP ORDER BY GNAME COLLATE GERMAN");
@@ -186,4 +186,29 @@ TEST_F(DatabaseTest, AFileThatIsNoDataFileIsRefused) {
     }
     EXPECT_THROW(connect(path(QStringLiteral("fehlt.wbq"))), DbError);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("fehlt.wbq"))));
+}
+
+TEST_F(DatabaseTest, ARefusedFileIsLeftByteForByte) {
+    // an empty file, a data file cut to 50 bytes, a header without a page
+    QFile whole(db->path());
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray good = whole.readAll();
+    const QByteArray contents[] = {QByteArray(), good.left(50), good.left(300)};
+    int n = 0;
+    for (const QByteArray& content : contents) {
+        const QString file = path(QStringLiteral("kaputt%1.wbq").arg(++n));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        try {
+            connect(file);
+            ADD_FAILURE() << n;
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.description().contains(QStringLiteral("ist keine Datenbasis"))) << n;
+        }
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), content) << n;
+        EXPECT_FALSE(QFile::exists(file + QStringLiteral("-journal"))) << n;
+    }
 }

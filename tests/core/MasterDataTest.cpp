@@ -113,6 +113,83 @@ TEST_F(MasterDataTest, NamesAreUniqueWhateverTheirCase) {
              return SaveGroup(*db, {-1, "", {}});
          },
          "Bitte zuerst einen Namen angeben !!!"},
+        // ß is no "SS": two different words
+        {"kind Maße",
+         [&] {
+             return SaveKind(*db, {-1, "Maße", 0, {}, 0});
+         },
+         {}},
+        {"kind Masse",
+         [&] {
+             return SaveKind(*db, {-1, "Masse", 0, {}, 0});
+         },
+         {}},
+        {"kind MASSE",
+         [&] {
+             return SaveKind(*db, {-1, "MASSE", 0, {}, 0});
+         },
+         "Belegart bereits vorhanden !!!"},
+        // names are trimmed, limited and hold no control characters
+        {"kind, blanks only",
+         [&] {
+             return SaveKind(*db, {-1, "   ", 0, {}, 0});
+         },
+         "Bitte zuerst einen Namen angeben !!!"},
+        {"kind, trailing blank twin",
+         [&] {
+             return SaveKind(*db, {-1, "Masse ", 0, {}, 0});
+         },
+         "Belegart bereits vorhanden !!!"},
+        {"kind, tab",
+         [&] {
+             return SaveKind(*db, {-1, "Ge\thalt", 0, {}, 0});
+         },
+         "Der Name darf keine Steuerzeichen (Tabulator, Zeilenumbruch) enthalten !!!"},
+        {"kind, NUL",
+         [&] {
+             return SaveKind(*db, {-1, QString("Ge") + QChar(0) + "halt", 0, {}, 0});
+         },
+         "Der Name darf keine Steuerzeichen (Tabulator, Zeilenumbruch) enthalten !!!"},
+        {"kind, 50 characters",
+         [&] {
+             return SaveKind(*db, {-1, QString(50, 'k'), 0, {}, 0});
+         },
+         {}},
+        {"kind, 51 characters",
+         [&] {
+             return SaveKind(*db, {-1, QString(51, 'x'), 0, {}, 0});
+         },
+         "Der Name darf höchstens 50 Zeichen lang sein !!!"},
+        {"kind, remark of two lines",
+         [&] {
+             return SaveKind(*db, {-1, "Bahn", 0, "a\nb", 0});
+         },
+         {}},
+        {"kind, remark of 251",
+         [&] {
+             return SaveKind(*db, {-1, "Bus", 0, QString(251, 'r'), 0});
+         },
+         "Die Bemerkung darf höchstens 250 Zeichen lang sein !!!"},
+        {"group, 100 KB name",
+         [&] {
+             return SaveGroup(*db, {-1, QString(100000, 'g'), {}});
+         },
+         "Der Name darf höchstens 50 Zeichen lang sein !!!"},
+        {"group, remark with a tab",
+         [&] {
+             return SaveGroup(*db, {-1, "Auto", "a\tb"});
+         },
+         "Die Bemerkung darf keine Steuerzeichen (Tabulator) enthalten !!!"},
+        {"account, 26 characters",
+         [&] {
+             return SaveAccount(*db, {-1, QString(26, '1'), "1", {}});
+         },
+         "Die Kontonummer darf höchstens 25 Zeichen lang sein !!!"},
+        {"account, bank code with a line break",
+         [&] {
+             return SaveAccount(*db, {-1, "77", "1\n2", {}});
+         },
+         "Die Bankleitzahl darf keine Steuerzeichen (Tabulator, Zeilenumbruch) enthalten !!!"},
     };
     for (const Case& c : cases) {
         const SaveResult r = c.save();
@@ -125,6 +202,8 @@ TEST_F(MasterDataTest, NamesAreUniqueWhateverTheirCase) {
     EXPECT_EQ(GetSqlValue(*db, "REM", "ACCOUNTS", "ID=?", {acc}), QVariant("neu"));
     EXPECT_EQ(GetSqlValue(*db, "KNAME", "KIND", "ID=?", {stay}), QVariant("urlaub übernachung"));
     EXPECT_EQ(KindSymbol(*db, stay), 1005);
+    EXPECT_EQ(column({"SELECT KNAME FROM KIND WHERE KNAME LIKE 'Ma%' ORDER BY ID", {}}),
+              QStringList({"Maße", "Masse"}));
     EXPECT_EQ(count("KIND", "KNAME=?", {"Kinder's Taschengeld"}), 1);
 }
 

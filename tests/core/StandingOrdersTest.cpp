@@ -244,3 +244,40 @@ TEST_F(StandingOrdersTest, AFailingOrderKeepsTheOnesBefore) {
     EXPECT_EQ(GetSqlCount(*db, "*", "VOUCHER", "REM='B Strom'"), 0); // its March voucher too
     EXPECT_EQ(nextOf(second), QDate(2024, 3, 5));
 }
+
+TEST_F(StandingOrdersTest, DamagedOrdersAreSkippedWithTheirName) {
+    clock.set(QDateTime(QDate(2024, 4, 10), QTime(9, 0)));
+    const qint64 transferKind = -1; // the account transfer's own kind
+    struct Case {
+        const char* column;
+        QVariant value;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"AMOUNT", QVariant(), "keinen gültigen Betrag"},
+        {"AMOUNT", "abc", "keinen gültigen Betrag"},
+        {"AMOUNT", 0.0, "keinen gültigen Betrag"},
+        {"AMOUNT", 1e308, "keinen gültigen Betrag"},
+        {"KIND_ID", 9999, "keine gültige Belegart"},
+        {"KIND_ID", transferKind, "keine gültige Belegart"},
+        {"ACCOUNT_ID", 9999, "kein gültiges Konto"},
+        {"INCOME", 1, "nicht zur Belegart passt"},
+        {"CDAY", qint64(4294967301LL), "keinen gültigen Termin"},
+        {"SEQUENZE", "x", "keinen gültigen Termin"},
+    };
+    const qint64 good = orderWithNext("Gut", QDate(2024, 4, 5));
+    for (const Case& c : cases) {
+        const qint64 id = orderWithNext("Kaputt", QDate(2024, 3, 5));
+        db->execute(QStringLiteral("UPDATE CRON SET %1=? WHERE ID=?").arg(c.column), {c.value, id});
+        const PostResult r = PostStandingOrder(*db, clock, id, true, nullptr);
+        ASSERT_TRUE(r.refusal) << c.column;
+        EXPECT_TRUE(r.refusal->message.contains("'Kaputt'")) << c.column;
+        EXPECT_TRUE(r.refusal->message.contains(c.reason)) << r.refusal->message.toStdString();
+        EXPECT_EQ(r.vouchers, 0);
+        EXPECT_EQ(nextOf(id), QDate(2024, 3, 5)) << c.column;
+        db->execute("DELETE FROM CRON WHERE ID=?", {id});
+    }
+    EXPECT_EQ(GetSqlCount(*db, "*", "VOUCHER", {}), 0);
+    // the good order beside them is still posted
+    EXPECT_EQ(PostStandingOrder(*db, clock, good, true, nullptr).vouchers, 1);
+}

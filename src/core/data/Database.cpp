@@ -5,6 +5,7 @@
 #include "DbValues.h"
 #include "SqlFunctions.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <sqlite3.h>
 
@@ -66,6 +67,27 @@ void bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const QVariant& v, co
         throwLastError(db, sql);
 }
 
+[[noreturn]] void throwNotADatabase(const QString& path) {
+    throw DbError(SQLITE_NOTADB,
+                  QStringLiteral("Die Datei \"%1\" ist keine Datenbasis.").arg(path));
+}
+
+// Looks at a file before SQLite touches it: SQLite takes an empty or
+// half-written file for a new database and would write a first page into it
+// when the exclusive lock is taken. Such a file is refused unchanged.
+void checkIsDatabaseFile(const QString& path) {
+    QFile file(path);
+    if (!file.exists())
+        return; // SQLite reports the missing file
+    if (!file.open(QIODevice::ReadOnly))
+        return; // SQLite reports why it cannot be read
+    static const QByteArray magic("SQLite format 3\0", 16);
+    const QByteArray header = file.read(100);
+    // a database has at least one page of 512 bytes or more, and its header
+    if (file.size() < 512 || header.size() < 100 || !header.startsWith(magic))
+        throwNotADatabase(path);
+}
+
 bool isIdentifier(const QString& name) {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     return re.match(name).hasMatch();
@@ -81,6 +103,8 @@ Database::~Database() {
 
 std::unique_ptr<Database> Database::open(const QString& path, Log& log, const Clock& clock,
                                          OpenMode mode) {
+    if (mode == OpenMode::Existing)
+        checkIsDatabaseFile(path);
     std::unique_ptr<Database> db(new Database(path, log));
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (mode == OpenMode::Create)

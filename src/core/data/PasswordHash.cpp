@@ -15,6 +15,20 @@ void ensureSodium() {
 
 } // namespace
 
+std::optional<QString> CheckPasswordText(const QString& password) {
+    bool valid = QStringView(password).isValidUtf16();
+    for (const QChar c : password) {
+        // U+FFFD stands for bytes that were no valid text
+        if (c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter ||
+            c.isNonCharacter())
+            valid = false;
+    }
+    if (!valid)
+        return QStringLiteral("Das Passwort enthält ungültige Zeichen (Steuerzeichen oder "
+                              "keinen gültigen Text) !!!");
+    return std::nullopt;
+}
+
 QString HashPassword(const QString& password) {
     ensureSodium();
     const QByteArray utf8 = password.toUtf8();

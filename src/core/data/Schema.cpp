@@ -8,8 +8,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 namespace wbq::schema {
 
@@ -264,6 +269,62 @@ void CreateDataFile(const QString& path, Log& log, const Clock& clock) {
         throw FileError(QStringLiteral("Die Datei \"%1\" kann nicht erstellt werden: %2")
                             .arg(path, QString::fromLocal8Bit(ec.message().c_str())));
     temp.setAutoRemove(false);
+}
+
+namespace {
+
+// Moves 'from' to 'to' unless 'to' exists; false with errno EEXIST when it does.
+bool renameNoReplace(const QString& from, const QString& to) {
+    const QByteArray a = QFile::encodeName(from);
+    const QByteArray b = QFile::encodeName(to);
+#ifdef __linux__
+    if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+#endif
+    // a hard link fails when the name exists; then the temporary name goes
+    if (::link(a.constData(), b.constData()) != 0)
+        return false;
+    ::unlink(a.constData());
+    return true;
+}
+
+} // namespace
+
+bool CreateNewDataFile(const QString& path, Log& log, const Clock& clock,
+                       const std::function<bool(const QString&)>& fill) {
+    log.WriteLog(QStringLiteral("INFO: Create DBFile..."));
+    const auto taken = [&path] {
+        return FileError(QStringLiteral("Die Datei \"%1\" existiert bereits !!!").arg(path));
+    };
+    if (QFileInfo::exists(path))
+        throw taken();
+    const QFileInfo target(path);
+    // the temporary name keeps the extension, so that the file's title and a
+    // ".sik" copy never take the temporary part
+    QTemporaryFile temp(target.absoluteDir().filePath(
+        QStringLiteral(".%1.XXXXXX.%2").arg(target.completeBaseName(), target.suffix())));
+    if (!temp.open())
+        throw FileError(QStringLiteral("Die Datei \"%1\" kann nicht erstellt werden: %2")
+                            .arg(path, temp.errorString()));
+    temp.close();
+    temp.setAutoRemove(true);
+    {
+        auto db = Database::open(temp.fileName(), log, clock, Database::OpenMode::Create);
+        schema::writeTemplate(*db);
+        db->close();
+    }
+    if (fill && !fill(temp.fileName()))
+        return false;
+    if (!renameNoReplace(temp.fileName(), path)) {
+        if (errno == EEXIST)
+            throw taken();
+        throw FileError(QStringLiteral("Die Datei \"%1\" kann nicht erstellt werden: %2")
+                            .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    temp.setAutoRemove(false);
+    return true;
 }
 
 } // namespace wbq

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace wbq {
 
@@ -41,5 +42,16 @@ void writeTemplate(Database& db);
 // that another connection holds is not replaced (DataFileInUseError).
 // Throws DbError or FileError.
 void CreateDataFile(const QString& path, Log& log, const Clock& clock);
+
+// Creates a new data file that appears at path complete or not at all, and
+// never replaces a file there: the template is written under a unique
+// temporary name beside the target, 'fill' works on that file (first logon,
+// demo data, ...), and only when it returns true is the file moved into
+// place — refused when a file of that name exists by then. On any failure
+// only the own temporary file is removed. Returns false when 'fill' failed;
+// throws FileError when the name is taken or the file cannot be made, and
+// DbError.
+bool CreateNewDataFile(const QString& path, Log& log, const Clock& clock,
+                       const std::function<bool(const QString& tempPath)>& fill);
 
 } // namespace wbq

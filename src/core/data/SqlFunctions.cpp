@@ -17,7 +17,7 @@ void ucaseFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
     const int bytes = sqlite3_value_bytes(argv[0]);
-    const QByteArray upper = QString::fromUtf8(text, bytes).toUpper().toUtf8();
+    const QByteArray upper = GermanUpper(QString::fromUtf8(text, bytes)).toUtf8();
     sqlite3_result_text(ctx, upper.constData(), int(upper.size()), SQLITE_TRANSIENT);
 }
 
@@ -34,6 +34,28 @@ int germanCollation(void* self, int lenA, const void* a, int lenB, const void* b
 }
 
 } // namespace
+
+QString GermanUpper(const QString& text) {
+    // ß has no single upper-case letter; QString::toUpper() makes it "SS",
+    // which would make "Maße" and "Masse" the same word. It stays ß (and the
+    // capital ẞ becomes ß), every other letter is upper-cased.
+    constexpr QChar sharpS(0x00DF);
+    constexpr QChar capitalSharpS(0x1E9E);
+    if (!text.contains(sharpS) && !text.contains(capitalSharpS))
+        return text.toUpper();
+    QString result;
+    result.reserve(text.size());
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text.at(i) == sharpS || text.at(i) == capitalSharpS) {
+            result += text.mid(start, i - start).toUpper();
+            if (i < text.size())
+                result += sharpS;
+            start = i + 1;
+        }
+    }
+    return result;
+}
 
 SqlFunctions::SqlFunctions(sqlite3* db, const Clock& clock)
     : clock_(clock), collator_(QLocale(QLocale::German, QLocale::Germany)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCollator>
+#include <QString>
 
 struct sqlite3;
 
@@ -9,9 +10,14 @@ namespace wbq {
 class Clock;
 
 // Functions and collations registered on every connection:
-//  UCASE(text)   Unicode-aware upper case ("über" -> "ÜBER"); SQLite's upper() folds ASCII only.
+//  UCASE(text)   GermanUpper(): Unicode-aware upper case ("über" -> "ÜBER"); SQLite's upper()
+//                folds ASCII only.
 //  WBQ_NOW()     the program clock's local time as "YYYY-MM-DD HH:MM:SS".
 //  GERMAN        a collation that sorts Ä, Ö, Ü and ß where a German reader expects them.
+// The upper case by which names are compared: every letter upper-cased,
+// except that ß stays ß ("Maße" and "Masse" are different words).
+QString GermanUpper(const QString& text);
+
 class SqlFunctions {
 public:
     SqlFunctions(sqlite3* db, const Clock& clock);

@@ -12,8 +12,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <filesystem>
+#include <limits>
 
 namespace wbq {
 
@@ -111,8 +113,15 @@ void CWBQDoc::readIdValues() {
         } else if (id == QLatin1String("BACKUP")) {
             backupMark_ = value;
         } else if (id == QLatin1String("VERSION")) {
-            const int v = value.trimmed().toInt(&ok);
-            version_ = ok && v > 0 ? v : 1;
+            // a number beyond any version (too long for an int) is refused
+            // like every version above the current one
+            const QString digits = value.trimmed();
+            const int v = digits.toInt(&ok);
+            static const QRegularExpression allDigits(QStringLiteral("^\\+?\\d+$"));
+            if (!ok && allDigits.match(digits).hasMatch())
+                version_ = std::numeric_limits<int>::max();
+            else
+                version_ = ok && v > 0 ? v : 1;
         } else if (id == QLatin1String("SHOW_BUDGET")) {
             showBudget_ = value.trimmed().toInt(&ok) != 0 && ok;
         } else if (id == QLatin1String("SHOW_PROCESS")) {
@@ -128,6 +137,10 @@ bool CWBQDoc::logon() {
     const auto input = hooks_.logon({LogonRequest::Logon, clientName_, fileTitle_});
     if (!input)
         return false;
+    if (const auto message = CheckPasswordText(input->password)) {
+        prompter_.error(*message);
+        return false;
+    }
 
     if (clientName_.isEmpty()) {
         // First logon: the typed client name and password become the file's.
@@ -176,6 +189,10 @@ bool CWBQDoc::ChangePassword() {
     const auto input = hooks_.logon({LogonRequest::ChangePassword, clientName_, fileTitle_});
     if (!input)
         return false;
+    if (const auto message = CheckPasswordText(input->password)) {
+        prompter_.error(*message);
+        return false;
+    }
     try {
         const QString hash = HashPassword(input->password);
         setIdValue(QStringLiteral("PASSWORD"), hash);

@@ -1,31 +1,28 @@
 #include "Balance.h"
 
+#include "data/Amount.h"
 #include "data/Database.h"
 #include "masterdata/Accounts.h"
 
 namespace wbq {
 
 Balance ComputeBalance(Database& db, int accountId) {
-    Statement st =
-        accountId < 1
-            ? db.ExecSql(QStringLiteral(
-                  "SELECT (SELECT SUM(AMOUNT) FROM VOUCHER WHERE INCOME=1) AS SUMIN, "
-                  "(SELECT SUM(AMOUNT) FROM VOUCHER WHERE INCOME=0) AS SUMOUT, "
-                  "SUM(iif(VOUCHER.INCOME=0, VOUCHER.AMOUNT*-1, VOUCHER.AMOUNT)) AS BILANZ "
-                  "FROM VOUCHER"))
-            : db.ExecSql(
-                  QStringLiteral("SELECT (SELECT SUM(AMOUNT) FROM VOUCHER WHERE INCOME=1 AND "
-                                 "ACCOUNT_ID=?1) AS SUMIN, "
-                                 "(SELECT SUM(AMOUNT) FROM VOUCHER WHERE INCOME=0 AND "
-                                 "ACCOUNT_ID=?1) AS SUMOUT, "
-                                 "SUM(iif(VOUCHER.INCOME=0, VOUCHER.AMOUNT*-1, VOUCHER.AMOUNT)) "
-                                 "AS BILANZ FROM VOUCHER WHERE ACCOUNT_ID=?1"),
-                  {accountId});
+    // One pass, summed in whole cents so that the figures are exact.
+    const QString cents = CentsSql(QStringLiteral("AMOUNT"));
+    const QString sql =
+        QStringLiteral("SELECT total(iif(INCOME=1, %1, 0)), total(iif(INCOME=0, %1, 0)) "
+                       "FROM VOUCHER")
+            .arg(cents);
+    Statement st = accountId < 1
+                       ? db.ExecSql(sql)
+                       : db.ExecSql(sql + QStringLiteral(" WHERE ACCOUNT_ID=?"), {accountId});
     Balance b;
     if (!st.eof()) {
-        b.income = st.value(0).toDouble();
-        b.expense = st.value(1).toDouble();
-        b.balance = st.value(2).toDouble();
+        const qint64 in = qint64(st.value(0).toDouble());
+        const qint64 out = qint64(st.value(1).toDouble());
+        b.income = CentsToAmount(in);
+        b.expense = CentsToAmount(out);
+        b.balance = CentsToAmount(in - out);
     }
     return b;
 }

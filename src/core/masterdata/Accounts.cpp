@@ -1,6 +1,7 @@
 #include "Accounts.h"
 
 #include "data/SqlValues.h"
+#include "data/TextRules.h"
 
 namespace wbq {
 
@@ -12,13 +13,18 @@ QVariant textOrNull(const QString& text) {
 
 } // namespace
 
-SaveResult SaveAccount(Database& db, const AccountInput& in) {
-    if (in.number.isEmpty())
-        return {
-            Refusal{QStringLiteral("Bitte zuerst eine Kontonummer angeben !!!"), AccountNumber}};
-    if (in.bankCode.isEmpty())
-        return {
-            Refusal{QStringLiteral("Bitte zuerst eine Bankleitzahl angeben !!!"), AccountBankCode}};
+SaveResult SaveAccount(Database& db, const AccountInput& input) {
+    AccountInput in = input;
+    if (auto message = CheckName(in.number, NumberLength,
+                                 QStringLiteral("Bitte zuerst eine Kontonummer angeben !!!"),
+                                 QStringLiteral("Die Kontonummer")))
+        return {Refusal{*message, AccountNumber}};
+    if (auto message = CheckName(in.bankCode, NumberLength,
+                                 QStringLiteral("Bitte zuerst eine Bankleitzahl angeben !!!"),
+                                 QStringLiteral("Die Bankleitzahl")))
+        return {Refusal{*message, AccountBankCode}};
+    if (auto message = CheckRemark(in.remark, true))
+        return {Refusal{*message}};
     const long same = in.id < 0 ? GetSqlCount(db, QStringLiteral("ID"), QStringLiteral("ACCOUNTS"),
                                               QStringLiteral("UCASE(KTNR)=UCASE(?)"), {in.number})
                                 : GetSqlCount(db, QStringLiteral("ID"), QStringLiteral("ACCOUNTS"),

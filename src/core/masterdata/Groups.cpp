@@ -1,12 +1,17 @@
 #include "Groups.h"
 
 #include "data/SqlValues.h"
+#include "data/TextRules.h"
 
 namespace wbq {
 
-SaveResult SaveGroup(Database& db, const GroupInput& in) {
-    if (in.name.isEmpty())
-        return {Refusal{QStringLiteral("Bitte zuerst einen Namen angeben !!!"), GroupName}};
+SaveResult SaveGroup(Database& db, const GroupInput& input) {
+    GroupInput in = input;
+    if (auto message =
+            CheckName(in.name, NameLength, QStringLiteral("Bitte zuerst einen Namen angeben !!!")))
+        return {Refusal{*message, GroupName}};
+    if (auto message = CheckRemark(in.remark, true))
+        return {Refusal{*message}};
     const long same = in.id < 0 ? GetSqlCount(db, QStringLiteral("GNAME"), QStringLiteral("GRP"),
                                               QStringLiteral("UCASE(GNAME)=UCASE(?)"), {in.name})
                                 : GetSqlCount(db, QStringLiteral("GNAME"), QStringLiteral("GRP"),

@@ -1,6 +1,7 @@
 #include "Kinds.h"
 
 #include "data/SqlValues.h"
+#include "data/TextRules.h"
 
 namespace wbq {
 
@@ -10,9 +11,13 @@ std::optional<Refusal> CheckKindsAvailable(Database& db) {
     return std::nullopt;
 }
 
-SaveResult SaveKind(Database& db, const KindInput& in) {
-    if (in.name.isEmpty())
-        return {Refusal{QStringLiteral("Bitte zuerst einen Namen angeben !!!"), KindName}};
+SaveResult SaveKind(Database& db, const KindInput& input) {
+    KindInput in = input;
+    if (auto message =
+            CheckName(in.name, NameLength, QStringLiteral("Bitte zuerst einen Namen angeben !!!")))
+        return {Refusal{*message, KindName}};
+    if (auto message = CheckRemark(in.remark, true))
+        return {Refusal{*message}};
     if (in.income != 0 && in.income != 1)
         return {Refusal{QStringLiteral("Bitte zuerst Eingaben/Ausgaben angeben !!!"), KindName}};
     const long same = in.id < 0 ? GetSqlCount(db, QStringLiteral("KNAME"), QStringLiteral("KIND"),

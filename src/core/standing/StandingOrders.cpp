@@ -2,17 +2,21 @@
 
 #include "Schedule.h"
 #include "app/Clock.h"
+#include "data/Amount.h"
 #include "data/Conversions.h"
 #include "data/SqlValues.h"
+#include "data/TextRules.h"
 #include "vouchers/Booking.h"
 
 #include <cmath>
 
 namespace wbq {
 
-SaveResult SaveStandingOrder(Database& db, const Clock& clock, const StandingOrderInput& in) {
-    if (in.name.isEmpty())
-        return {Refusal{QStringLiteral("Bitte zuerst einen Namen angeben !!!"), OrderName}};
+SaveResult SaveStandingOrder(Database& db, const Clock& clock, const StandingOrderInput& input) {
+    StandingOrderInput in = input;
+    if (auto message =
+            CheckName(in.name, NameLength, QStringLiteral("Bitte zuerst einen Namen angeben !!!")))
+        return {Refusal{*message, OrderName}};
     if (in.income != 0 && in.income != 1)
         return {Refusal{QStringLiteral("Bitte zuerst eine Buchungsart auswählen !!!")}};
     if (in.kindId <= 0)
@@ -21,7 +25,7 @@ SaveResult SaveStandingOrder(Database& db, const Clock& clock, const StandingOrd
         return {Refusal{QStringLiteral("Bitte zuerst ein Konto auswählen !!!"), OrderAccount}};
     const auto amount = ParseAmountText(in.amountText);
     if (!amount || *amount == 0)
-        return {Refusal{QStringLiteral("Betrag ungültig !!!"), OrderAmount}};
+        return {Refusal{InvalidAmountMessage(), OrderAmount}};
     if (in.day < 1 || in.day > 31)
         return {Refusal{QStringLiteral("Tag der Sequenz ungültig !!!"), OrderDay}};
     if (in.month < 1 || in.month > std::max(1, CronMonthLimit(in.sequence)))
@@ -110,30 +114,64 @@ PostResult PostStandingOrder(Database& db, const Clock& clock, qint64 id, bool p
         return result;
     }
     const QString name = VariantToString(st.value(QStringLiteral("CNAME")));
-    const int sequence = st.value(QStringLiteral("SEQUENZE")).toInt();
-    const int day = st.value(QStringLiteral("CDAY")).toInt();
-    const int month = st.value(QStringLiteral("CMONTH")).toInt();
-    const qint64 kind = st.value(QStringLiteral("KIND_ID")).toLongLong();
-    const qint64 account = st.value(QStringLiteral("ACCOUNT_ID")).toLongLong();
-    const int income = st.value(QStringLiteral("INCOME")).toInt();
-    // vouchers carry amounts without sign; the direction is INCOME
-    const double amount = std::fabs(st.value(QStringLiteral("AMOUNT")).toDouble());
+    const auto number = [&st](const char* column) -> std::optional<qint64> {
+        const QVariant v = st.value(QString::fromLatin1(column));
+        if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
+            return v.toLongLong();
+        if (v.typeId() == QMetaType::Double) {
+            const double d = v.toDouble();
+            if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15)
+                return qint64(d);
+        }
+        return std::nullopt;
+    };
+    const auto sequence = number("SEQUENZE");
+    const auto day = number("CDAY");
+    const auto month = number("CMONTH");
+    const auto kind = number("KIND_ID");
+    const auto account = number("ACCOUNT_ID");
+    const auto income = number("INCOME");
+    const QVariant amountValue = st.value(QStringLiteral("AMOUNT"));
     QDate d = st.value(QStringLiteral("NEXT_EXEC")).toDateTime().date();
     st.close();
-    if (CheckSchedule(sequence, day, month) || !d.isValid()) {
-        result.refusal = Refusal{QStringLiteral("Der Dauerauftrag '%1' hat keinen gültigen Termin "
-                                                "(Sequenz, Tag oder Monat) und wird "
-                                                "übersprungen !!!")
-                                     .arg(name)};
+    const auto skip = [&](const QString& what) {
+        result.refusal =
+            Refusal{QStringLiteral("Der Dauerauftrag '%1' hat %2 und wird übersprungen !!!")
+                        .arg(name, what)};
         return result;
-    }
+    };
+    const auto inRange = [](const std::optional<qint64>& v, int low, int high) {
+        return v && *v >= low && *v <= high;
+    };
+    if (!inRange(sequence, 0, 3) || !inRange(day, 1, 31) || !inRange(month, 1, 12) ||
+        CheckSchedule(int(*sequence), int(*day), int(*month)) || !d.isValid())
+        return skip(QStringLiteral("keinen gültigen Termin (Sequenz, Tag oder Monat)"));
+    // vouchers carry amounts without sign; the direction is INCOME
+    const bool numeric = amountValue.typeId() == QMetaType::Double ||
+                         amountValue.typeId() == QMetaType::Int ||
+                         amountValue.typeId() == QMetaType::LongLong;
+    const qint64 cents = numeric ? std::llabs(AmountToCents(amountValue.toDouble())) : 0;
+    if (cents == 0)
+        return skip(QStringLiteral("keinen gültigen Betrag"));
+    const double amount = CentsToAmount(cents);
+    const QVariant kindIncome =
+        kind && *kind > 0 ? GetSqlValue(db, QStringLiteral("INCOME"), QStringLiteral("KIND"),
+                                        QStringLiteral("ID=?"), {*kind})
+                          : QVariant();
+    if (!kindIncome.isValid())
+        return skip(QStringLiteral("keine gültige Belegart"));
+    if (!account || GetSqlCount(db, QStringLiteral("ID"), QStringLiteral("ACCOUNTS"),
+                                QStringLiteral("ID=?"), {*account}) == 0)
+        return skip(QStringLiteral("kein gültiges Konto"));
+    if (!income || *income != kindIncome.toLongLong())
+        return skip(QStringLiteral("eine Buchungsart, die nicht zur Belegart passt,"));
 
     if (post) {
         while (d <= now.date()) {
             const long same = GetSqlCount(
                 db, QStringLiteral("ID"), QStringLiteral("VOUCHER"),
                 QStringLiteral("KIND_ID=? AND date(BUDAT)=date(?) AND abs(AMOUNT-?)<0.005"),
-                {kind, d, amount});
+                {*kind, d, amount});
             const bool book =
                 same == 0 ||
                 (confirmDuplicate &&
@@ -144,19 +182,19 @@ PostResult PostStandingOrder(Database& db, const Clock& clock, qint64 id, bool p
                                            QString::asprintf("%.2f", amount))));
             if (book) {
                 db.appendRow(QStringLiteral("VOUCHER"), {{QStringLiteral("CREDAT"), now},
-                                                         {QStringLiteral("KIND_ID"), kind},
-                                                         {QStringLiteral("ACCOUNT_ID"), account},
-                                                         {QStringLiteral("INCOME"), income},
+                                                         {QStringLiteral("KIND_ID"), *kind},
+                                                         {QStringLiteral("ACCOUNT_ID"), *account},
+                                                         {QStringLiteral("INCOME"), *income},
                                                          {QStringLiteral("BUDAT"), d},
                                                          {QStringLiteral("AMOUNT"), amount},
                                                          {QStringLiteral("SPEZIAL"), 0},
                                                          {QStringLiteral("REM"), name}});
                 ++result.vouchers;
             }
-            d = CronNextExecution(d, sequence, day, month);
+            d = CronNextExecution(d, int(*sequence), int(*day), int(*month));
         }
     } else {
-        d = CronNextExecution(d, sequence, day, month);
+        d = CronNextExecution(d, int(*sequence), int(*day), int(*month));
     }
     db.ExecSql(QStringLiteral("UPDATE CRON SET NEXT_EXEC=? WHERE ID=?"), {d, id});
     tx.commit();

@@ -3,28 +3,18 @@
 #include "app/Clock.h"
 #include "data/Conversions.h"
 #include "data/SqlValues.h"
+#include "data/TextRules.h"
 
-#include <QRegularExpression>
 #include <cmath>
 
 namespace wbq {
 
-std::optional<double> ParseAmountText(const QString& input) {
-    QString text = input.trimmed();
-    // "1.234,56": the points group thousands
-    const qsizetype comma = text.lastIndexOf(QLatin1Char(','));
-    if (comma > 0 && text.left(comma).contains(QLatin1Char('.')))
-        text.remove(QLatin1Char('.'));
-    text.replace(QLatin1Char(','), QLatin1Char('.'));
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
-    const auto match = number.match(text);
-    if (!match.hasMatch())
-        return std::nullopt;
-    const double value = match.captured(0).toDouble();
-    if (!std::isfinite(value))
-        return std::nullopt;
-    return RoundCents(value);
+bool IsBookingDateInRange(const QDate& date) {
+    return date.isValid() && date.year() >= 1900 && date.year() <= 9999;
+}
+
+QString BookingDateRangeMessage() {
+    return QStringLiteral("Buchungsdatum ungültig (01.01.1900 bis 31.12.9999) !!!");
 }
 
 std::optional<Refusal> CheckVoucher(const VoucherInput& in, const Clock& clock) {
@@ -34,9 +24,13 @@ std::optional<Refusal> CheckVoucher(const VoucherInput& in, const Clock& clock) 
         return Refusal{QStringLiteral("Bitte zuerst ein Konto auswählen !!!"), VoucherAccount};
     const auto amount = ParseAmountText(in.amountText);
     if (!amount || *amount == 0)
-        return Refusal{QStringLiteral("Betrag ungültig !!!"), VoucherAmount};
+        return Refusal{InvalidAmountMessage(), VoucherAmount};
+    if (!IsBookingDateInRange(in.bookingDate.date()))
+        return Refusal{BookingDateRangeMessage(), VoucherDate};
     if (in.bookingDate > clock.now())
         return Refusal{QStringLiteral("Buchungsdatum liegt in der Zukunft !!!"), VoucherDate};
+    if (auto message = CheckRemark(in.remark))
+        return Refusal{*message, VoucherRemark};
     return std::nullopt;
 }
 
@@ -98,13 +92,17 @@ std::optional<VoucherInput> LoadVoucher(Database& db, qint64 id, VoucherMode mod
 SaveResult BookTransfer(Database& db, const Clock& clock, const TransferInput& in) {
     const auto amount = ParseAmountText(in.amountText);
     if (!amount || *amount <= 0)
-        return {Refusal{QStringLiteral("Betrag ungültig !!!"), TransferAmount}};
+        return {Refusal{InvalidAmountMessage(), TransferAmount}};
     if (in.fromAccount <= 0)
         return {Refusal{QStringLiteral("Bitte zuerst von Konto auswählen !!!"), TransferFrom}};
     if (in.toAccount <= 0)
         return {Refusal{QStringLiteral("Bitte zuerst nach Konto auswählen !!!"), TransferTo}};
     if (in.fromAccount == in.toAccount)
         return {Refusal{QStringLiteral("Bitte unterschiedliche Konten auswählen !!!"), TransferTo}};
+    if (!IsBookingDateInRange(in.bookingDate.date()))
+        return {Refusal{BookingDateRangeMessage()}};
+    if (auto message = CheckRemark(in.remark))
+        return {Refusal{*message}};
     const QDateTime now = clock.now();
     const QVariant remark = in.remark.isEmpty() ? QVariant() : QVariant(in.remark);
     Transaction tx(db);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Amount.h"
 #include "data/Database.h"
 #include "masterdata/Refusal.h"
 
@@ -10,12 +11,6 @@
 namespace wbq {
 
 class Clock;
-
-// An amount as typed: commas become points and the number is read from the
-// start of the text ("12,50 EUR" is 12.5). A German thousands point before a
-// decimal comma is understood ("1.234,56" is 1234.56). Rounded to cents;
-// nullopt when no number starts the text.
-std::optional<double> ParseAmountText(const QString& text);
 
 enum class VoucherMode { NewExpense = 0, NewIncome = 1, Edit = 2, Copy = 3 };
 
@@ -31,7 +26,17 @@ struct VoucherInput {
     QString remark;
 };
 
-enum VoucherField { VoucherKind = 0, VoucherAccount = 1, VoucherAmount = 2, VoucherDate = 3 };
+enum VoucherField {
+    VoucherKind = 0,
+    VoucherAccount = 1,
+    VoucherAmount = 2,
+    VoucherDate = 3,
+    VoucherRemark = 4
+};
+
+// Vouchers are booked from 1900 to 9999.
+bool IsBookingDateInRange(const QDate& date);
+QString BookingDateRangeMessage();
 
 struct BookResult {
     std::optional<Refusal> refusal;
@@ -41,7 +46,7 @@ struct BookResult {
 };
 
 // The checks of a voucher before it is written: kind, account, amount, date
-// (not after now).
+// (1900 to 9999, not after now), remark (length, no control characters).
 std::optional<Refusal> CheckVoucher(const VoucherInput& input, const Clock& clock);
 
 // Checks and writes a voucher. For new vouchers and copies, the same kind,

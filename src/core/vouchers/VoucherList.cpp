@@ -1,5 +1,7 @@
 #include "VoucherList.h"
 
+#include "data/Amount.h"
+
 #include "data/Conversions.h"
 #include "data/SqlValues.h"
 
@@ -48,7 +50,7 @@ VoucherListResult LoadVoucherRows(Database& db, const SqlQuery& query, bool show
         r.account = VariantToString(st.value(cAccount));
         r.remark = VariantToString(st.value(cRemark));
         r.newest = r.id == result.newestId;
-        cents += qRound64(r.amount * 100);
+        cents += AmountToCents(r.amount);
         result.rows.push_back(std::move(r));
     }
     result.sum = double(cents) / 100.0;

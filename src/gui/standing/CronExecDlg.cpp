@@ -110,7 +110,7 @@ void CCronExecDlg::post() {
                 context().prompter.warning(r.refusal->message);
                 continue;
             }
-            ++processed;
+            processed += r.vouchers;
         } catch (const DbError& e) {
             ReportComError(context().prompter, context().app.log(), e,
                            QStringLiteral("CronExecDlg"), __LINE__);

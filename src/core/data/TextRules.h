@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace wbq {
+
+// The lengths of the texts a user types, as the data file's columns hold them.
+inline constexpr int NameLength = 50;   // kinds, groups, standing orders
+inline constexpr int NumberLength = 25; // account number, bank code
+inline constexpr int RemarkLength = 250;
+
+// Trims a name in place and checks it: not empty (emptyMessage), at most
+// maxLength characters, no control characters. 'label' names the field in
+// the messages ("Der Name", "Die Kontonummer"). Returns the refusal message.
+std::optional<QString> CheckName(QString& name, int maxLength, const QString& emptyMessage,
+                                 const QString& label = QStringLiteral("Der Name"));
+
+// Checks a remark: at most RemarkLength characters, no control characters;
+// line breaks only where the field has several lines (multiLine).
+std::optional<QString> CheckRemark(const QString& remark, bool multiLine = false);
+
+// Whether a text holds a control character (line breaks allowed when
+// allowLineBreaks).
+bool HasControlCharacter(const QString& text, bool allowLineBreaks = false);
+
+} // namespace wbq
