@@ -146,3 +146,15 @@ TEST_F(NavigationTest, SearchAmountsAreReadAsTyped) {
     c.amountFrom = "55,5";
     EXPECT_EQ(remarks(SearchSelection(c).query), QStringList({"100% lecker", "Hotel 'Seeblick'"}));
 }
+
+TEST(SearchCheckTest, BoundsThatAreNoAmountsAreRefused) {
+    SearchCriteria c;
+    EXPECT_FALSE(CheckSearchCriteria(c));
+    c.amountFrom = "12abc";
+    ASSERT_TRUE(CheckSearchCriteria(c));
+    EXPECT_EQ(CheckSearchCriteria(c)->message, QStringLiteral("Betrag ungültig !!!"));
+    EXPECT_EQ(CheckSearchCriteria(c)->field, 0);
+    c.amountFrom = "1.234,56";
+    c.amountTo = "1,234.56";
+    EXPECT_EQ(CheckSearchCriteria(c)->field, 1);
+}

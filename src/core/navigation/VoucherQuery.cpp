@@ -137,6 +137,14 @@ QStringList QuarterGroups(Database& db) {
     return groups;
 }
 
+std::optional<Refusal> CheckSearchCriteria(const SearchCriteria& c) {
+    if (!c.amountFrom.trimmed().isEmpty() && !ReadAmountCents(c.amountFrom))
+        return Refusal{InvalidAmountMessage(), 0};
+    if (!c.amountTo.trimmed().isEmpty() && !ReadAmountCents(c.amountTo))
+        return Refusal{InvalidAmountMessage(), 1};
+    return std::nullopt;
+}
+
 VoucherSelection SearchSelection(const SearchCriteria& c) {
     VoucherSelection s;
     VoucherQuery& q = s.query;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "masterdata/Refusal.h"
+
 #include "data/Database.h"
 
 #include <QDate>
@@ -71,6 +73,9 @@ struct SearchCriteria {
 // name or the remark, whatever its case (German letters too); '%' and '_'
 // in it are plain characters.
 VoucherSelection SearchSelection(const SearchCriteria& criteria);
+// The amount bounds must be empty or amounts: "Betrag ungültig !!!" when
+// not (field 0: from, 1: to).
+std::optional<Refusal> CheckSearchCriteria(const SearchCriteria& criteria);
 
 enum class QuickRange { Week, Month, Quarter, Year };
 // The search's quick ranges: the period of today, where the first day of a

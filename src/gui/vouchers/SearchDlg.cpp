@@ -4,6 +4,7 @@
 #include "app/AppCore.h"
 #include "app/Clock.h"
 #include "app/GuiContext.h"
+#include "app/Prompter.h"
 #include "masterdata/Accounts.h"
 
 #include "dialogs/DateEdit.h"
@@ -91,6 +92,15 @@ void CSearchDlg::quickRange(QuickRange range) {
     const auto [from, to] = QuickRangeDates(range, context().app.clock().today());
     dateFrom_->setDate(from);
     dateTo_->setDate(to);
+}
+
+void CSearchDlg::accept() {
+    if (const auto refusal = CheckSearchCriteria(criteria())) {
+        context().prompter.warning(refusal->message);
+        (refusal->field == 0 ? amountFrom_ : amountTo_)->setFocus();
+        return;
+    }
+    CDialogEx::accept();
 }
 
 SearchCriteria CSearchDlg::criteria() const {

@@ -29,6 +29,8 @@ public:
 
 public slots:
     void quickRange(QuickRange range);
+    // a bound that is no amount is refused with its message and focus
+    void accept() override;
 
 private:
     Database& db_;

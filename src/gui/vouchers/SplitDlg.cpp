@@ -88,7 +88,7 @@ void CSplitDlg::addRow() {
     auto* share = new QDoubleSpinBox(grid_);
     share->setLocale(moneyLocale());
     share->setDecimals(2);
-    share->setRange(0, 1e9);
+    share->setRange(0, double(AmountLimitCents - 1) / 100.0);
     share->setAlignment(Qt::AlignRight);
     share->setButtonSymbols(QAbstractSpinBox::NoButtons);
     grid_->setCellWidget(row, 1, share);
