@@ -11,6 +11,7 @@
 #include "frame/MainFrame.h"
 #include "frame/MessageBar.h"
 #include "frame/WindowListDlg.h"
+#include "masterdata/Accounts.h"
 #include "masterdata/StdKindDlg.h"
 #include "navigation/NaviView.h"
 #include "vouchers/AdoCombo.h"
@@ -421,4 +422,102 @@ TEST_F(DocumentWindowTest, TheListGroupsByAColumnAndTheTreeHasItsMenu) {
             texts << a->text();
     EXPECT_EQ(texts.first(), QStringLiteral("&Aktualisieren"));
     EXPECT_EQ(texts.size(), 10);
+}
+
+// Every command with work behind it is enabled when its rule holds; every
+// command still without work is disabled.
+TEST_F(DocumentWindowTest, CommandsAreEnabledByTheirRules) {
+    struct Case {
+        int id;
+        bool withoutDocument;
+        bool oneAccountNoSelection;
+        bool twoAccountsAndASelection;
+    };
+    const Case cases[] = {
+        {ID_FILE_NEW, true, true, true},
+        {ID_FILE_OPEN, true, true, true},
+        {ID_FILE_CLOSE, false, true, true},
+        {ID_FILE_PRINT_SETUP, false, false, false}, // not built yet
+        {ID_FILE_PRINT, false, false, false},
+        {ID_FILE_PRINT_PREVIEW, false, false, false},
+        {ID_APP_ABOUT, true, true, true},
+        {ID_APP_EXIT, true, true, true},
+        {ID_NEXT_PANE, false, true, true},
+        {ID_PREV_PANE, false, true, true},
+        {ID_VIEW_TOOLBAR, true, true, true},
+        {ID_VIEW_STATUS_BAR, true, true, true},
+        {ID_WINDOW_LIST, false, true, true},
+        {ID_CUSTOMIZE, true, true, true},
+        {ID_REORGANIZE, false, false, false},
+        {ID_BACKUP, false, false, false},
+        {ID_OPTIONS, true, true, true},
+        {ID_SUDOKU, false, false, false},
+        {ID_UPDATE, true, true, true},
+        {ID_HELP, true, true, true},
+        {ID_INCOME, false, true, true},
+        {ID_EXPENSE, false, true, true},
+        {ID_EDIT, false, false, true},
+        {ID_COPY, false, false, true},
+        {ID_SEARCH, false, true, true},
+        {ID_DELETE, false, false, true},
+        {ID_ACCOUNTS, false, true, true},
+        {ID_KIND, false, true, true},
+        {ID_KIND_GROUP, false, true, true},
+        {ID_KIND_TO_GROUP, false, true, true},
+        {ID_CRON, false, true, true},
+        {ID_BUDGET, false, false, false},
+        {ID_REFRESH, false, true, true},
+        {ID_CALENDAR, false, false, false},
+        {ID_CHARTS, false, false, false},
+        {ID_NAVI_DATE, false, true, true},
+        {ID_NAVI_KIND, false, true, true},
+        {ID_NAVI_GROUP, false, true, true},
+        {ID_BUDGET_PANE, false, true, true},
+        {ID_HISTORY_PANE, false, true, true},
+        {ID_CHANGE_PASSWORD, false, true, true},
+        {ID_EXPORT, false, false, false},
+        {ID_IMPORT, false, false, false},
+        {ID_MOVE_VOUCHERS, false, true, true},
+        {ID_TRANSFER, false, false, true}, // more than one account
+        {ID_DELETE_ALL, false, true, true},
+        {ID_VOUCHERS_OF_KIND, false, false, true},
+        {ID_TAB_CLOSE, false, true, true},
+        {ID_TAB_CLOSE_OTHERS, false, false, false}, // two documents
+    };
+    ASSERT_EQ(std::size(cases), size_t(commandTable().size()));
+    const auto check = [&](int state) {
+        for (const Case& c : cases) {
+            const bool expected = state == 0   ? c.withoutDocument
+                                  : state == 1 ? c.oneAccountNoSelection
+                                               : c.twoAccountsAndASelection;
+            EXPECT_EQ(command(c.id)->isEnabled(), expected)
+                << "command " << c.id << " state " << state;
+        }
+    };
+    check(0);
+
+    const QString file = dataFile("haus.wbq");
+    qint64 kind = 0;
+    {
+        auto db = Database::open(file, core->log(), clock);
+        const qint64 giro = db->appendRow("ACCOUNTS", {{"KTNR", "100"}, {"BLZ", "1"}});
+        kind = db->appendRow("KIND", {{"KNAME", "Lebensmittel"}, {"INCOME", 0}});
+        db->appendRow("VOUCHER", {{"KIND_ID", kind},
+                                  {"ACCOUNT_ID", giro},
+                                  {"INCOME", 0},
+                                  {"BUDAT", clock.now()},
+                                  {"AMOUNT", 3.0}});
+    }
+    logOnWith("Geheim");
+    ASSERT_TRUE(app->openDocument(file));
+    check(1);
+
+    // a second account through the accounts dialog's rules, then a marked voucher
+    CChildFrame* child = frame()->activeChild();
+    ASSERT_TRUE(SaveAccount(*child->document().connection(), {-1, "200", "1", {}}).saved());
+    child->fillAccountSelector();
+    CWBQView* list = child->view();
+    list->tree()->selectionModel()->select(list->tree()->currentIndex(),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    check(2);
 }

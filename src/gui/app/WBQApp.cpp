@@ -72,6 +72,20 @@ void CWBQApp::ExitInstance() {
     app.settings().writeLastFile(app.options().lastFile);
 }
 
+bool CWBQApp::handles(int id) {
+    switch (id) {
+    case ID_FILE_NEW:
+    case ID_FILE_OPEN:
+    case ID_APP_ABOUT:
+    case ID_OPTIONS:
+    case ID_HELP:
+    case ID_APP_EXIT:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void CWBQApp::onCommand(int id) {
     switch (id) {
     case ID_FILE_NEW:

@@ -32,6 +32,8 @@ public:
     const QList<GuiDocument*>& documents() const { return documents_; }
 
     void onCommand(int id);
+    // Whether onCommand has work for the command.
+    static bool handles(int id);
     // Opens a data file in a new document window (or activates it when it is open).
     bool openDocument(const QString& path);
     bool newDocument(const QString& path);

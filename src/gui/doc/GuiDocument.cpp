@@ -73,6 +73,26 @@ void GuiDocument::onFrameClosing() {
     emit closed(this);
 }
 
+bool GuiDocument::handles(int id) {
+    switch (id) {
+    case ID_CHANGE_PASSWORD:
+    case ID_DELETE_ALL:
+    case ID_ACCOUNTS:
+    case ID_KIND:
+    case ID_KIND_GROUP:
+    case ID_KIND_TO_GROUP:
+    case ID_MOVE_VOUCHERS:
+    case ID_CRON:
+    case ID_INCOME:
+    case ID_EXPENSE:
+    case ID_SEARCH:
+    case ID_TRANSFER:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool GuiDocument::onCommand(int id) {
     switch (id) {
     case ID_CHANGE_PASSWORD:

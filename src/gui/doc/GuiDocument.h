@@ -32,6 +32,8 @@ public:
 
     // Commands handled by the document; false when not one of them.
     bool onCommand(int id);
+    // Whether onCommand has work for the command.
+    static bool handles(int id);
 
     // DocumentHooks
     std::optional<LogonInput> logon(const LogonRequest& request) override;

@@ -204,6 +204,26 @@ int CChildFrame::helpContextOfFocus() const {
     return 0;
 }
 
+bool CChildFrame::handles(int id) {
+    switch (id) {
+    case ID_BUDGET_PANE:
+    case ID_HISTORY_PANE:
+    case ID_REFRESH:
+    case ID_NAVI_DATE:
+    case ID_NAVI_KIND:
+    case ID_NAVI_GROUP:
+    case ID_EDIT:
+    case ID_COPY:
+    case ID_DELETE:
+    case ID_VOUCHERS_OF_KIND:
+    case ID_NEXT_PANE:
+    case ID_PREV_PANE:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool CChildFrame::onCommand(int id) {
     switch (id) {
     case ID_BUDGET_PANE:

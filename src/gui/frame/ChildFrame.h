@@ -64,6 +64,8 @@ public:
 
     // Commands of the window, its list and its navigation; false when not handled here.
     bool onCommand(int id);
+    // Whether onCommand has work for the command.
+    static bool handles(int id);
 
 signals:
     void paneToggled(int paneId);

@@ -39,7 +39,7 @@ CommandRegistry::CommandRegistry(QObject* parent) : QObject(parent) {
         a->setShortcut(c.key);
         a->setShortcutContext(Qt::ApplicationShortcut);
         a->setIcon(themeIcon(c.icon));
-        a->setEnabled(c.available);
+        a->setEnabled(false); // the main frame enables what has work behind it
         if (c.id == ID_BUDGET_PANE || c.id == ID_HISTORY_PANE || c.id == ID_VIEW_TOOLBAR ||
             c.id == ID_VIEW_STATUS_BAR)
             a->setCheckable(true);

@@ -71,7 +71,6 @@ struct CommandInfo {
     QKeySequence key;
     Route route;
     const char* icon; // file name in the theme's icons, empty for none
-    bool available;   // false: the work behind it is not built yet
 };
 
 const QList<CommandInfo>& commandTable();

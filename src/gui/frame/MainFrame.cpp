@@ -219,13 +219,44 @@ CChildFrame* CMainFrame::activeChild() const {
     return d ? d->frame() : nullptr;
 }
 
+bool CMainFrame::isHandled(const CommandInfo& c) {
+    switch (c.route) {
+    case Route::App:
+        return CWBQApp::handles(c.id);
+    case Route::Doc:
+        return GuiDocument::handles(c.id);
+    case Route::Child:
+    case Route::List:
+    case Route::Navi:
+        return CChildFrame::handles(c.id);
+    case Route::Frame:
+        switch (c.id) {
+        case ID_FILE_CLOSE:
+        case ID_WINDOW_LIST:
+        case ID_CUSTOMIZE:
+        case ID_UPDATE:
+        case ID_VIEW_TOOLBAR:
+        case ID_VIEW_STATUS_BAR:
+        case ID_NEXT_PANE:
+        case ID_PREV_PANE:
+        case ID_TAB_CLOSE:
+        case ID_TAB_CLOSE_OTHERS:
+            return true;
+        default:
+            return false;
+        }
+    }
+    return false;
+}
+
 void CMainFrame::updateCommands() {
     const bool hasDocument = activeDocument() != nullptr;
     for (const CommandInfo& c : commandTable()) {
         QAction* a = commands_->action(c.id);
-        bool enabled = c.available;
+        bool enabled = isHandled(c);
         if (c.route == Route::Doc || c.route == Route::Child || c.route == Route::List ||
-            c.route == Route::Navi || c.id == ID_FILE_CLOSE || c.id == ID_WINDOW_LIST)
+            c.route == Route::Navi || c.id == ID_FILE_CLOSE || c.id == ID_WINDOW_LIST ||
+            c.id == ID_TAB_CLOSE)
             enabled = enabled && hasDocument;
         if (c.id == ID_TAB_CLOSE_OTHERS)
             enabled = enabled && app_.documents().size() > 1;

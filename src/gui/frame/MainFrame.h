@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Commands.h"
+
 #include <QMainWindow>
 
 class QLabel;
@@ -44,6 +46,8 @@ public:
     QMenu* tabMenu(int tabIndex);
 
     void onCommand(int id);
+    // Whether the command has work behind it where its route sends it.
+    static bool isHandled(const CommandInfo& command);
     void updateCommands();
 
 protected:
