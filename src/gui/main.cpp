@@ -1,5 +1,6 @@
 #include "app/AppCore.h"
 #include "app/Clock.h"
+#include "app/GermanTranslations.h"
 #include "app/GuiContext.h"
 #include "app/GuiPrompter.h"
 #include "app/GuiResources.h"
@@ -39,6 +40,7 @@ int main(int argc, char* argv[]) {
     PrepareProcess();
     QApplication application(argc, argv);
     gui::InitGuiResources();
+    gui::InstallGermanTranslations();
     QApplication::setOrganizationName(QStringLiteral("Pellmore Systems"));
     QApplication::setApplicationName(QStringLiteral("WBQ"));
     QApplication::setApplicationDisplayName(QStringLiteral("WBQ"));

@@ -27,6 +27,19 @@ TEST_F(AppTest, OptionsStartWithTheirDefaults) {
     EXPECT_EQ(o.currency, QStringLiteral("EUR"));
 }
 
+TEST_F(AppTest, TheMachinesCurrencyIsTheDefaultUntilTheUserChoosesOne) {
+    {
+        QSettings system(QSettings::NativeFormat, QSettings::SystemScope, "Pellmore Systems",
+                         "WBQ");
+        system.setValue("Settings/WAE", "DM");
+    }
+    EXPECT_EQ(app->settings().read().currency, QStringLiteral("DM"));
+    AppOptions o = app->settings().read();
+    o.currency = QStringLiteral("€");
+    ASSERT_TRUE(app->settings().writeOptions(o));
+    EXPECT_EQ(app->settings().read().currency, QStringLiteral("€"));
+}
+
 TEST_F(AppTest, OptionsAreStoredUnderTheirValueNames) {
     AppOptions o;
     o.openLastFile = true;
@@ -43,10 +56,12 @@ TEST_F(AppTest, OptionsAreStoredUnderTheirValueNames) {
     EXPECT_EQ(user.value("Settings/LogOn").toInt(), 0);
     EXPECT_EQ(user.value("Settings/StartNav").toInt(), 2);
     EXPECT_EQ(user.value("Settings/LastFile").toString(), QStringLiteral("/daten/haus.wbq"));
-    QSettings system(QSettings::NativeFormat, QSettings::SystemScope, "Pellmore Systems", "WBQ");
-    EXPECT_EQ(system.value("Settings/WAE").toString(), QStringLiteral("CHF"));
+    // the currency symbol is the user's own choice; the machine's value is
+    // only the default
     user.setFallbacksEnabled(false);
-    EXPECT_FALSE(user.contains("Settings/WAE"));
+    EXPECT_EQ(user.value("Settings/WAE").toString(), QStringLiteral("CHF"));
+    QSettings system(QSettings::NativeFormat, QSettings::SystemScope, "Pellmore Systems", "WBQ");
+    EXPECT_FALSE(system.contains("Settings/WAE"));
 
     const AppOptions back = app->settings().read();
     EXPECT_TRUE(back.openLastFile);

@@ -330,7 +330,18 @@ TEST_F(MasterDataTest, MovingVouchers) {
     EXPECT_EQ(count("KIND", "ID=?", {from}), 0);
     EXPECT_EQ(count("GRP2KIND", "KIND_ID=?", {from}), 0);
 
-    // by account: standing orders and import settings go along, the source can go
+    // by account, source kept (No, or not asked): its standing orders and
+    // import settings stay with it, and it still cannot be deleted
+    for (const bool deleteSource : {false, true}) {
+        r = MoveVouchers(*db, {MoveRequest::ByAccount, acc1, acc2, deleteSource}, no);
+        EXPECT_EQ(count("VOUCHER", "ACCOUNT_ID=?", {acc2}), 3);
+        EXPECT_EQ(count("CRON", "ACCOUNT_ID=?", {acc1}), 1);
+        EXPECT_EQ(count("IMP", "ACCOUNT_ID=?", {acc1}), 1);
+        ASSERT_TRUE(DeleteAccount(*db, acc1));
+        db->execute("UPDATE VOUCHER SET ACCOUNT_ID=?", {acc1});
+    }
+    // by account, source deleted on Yes: standing orders and import settings
+    // go along first, so nothing is orphaned
     r = MoveVouchers(*db, {MoveRequest::ByAccount, acc1, acc2, true}, yes);
     EXPECT_EQ(r.moved, 3);
     EXPECT_EQ(count("CRON", "ACCOUNT_ID=?", {acc2}), 1);

@@ -94,7 +94,8 @@ TEST_F(DocumentWindowTest, ANewFileAsksForClientAndPasswordTwiceAndStartsWithPan
     EXPECT_FALSE(command(ID_BUDGET_PANE)->isChecked());
     EXPECT_TRUE(core->settings().read().noStartTip);
     EXPECT_EQ(prompter.texts().last(), QStringLiteral("2 Belegarten erstellt..."));
-    EXPECT_EQ(child->windowTitle(), QStringLiteral("neu.wbq"));
+    EXPECT_EQ(child->windowTitle(), QStringLiteral("Familie Müller (neu.wbq)"));
+    EXPECT_EQ(frame()->windowTitle(), QStringLiteral("Familie Müller (neu.wbq) - WBQ"));
 
     QComboBox* selector = child->messageBar()->accountSelector();
     ASSERT_EQ(selector->count(), 1);

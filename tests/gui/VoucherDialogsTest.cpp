@@ -278,13 +278,20 @@ TEST_F(VoucherDialogsTest, StandingOrderMaintenance) {
     dlg.amountEdit()->setText("12,50");
     dlg.sequenceButton(CronQuarterly)->click();
     EXPECT_EQ(dlg.monthSpin()->maximum(), 3);
-    dlg.monthSpin()->setValue(3);
-    dlg.daySpin()->setValue(20);
+    // day and month are typed (within their limits) as well as stepped
+    EXPECT_FALSE(dlg.monthSpin()->findChild<QLineEdit*>()->isReadOnly());
+    dlg.monthSpin()->findChild<QLineEdit*>()->setText("3");
+    dlg.monthSpin()->interpretText();
+    dlg.daySpin()->findChild<QLineEdit*>()->setText("20");
+    dlg.daySpin()->interpretText();
+    EXPECT_EQ(dlg.monthSpin()->value(), 3);
+    EXPECT_EQ(dlg.daySpin()->value(), 20);
     dlg.onSave(); // today is 15 May 2024: 20 June
     ASSERT_FALSE(dlg.isEditing()) << prompter.texts().join('|').toStdString();
     EXPECT_EQ(GetSqlValue(*db, "NEXT_EXEC", "CRON", {}),
               QVariant(QDateTime(QDate(2024, 6, 20), QTime(0, 0))));
     EXPECT_EQ(GetSqlValue(*db, "AMOUNT", "CRON", {}), QVariant(12.5));
+    EXPECT_EQ(dlg.list()->topLevelItem(0)->text(1), QStringLiteral("12,50"));
     EXPECT_EQ(dlg.list()->topLevelItem(0)->text(2), QStringLiteral("20.06.2024"));
 
     // the same name in other letters is refused

@@ -1,3 +1,4 @@
+#include "app/GermanTranslations.h"
 #include "app/GuiResources.h"
 #include "app/ProcessSetup.h"
 
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     wbq::gui::InitGuiResources();
+    wbq::gui::InstallGermanTranslations();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

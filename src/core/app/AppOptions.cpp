@@ -42,12 +42,16 @@ AppOptions SettingsStore::read() const {
     o.noStartTip = readFlag(s, "NoStartTip", o.noStartTip);
     o.agree = readFlag(s, "Agree", o.agree);
     o.updateUrl = s.value(QStringLiteral("UpdateUrl"), o.updateUrl).toString();
+    const QString own = s.value(QStringLiteral("WAE")).toString();
     s.endGroup();
 
+    // The currency symbol: the user's choice, else the machine's default.
     QSettings m = systemSettings();
-    const QString currency = m.value(QStringLiteral("Settings/WAE")).toString();
-    if (!currency.isEmpty())
-        o.currency = currency;
+    const QString machine = m.value(QStringLiteral("Settings/WAE")).toString();
+    if (!own.isEmpty())
+        o.currency = own;
+    else if (!machine.isEmpty())
+        o.currency = machine;
     return o;
 }
 
@@ -64,15 +68,12 @@ bool SettingsStore::writeOptions(const AppOptions& o) const {
     s.setValue(QStringLiteral("Sik"), int(o.sik));
     s.setValue(QStringLiteral("Symbol"), int(o.symbol));
     s.setValue(QStringLiteral("StartNav"), o.startNav);
+    // the machine's value (system scope) stays the default; a normal user
+    // cannot write it, so the choice is the user's own
+    s.setValue(QStringLiteral("WAE"), o.currency);
     s.endGroup();
     s.sync();
-
-    QSettings m = systemSettings();
-    if (!m.isWritable())
-        return false;
-    m.setValue(QStringLiteral("Settings/WAE"), o.currency);
-    m.sync();
-    return m.status() == QSettings::NoError;
+    return s.status() == QSettings::NoError && s.isWritable();
 }
 
 void SettingsStore::writeLastFile(const QString& path) const {

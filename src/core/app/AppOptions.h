@@ -29,9 +29,9 @@ struct AppOptions {
     static constexpr const char* DefaultUpdateUrl = "https://www.trevisto.de/wbq/";
 };
 
-// Reads and writes the options: the user's values in the user scope, the
-// currency symbol in the system scope, organisation "Pellmore Systems",
-// application "WBQ", group "Settings".
+// Reads and writes the options in the user scope, organisation "Pellmore
+// Systems", application "WBQ", group "Settings". The currency symbol WAE of
+// the system scope is the default for a user who has not chosen one.
 class SettingsStore {
 public:
     static constexpr const char* Organisation = "Pellmore Systems";
@@ -41,9 +41,9 @@ public:
     static QSettings userSettings();
 
     AppOptions read() const;
-    // Writes what the options dialog edits (not LastFile, NoStartTip, Agree).
-    // Returns false when the currency symbol could not be stored (no rights on
-    // the system scope); the user values are written regardless.
+    // Writes what the options dialog edits (not LastFile, NoStartTip, Agree),
+    // the currency symbol included. Returns false when the settings could not
+    // be stored.
     bool writeOptions(const AppOptions& options) const;
     void writeLastFile(const QString& path) const;
     void writeNoStartTip(bool on) const;

@@ -26,12 +26,13 @@ MoveResult MoveVouchers(Database& db, const MoveRequest& r,
     } else {
         result.moved = db.execute(
             QStringLiteral("UPDATE VOUCHER SET ACCOUNT_ID=? WHERE ACCOUNT_ID=?"), toFrom);
-        // Standing orders and import settings go along, so that nothing keeps
-        // naming an account that may be deleted next.
-        db.ExecSql(QStringLiteral("UPDATE CRON SET ACCOUNT_ID=? WHERE ACCOUNT_ID=?"), toFrom);
-        db.ExecSql(QStringLiteral("UPDATE OR IGNORE IMP SET ACCOUNT_ID=? WHERE ACCOUNT_ID=?"),
-                   toFrom);
+        // A kept account keeps its standing orders and import settings. One
+        // that is deleted hands them to the target first (its settings only
+        // where the target has none), so that nothing names a lost account.
         if (r.deleteSource && confirmDelete(QStringLiteral("'Konto von' jetzt löschen?"))) {
+            db.ExecSql(QStringLiteral("UPDATE CRON SET ACCOUNT_ID=? WHERE ACCOUNT_ID=?"), toFrom);
+            db.ExecSql(QStringLiteral("UPDATE OR IGNORE IMP SET ACCOUNT_ID=? WHERE ACCOUNT_ID=?"),
+                       toFrom);
             db.ExecSql(QStringLiteral("DELETE FROM IMP WHERE ACCOUNT_ID=?"), {r.from});
             db.ExecSql(QStringLiteral("DELETE FROM ACCOUNTS WHERE ID=?"), {r.from});
         }

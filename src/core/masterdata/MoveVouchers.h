@@ -21,11 +21,12 @@ struct MoveResult {
 };
 
 // Moves every voucher of one kind (with its standing orders) or of one
-// account (with its standing orders and, where the target has none, its
-// import settings) to another, in one transaction. With deleteSource the
-// question 'confirmDelete' is asked inside the transaction; Yes deletes the
-// emptied kind (and its group assignments) or account. Throws DbError after
-// rolling back.
+// account to another, in one transaction. With deleteSource the question
+// 'confirmDelete' is asked inside the transaction; Yes deletes the emptied
+// kind (and its group assignments) or account — an account hands its
+// standing orders and (where the target has none) its import settings to
+// the target first; a kept account keeps them. Throws DbError after rolling
+// back.
 MoveResult MoveVouchers(Database& db, const MoveRequest& request,
                         const std::function<bool(const QString& question)>& confirmDelete);
 

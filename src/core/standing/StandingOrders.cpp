@@ -203,7 +203,7 @@ PostResult PostStandingOrder(Database& db, const Clock& clock, qint64 id, bool p
 }
 
 SqlQuery StandingOrderListQuery() {
-    return {QStringLiteral("SELECT CNAME AS Bezeichnung, printf('%.2f', AMOUNT) AS Betrag, "
+    return {QStringLiteral("SELECT CNAME AS Bezeichnung, replace(printf('%.2f', AMOUNT), '.', ',') AS Betrag, "
                            "strftime('%d.%m.%Y', NEXT_EXEC) AS \"nächster Termin\", "
                            "iif(ACTIVE<>0, INCOME, INCOME+2), ID FROM CRON "
                            "ORDER BY CNAME COLLATE GERMAN"),

@@ -92,7 +92,10 @@ void COptionsDlg::accept() {
     options.currency = currency_->text().trimmed();
     options.startNav = startNode_->currentIndex();
     context().app.log().setTrace(options.trace);
-    context().app.settings().writeOptions(options);
+    if (!context().app.settings().writeOptions(options))
+        context().prompter.error(
+            QStringLiteral("Die Einstellungen konnten nicht gespeichert werden !!!\n"
+                           "Sie gelten nur bis zum Ende des Programms."));
     CDialogEx::accept();
 }
 

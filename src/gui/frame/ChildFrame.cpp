@@ -26,7 +26,7 @@ namespace wbq::gui {
 CChildFrame::CChildFrame(const GuiContext& context, CWBQDoc& document, QWidget* parent)
     : QMainWindow(parent), context_(context), document_(document) {
     setObjectName(QStringLiteral("ChildFrame"));
-    setWindowTitle(document.fileTitle());
+    setWindowTitle(QStringLiteral("%1 (%2)").arg(document.clientName(), document.fileTitle()));
     setDockOptions(QMainWindow::AnimatedDocks);
 
     auto* centre = new QWidget(this);
@@ -50,6 +50,7 @@ CChildFrame::CChildFrame(const GuiContext& context, CWBQDoc& document, QWidget* 
     title_->setObjectName(QStringLiteral("titleText"));
     title_->setTextFormat(Qt::RichText);
     title_->setContentsMargins(6, 4, 6, 4);
+    title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // a long caption gives way
     title->setWidget(title_);
     addPane(HistoryPane, QStringLiteral("Verlauf"), Qt::BottomDockWidgetArea,
             QDockWidget::DockWidgetClosable, {210, 160});

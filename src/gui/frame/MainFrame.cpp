@@ -195,6 +195,9 @@ void CMainFrame::addDocument(GuiDocument* document) {
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(frame->windowTitle());
     sub->setWindowIcon(windowIcon());
+    // the tab's menu is the program's (Schließen, Alle anderen schließen),
+    // not the window's system menu
+    sub->setSystemMenu(nullptr);
     connect(frame, &CChildFrame::paneToggled, this, &CMainFrame::updateCommands);
     connect(frame, &CChildFrame::listSelectionChanged, this, &CMainFrame::updateCommands);
     sub->showMaximized();
@@ -269,6 +272,9 @@ void CMainFrame::updateCommands() {
         a->setEnabled(enabled);
     }
     CChildFrame* child = activeChild();
+    // the main window names the active document, as desktop programs do
+    setWindowTitle(child ? QStringLiteral("%1 - WBQ").arg(child->windowTitle())
+                         : QStringLiteral("WBQ"));
     commands_->action(ID_BUDGET_PANE)
         ->setChecked(child && child->isPaneOpen(CChildFrame::BudgetPane));
     commands_->action(ID_HISTORY_PANE)

@@ -14,6 +14,11 @@ CWBQMessageBar::CWBQMessageBar(QWidget* parent) : QWidget(parent) {
     balance_ = new QLabel(this);
     balance_->setObjectName(QStringLiteral("balance"));
     balance_->setTextFormat(Qt::RichText);
+    // however long its figures, the bar never takes the panes' room: the
+    // label gives way and keeps one line
+    balance_->setWordWrap(false);
+    balance_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    balance_->setMinimumWidth(0);
     selector_ = new QComboBox(this);
     selector_->setObjectName(QStringLiteral("accountSelector"));
     selector_->setFixedWidth(190);
@@ -43,6 +48,9 @@ QString CWBQMessageBar::balanceMarkup(const Balance& b) {
 
 void CWBQMessageBar::showBalance(const Balance& balance) {
     balance_->setText(balanceMarkup(balance));
+    balance_->setToolTip(QStringLiteral("Einnahmen: %1\nAusgaben: %2\nBilanz: %3")
+                             .arg(FormatCurrency(balance.income), FormatCurrency(balance.expense),
+                                  FormatCurrency(balance.balance)));
 }
 
 } // namespace wbq::gui

@@ -65,8 +65,9 @@ CCronDlg::CCronDlg(const GuiContext& context, Database& db, QWidget* parent)
     day_->setRange(1, 31);
     month_ = new QSpinBox(this);
     month_->setRange(1, 1);
+    // typed or stepped by the arrows; a spin box takes only numbers within its limits
     for (QSpinBox* spin : {day_, month_})
-        spin->findChild<QLineEdit*>()->setReadOnly(true); // changed by the arrows only
+        spin->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     active_ = new QCheckBox(QStringLiteral("Aktiv"), this);
     connect(expense_, &QRadioButton::clicked, this, [this] { fillKinds(-1); });
     connect(income_, &QRadioButton::clicked, this, [this] { fillKinds(-1); });

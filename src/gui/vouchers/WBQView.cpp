@@ -20,6 +20,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QSortFilterProxyModel>
@@ -80,7 +81,7 @@ CWBQView::CWBQView(const GuiContext& context, CWBQDoc& document, CChildFrame& fr
     header->resizeSection(VoucherListModel::Direction, 30);
     header->resizeSection(VoucherListModel::Date, 110);
     header->resizeSection(VoucherListModel::Kind, 200);
-    header->resizeSection(VoucherListModel::Amount, 90);
+    header->resizeSection(VoucherListModel::Amount, 125); // "Betrag (EUR)" and the sort arrow
     header->resizeSection(VoucherListModel::Account, 110);
     header->setStretchLastSection(true);
     // shown over the empty list
@@ -88,6 +89,8 @@ CWBQView::CWBQView(const GuiContext& context, CWBQDoc& document, CChildFrame& fr
     empty_->setAlignment(Qt::AlignCenter);
     empty_->setAttribute(Qt::WA_TransparentForMouseEvents);
     empty_->hide();
+    tree_->viewport()->installEventFilter(this);
+    tree_->installEventFilter(this);
 
     auto* footer = new QWidget(this);
     footer->setObjectName(QStringLiteral("sumRow"));
@@ -187,10 +190,39 @@ bool CWBQView::FillList(const std::optional<VoucherQuery>& query) {
     if (newestRow >= 0) {
         const QModelIndex index = viewIndexOfSource(model_->index(newestRow, 0));
         tree_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-        tree_->scrollTo(index);
+        showRow(index);
     }
     emit selectionChanged();
     return true;
+}
+
+void CWBQView::showRow(const QModelIndex& index) {
+    tree_->scrollToTop();
+    if (tree_->viewport()->height() > tree_->header()->height() && isVisible()) {
+        tree_->scrollTo(index, QAbstractItemView::EnsureVisible);
+        pendingRow_ = QPersistentModelIndex();
+    } else {
+        pendingRow_ = QPersistentModelIndex(index);
+    }
+}
+
+bool CWBQView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tree_->viewport() && event->type() == QEvent::Resize) {
+        empty_->setGeometry(tree_->viewport()->rect());
+        if (pendingRow_.isValid() && tree_->viewport()->height() > 0) {
+            const QModelIndex row = pendingRow_;
+            pendingRow_ = QPersistentModelIndex();
+            tree_->scrollToTop();
+            tree_->scrollTo(row, QAbstractItemView::EnsureVisible);
+        }
+    } else if (watched == tree_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier && hasSelection()) {
+            deleteSelected();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QList<qint64> CWBQView::selectedIds() const {

@@ -2,6 +2,7 @@
 
 #include "navigation/VoucherQuery.h"
 
+#include <QPersistentModelIndex>
 #include <QWidget>
 #include <optional>
 
@@ -51,7 +52,13 @@ public:
 signals:
     void selectionChanged();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Makes the row visible, scrolling only as far as needed from the top
+    // of the list (at once, or when the list first gets its size).
+    void showRow(const QModelIndex& index);
     void editSelected(bool copy);
     void deleteSelected();
     void showKindOfSelected();
@@ -72,6 +79,7 @@ private:
     QLabel* sum_;
     QMenu* menu_;
     std::optional<VoucherQuery> base_;
+    QPersistentModelIndex pendingRow_;
     int count_ = 0;
     bool windowCommandsAdded_ = false;
 };
