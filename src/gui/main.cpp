@@ -6,10 +6,12 @@
 #include "app/GuiResources.h"
 #include "app/ProcessSetup.h"
 #include "app/WBQApp.h"
+#include "help/HelpWindow.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <memory>
 
 using namespace wbq;
 
@@ -52,6 +54,14 @@ int main(int argc, char* argv[]) {
     gui::GuiContext context{
         core, prompter, [](const QUrl& url) { return QDesktopServices::openUrl(url); }, chooseFile};
 
+    // help pages in the program's own window, whether or not a browser is installed
+    std::unique_ptr<gui::CHelpWindow> help;
+    context.showHelpPage = [&help](const QUrl& page) {
+        if (!help)
+            help = std::make_unique<gui::CHelpWindow>();
+        help->showPage(page);
+    };
+
     gui::CWBQApp app(context);
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
@@ -59,5 +69,6 @@ int main(int argc, char* argv[]) {
         return 1;
     const int rc = QApplication::exec();
     app.ExitInstance();
+    help.reset();
     return rc;
 }

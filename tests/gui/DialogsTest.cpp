@@ -7,6 +7,7 @@
 #include "frame/CustomizeDlg.h"
 #include "frame/MainFrame.h"
 #include "frame/RibbonBar.h"
+#include "help/HelpWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +17,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableWidget>
+#include <QTextBrowser>
+#include <QToolButton>
 
 using namespace wbq;
 using namespace wbq::gui;
@@ -126,4 +129,34 @@ TEST_F(DialogsTest, CustomisingTheQuickAccessToolbarAndKeysIsKept) {
     EXPECT_EQ(app->mainFrame()->ribbon()->quickAccessIds(), QList<int>({ID_FILE_OPEN, ID_OPTIONS}));
     EXPECT_EQ(app->mainFrame()->commands().action(ID_OPTIONS)->shortcut(),
               QKeySequence("Ctrl+Shift+O"));
+}
+
+TEST_F(DialogsTest, HelpPagesAreShownInTheProgramsOwnWindow) {
+    // every dialog and pane has its own German page beside the program
+    for (int id :
+         {100, 137, 142, 144, 148, 152, 153,   154,   156,  161,  163,  179,  181,  183,  189,
+          195, 196, 212, 219, 220, 223, 35000, 35001, 4000, 4001, 4002, 4003, 4004, 4005, 4006})
+        EXPECT_TRUE(context->helpUrl(id).toLocalFile().endsWith(QStringLiteral("/%1.html").arg(id)))
+            << id;
+
+    gui::CHelpWindow help;
+    help.showPage(context->helpUrl(152));
+    EXPECT_TRUE(help.isVisible());
+    EXPECT_EQ(help.browser()->documentTitle(), QStringLiteral("Buchungsbeleg"));
+    EXPECT_FALSE(help.backButton()->isEnabled());
+    help.indexButton()->click();
+    EXPECT_EQ(help.browser()->documentTitle(), QStringLiteral("WBQ – Hilfe"));
+    EXPECT_TRUE(help.browser()->toPlainText().contains("Kontentransfer"));
+    ASSERT_TRUE(help.backButton()->isEnabled());
+    help.backButton()->click();
+    EXPECT_EQ(help.browser()->documentTitle(), QStringLiteral("Buchungsbeleg"));
+    EXPECT_TRUE(help.forwardButton()->isEnabled());
+    EXPECT_TRUE(help.windowTitle().startsWith("Buchungsbeleg"));
+}
+
+TEST(GermanTextsTest, QtsOwnTextsAreGerman) {
+    // the translations are installed by the scripts (qt6-translations-l10n)
+    EXPECT_EQ(QKeySequence(QStringLiteral("Ctrl+N")).toString(QKeySequence::NativeText),
+              QStringLiteral("Strg+N"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
 }

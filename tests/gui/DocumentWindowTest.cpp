@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -32,6 +33,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -521,4 +523,105 @@ TEST_F(DocumentWindowTest, CommandsAreEnabledByTheirRules) {
     list->tree()->selectionModel()->select(list->tree()->currentIndex(),
                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
     check(2);
+}
+
+TEST_F(DocumentWindowTest, TheListOpensWithTodaysVouchersInView) {
+    // the highest id is an old voucher: it is the current row, but the list
+    // scrolls only as far as needed and keeps its top in view
+    const QString file = dataFile("haus.wbq");
+    {
+        auto db = Database::open(file, core->log(), clock);
+        const qint64 giro = db->appendRow("ACCOUNTS", {{"KTNR", "100"}, {"BLZ", "1"}});
+        const qint64 food = db->appendRow("KIND", {{"KNAME", "Lebensmittel"}, {"INCOME", 0}});
+        QList<int> days;
+        for (int day = 0; day < 60; ++day)
+            if (day != 12)
+                days << day;
+        days << 12; // the highest id, on the 13th row by date
+        for (int day : days)
+            db->appendRow("VOUCHER", {{"KIND_ID", food},
+                                      {"ACCOUNT_ID", giro},
+                                      {"INCOME", 0},
+                                      {"BUDAT", clock.now().addDays(-day)},
+                                      {"AMOUNT", 1.0 + day}});
+    }
+    frame()->resize(1000, 800);
+    frame()->show();
+    logOnWith("Geheim");
+    ASSERT_TRUE(app->openDocument(file));
+    QApplication::processEvents();
+    QTreeView* tree = frame()->activeChild()->view()->tree();
+    EXPECT_EQ(tree->currentIndex().data(VoucherListModel::IdRole).toLongLong(), 60);
+    EXPECT_EQ(tree->currentIndex().row(), 12);
+    EXPECT_EQ(tree->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(tree->viewport()->rect().intersects(tree->visualRect(tree->currentIndex())));
+
+    // the Delete key deletes the marked vouchers after the list's question
+    tree->selectionModel()->select(tree->currentIndex(),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    prompter.answers = {PromptAnswer::Yes};
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(tree, &del);
+    EXPECT_TRUE(prompter.texts().last().startsWith("Markierte Belege wirklich löschen?"));
+    EXPECT_EQ(frame()->activeChild()->view()->GetListVoucherCount(), 59);
+}
+
+TEST_F(DocumentWindowTest, AHugeBalanceNeverSqueezesThePanes) {
+    const QString file = dataFile("haus.wbq");
+    {
+        auto db = Database::open(file, core->log(), clock);
+        const qint64 giro = db->appendRow("ACCOUNTS", {{"KTNR", "100"}, {"BLZ", "1"}});
+        for (int i = 0; i < 3; ++i)
+            db->appendRow("VOUCHER",
+                          {{"ACCOUNT_ID", giro}, {"INCOME", 1}, {"AMOUNT", 99999999.99}});
+    }
+    frame()->resize(1000, 700);
+    frame()->show();
+    logOnWith("Geheim");
+    ASSERT_TRUE(app->openDocument(file));
+    QApplication::processEvents();
+    CChildFrame* child = frame()->activeChild();
+    EXPECT_LE(child->messageBar()->sizeHint().height(), 60);
+    EXPECT_LE(child->messageBar()->minimumSizeHint().width(), 400);
+    EXPECT_GE(child->pane(CChildFrame::NavigationPane)->width(), 150);
+    EXPECT_LE(frame()->width(), 1000);
+}
+
+TEST_F(DocumentWindowTest, WindowsTileBesideOrAboveEachOtherInsideTheMainWindow) {
+    const QString first = dataFile("eins.wbq");
+    const QString second = dataFile("zwei.wbq");
+    frame()->resize(900, 650);
+    frame()->show();
+    logOnWith("Geheim");
+    ASSERT_TRUE(app->openDocument(first));
+    logOnWith("Geheim");
+    ASSERT_TRUE(app->openDocument(second));
+    // the recent files of this session are offered at once
+    QMenu* recent = frame()->findChild<QMenu*>("recentMenu");
+    emit frame()->findChild<QMenu*>("applicationMenu")->aboutToShow();
+    EXPECT_TRUE(recent->isEnabled());
+    EXPECT_EQ(recent->actions().size(), 2);
+
+    QMdiArea* area = frame()->findChild<QMdiArea*>("mdiArea");
+    const QSize before = frame()->size();
+    for (const char* button : {"tileVertically", "tileHorizontally"}) {
+        whenShown<CXTWindowListEx>([button](CXTWindowListEx* dlg) {
+            dlg->button(button)->click();
+            dlg->accept();
+        });
+        command(ID_WINDOW_LIST)->trigger();
+        QApplication::processEvents();
+        const auto windows = area->subWindowList();
+        ASSERT_EQ(windows.size(), 2);
+        const QRect a = windows[0]->geometry();
+        const QRect b = windows[1]->geometry();
+        EXPECT_FALSE(a.intersects(b)) << button;
+        EXPECT_TRUE(area->viewport()->rect().contains(a)) << button;
+        EXPECT_TRUE(area->viewport()->rect().contains(b)) << button;
+        if (QByteArray(button) == "tileVertically")
+            EXPECT_EQ(a.top(), b.top()); // side by side
+        else
+            EXPECT_EQ(a.left(), b.left()); // one above the other
+        EXPECT_EQ(frame()->size(), before) << button;
+    }
 }

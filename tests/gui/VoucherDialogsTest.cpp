@@ -252,8 +252,9 @@ TEST_F(VoucherDialogsTest, DueStandingOrdersAreOfferedForPosting) {
     EXPECT_TRUE(prompter.texts().contains(
         QStringLiteral("Ein gleicher Buchungsbetrag zu diesem Datum ist bereits vorhanden !!!\n"
                        "(Zeitung, 05.04.2024, 50.00)\nDennoch importieren?")));
-    EXPECT_EQ(prompter.texts().last(), QStringLiteral("4 Beleg(e) gebucht...")); // vouchers, not orders
-    EXPECT_EQ(vouchers("REM='Zeitung'"), 3); // February, March, April
+    EXPECT_EQ(prompter.texts().last(),
+              QStringLiteral("4 Beleg(e) gebucht...")); // vouchers, not orders
+    EXPECT_EQ(vouchers("REM='Zeitung'"), 3);            // February, March, April
     EXPECT_EQ(vouchers("REM='Verein'"), 1);
 }
 

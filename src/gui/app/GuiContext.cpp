@@ -15,7 +15,9 @@ QUrl GuiContext::helpUrl(int context) const {
 }
 
 void GuiContext::showHelp(int context) const {
-    if (openUrl)
+    if (showHelpPage)
+        showHelpPage(helpUrl(context));
+    else if (openUrl)
         openUrl(helpUrl(context));
 }
 

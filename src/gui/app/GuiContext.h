@@ -28,6 +28,8 @@ struct GuiContext {
     bool iconLibraryLoaded = false;
     // The symbol library (null before start-up); works also when not loaded.
     const class IconLibrary* icons = nullptr;
+    // Shows a help page in the program's help window (unset: openUrl).
+    std::function<void(const QUrl&)> showHelpPage;
 
     // The help page of a context number (dialog or pane), beside the program
     // in help/<number>.html; the start page help/index.html for 0 or an

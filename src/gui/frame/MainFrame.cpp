@@ -75,6 +75,10 @@ bool CMainFrame::create() {
     mdi_->setTabsClosable(true);
     mdi_->setTabsMovable(true);
     mdi_->setDocumentMode(true);
+    // the windows inside never make the main window larger (they scroll)
+    mdi_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdi_);
     connect(mdi_, &QMdiArea::subWindowActivated, this, &CMainFrame::updateCommands);
     installTabMenu();
@@ -117,7 +121,8 @@ void CMainFrame::buildApplicationMenu() {
     appMenu_->addSeparator();
     recentMenu_ = appMenu_->addMenu(QStringLiteral("Zuletzt geöffnet"));
     recentMenu_->setObjectName(QStringLiteral("recentMenu"));
-    connect(recentMenu_, &QMenu::aboutToShow, this, &CMainFrame::fillRecentMenu);
+    // filled whenever the menu opens: files opened in this session are there at once
+    connect(appMenu_, &QMenu::aboutToShow, this, &CMainFrame::fillRecentMenu);
     appMenu_->addSeparator();
     appMenu_->addAction(commands_->action(ID_VIEW_TOOLBAR));
     appMenu_->addAction(commands_->action(ID_VIEW_STATUS_BAR));

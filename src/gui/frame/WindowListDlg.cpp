@@ -40,10 +40,8 @@ CXTWindowListEx::CXTWindowListEx(const GuiContext& context, QMdiArea& area, QWid
         area_.setViewMode(QMdiArea::SubWindowView);
         area_.cascadeSubWindows();
     });
-    add("tile", QStringLiteral("&Nebeneinander"), [this] {
-        area_.setViewMode(QMdiArea::SubWindowView);
-        area_.tileSubWindows();
-    });
+    add("tileHorizontally", QStringLiteral("&Untereinander"), [this] { tile(Qt::Vertical); });
+    add("tileVertically", QStringLiteral("&Nebeneinander"), [this] { tile(Qt::Horizontal); });
     add("minimize", QStringLiteral("&Minimieren"), [this] {
         area_.setViewMode(QMdiArea::SubWindowView);
         for (QMdiSubWindow* w : selected())
@@ -57,6 +55,37 @@ CXTWindowListEx::CXTWindowListEx(const GuiContext& context, QMdiArea& area, QWid
     layout->addLayout(buttons);
     fill();
     resize(480, 300);
+}
+
+void CXTWindowListEx::tile(Qt::Orientation direction) {
+    area_.setViewMode(QMdiArea::SubWindowView);
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* w : area_.subWindowList())
+        if (!w->isMinimized())
+            windows << w;
+    if (windows.isEmpty())
+        return;
+    // the windows share the visible area exactly, one beside (or above)
+    // the other, however large their contents would like to be
+    const QRect area = area_.viewport()->rect();
+    const int n = int(windows.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* w = windows.at(i);
+        w->showNormal();
+        w->setMinimumSize(0, 0);
+        w->widget()->setMinimumSize(0, 0);
+        QRect r;
+        if (direction == Qt::Horizontal) {
+            const int x0 = area.width() * i / n;
+            const int x1 = area.width() * (i + 1) / n;
+            r = QRect(x0, 0, x1 - x0, area.height());
+        } else {
+            const int y0 = area.height() * i / n;
+            const int y1 = area.height() * (i + 1) / n;
+            r = QRect(0, y0, area.width(), y1 - y0);
+        }
+        w->setGeometry(r);
+    }
 }
 
 QPushButton* CXTWindowListEx::button(const QString& objectName) const {

@@ -20,6 +20,9 @@ public:
 
 private:
     void fill();
+    // Tiles the open windows side by side (Qt::Horizontal) or one above the
+    // other (Qt::Vertical) over the whole window area.
+    void tile(Qt::Orientation direction);
     QList<QMdiSubWindow*> selected() const;
 
     QMdiArea& area_;

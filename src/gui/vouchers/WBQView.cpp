@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -91,6 +92,8 @@ CWBQView::CWBQView(const GuiContext& context, CWBQDoc& document, CChildFrame& fr
     empty_->hide();
     tree_->viewport()->installEventFilter(this);
     tree_->installEventFilter(this);
+    connect(tree_->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+            [this] { pendingRow_ = QPersistentModelIndex(); }); // the user scrolls
 
     auto* footer = new QWidget(this);
     footer->setObjectName(QStringLiteral("sumRow"));
@@ -197,25 +200,26 @@ bool CWBQView::FillList(const std::optional<VoucherQuery>& query) {
 }
 
 void CWBQView::showRow(const QModelIndex& index) {
+    // kept until the user scrolls, so that the list's final size (known only
+    // once the window is laid out) gets the same start position
+    pendingRow_ = QPersistentModelIndex(index);
     tree_->scrollToTop();
-    if (tree_->viewport()->height() > tree_->header()->height() && isVisible()) {
-        tree_->scrollTo(index, QAbstractItemView::EnsureVisible);
-        pendingRow_ = QPersistentModelIndex();
-    } else {
-        pendingRow_ = QPersistentModelIndex(index);
-    }
+    tree_->scrollTo(index, QAbstractItemView::EnsureVisible);
 }
 
 bool CWBQView::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == tree_->viewport() && event->type() == QEvent::Resize) {
-        empty_->setGeometry(tree_->viewport()->rect());
-        if (pendingRow_.isValid() && tree_->viewport()->height() > 0) {
-            const QModelIndex row = pendingRow_;
+    if (watched == tree_->viewport()) {
+        if (event->type() == QEvent::Resize) {
+            empty_->setGeometry(tree_->viewport()->rect());
+            if (pendingRow_.isValid()) {
+                tree_->scrollToTop();
+                tree_->scrollTo(pendingRow_, QAbstractItemView::EnsureVisible);
+            }
+        } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel) {
             pendingRow_ = QPersistentModelIndex();
-            tree_->scrollToTop();
-            tree_->scrollTo(row, QAbstractItemView::EnsureVisible);
         }
     } else if (watched == tree_ && event->type() == QEvent::KeyPress) {
+        pendingRow_ = QPersistentModelIndex();
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier && hasSelection()) {
             deleteSelected();
