@@ -5,6 +5,7 @@
 #include "data/ErrorReport.h"
 #include "data/SqlValues.h"
 #include "data/WBQDoc.h"
+#include "masterdata/Accounts.h"
 #include "navigation/VoucherQuery.h"
 
 #include <QRegularExpression>
@@ -78,7 +79,7 @@ int runVouchers(CliContext& ctx, const QStringList& args) {
         };
         qint64 account = 0;
         if (parser.isSet(QStringLiteral("account"))) {
-            account = idOf("ACCOUNTS", "KTNR", parser.value(QStringLiteral("account")));
+            account = FindAccount(db, parser.value(QStringLiteral("account")));
             if (account < 0)
                 throw std::invalid_argument("Konto nicht vorhanden !!!");
         }

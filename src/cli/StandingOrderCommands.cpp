@@ -3,6 +3,7 @@
 #include "data/DbError.h"
 #include "data/SqlValues.h"
 #include "data/WBQDoc.h"
+#include "masterdata/Accounts.h"
 #include "standing/Schedule.h"
 #include "standing/StandingOrders.h"
 
@@ -134,10 +135,7 @@ int runAddStandingOrder(CliContext& ctx, const QStringList& args) {
                                      QStringLiteral("ID=?"), {kind})
                              .toInt()
                        : 0;
-        const QVariant account = GetSqlValue(db, QStringLiteral("ID"), QStringLiteral("ACCOUNTS"),
-                                             QStringLiteral("UCASE(KTNR)=UCASE(?)"),
-                                             {parser.value(QStringLiteral("account"))});
-        o.accountId = account.isValid() ? account.toLongLong() : -1;
+        o.accountId = FindAccount(db, parser.value(QStringLiteral("account")));
         o.amountText = parser.value(QStringLiteral("amount"));
         o.sequence = sequence;
         o.day = parser.value(QStringLiteral("day")).toInt();

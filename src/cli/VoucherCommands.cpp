@@ -2,6 +2,7 @@
 #include "data/DbError.h"
 #include "data/SqlValues.h"
 #include "data/WBQDoc.h"
+#include "masterdata/Accounts.h"
 #include "vouchers/Booking.h"
 
 #include <cstdio>
@@ -59,7 +60,7 @@ int runBook(CliContext& ctx, const QStringList& args) {
                                    QStringLiteral("ID=?"), {v.kindId})
                            .toInt();
         v.mode = v.income == 1 ? VoucherMode::NewIncome : VoucherMode::NewExpense;
-        v.accountId = findId(db, "ACCOUNTS", "KTNR", parser.value(QStringLiteral("account")));
+        v.accountId = FindAccount(db, parser.value(QStringLiteral("account")));
         v.bookingDate = *date;
         v.amountText = parser.value(QStringLiteral("amount"));
         v.special = parser.isSet(QStringLiteral("special"));
@@ -98,9 +99,9 @@ int runTransfer(CliContext& ctx, const QStringList& args) {
     if (!date)
         return UsageError;
     return runOnDataFile(ctx, parser.positionalArguments().at(0), [&](Database& db) {
-        const TransferInput t{findId(db, "ACCOUNTS", "KTNR", parser.value(QStringLiteral("from"))),
-                              findId(db, "ACCOUNTS", "KTNR", parser.value(QStringLiteral("to"))),
-                              *date, parser.value(QStringLiteral("amount")),
+        const TransferInput t{FindAccount(db, parser.value(QStringLiteral("from"))),
+                              FindAccount(db, parser.value(QStringLiteral("to"))), *date,
+                              parser.value(QStringLiteral("amount")),
                               parser.value(QStringLiteral("remark"))};
         const SaveResult r = BookTransfer(db, ctx.clock, t);
         if (r.refusal) {

@@ -201,7 +201,13 @@ TEST_F(DocumentTest, ClosingMakesTheBackupCopyWhenAskedTo) {
     doc->OnCloseDocument(std::nullopt);
     EXPECT_FALSE(QFile::exists(path("haus.sik")));
 
+    // a document discarded after a failed opening leaves no copy
     app->options().sik = true;
+    ASSERT_TRUE(open(file, "Geheim"));
+    doc->DiscardDocument();
+    EXPECT_FALSE(doc->isOpen());
+    EXPECT_FALSE(QFile::exists(path("haus.sik")));
+
     QFile old(path("haus.sik"));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("ältere Kopie");

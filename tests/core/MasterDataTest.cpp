@@ -4,6 +4,7 @@
 #include "data/Schema.h"
 #include "data/SqlValues.h"
 #include "masterdata/Accounts.h"
+#include "masterdata/BankCodes.h"
 #include "masterdata/Groups.h"
 #include "masterdata/Kinds.h"
 #include "masterdata/MoveVouchers.h"
@@ -38,7 +39,7 @@ protected:
 };
 
 TEST_F(MasterDataTest, NamesAreUniqueWhateverTheirCase) {
-    const qint64 acc = account("DE44 1234");
+    const qint64 acc = account("DE89 3704 0044 0532 0130 00");
     const qint64 stay = kind("Urlaub Übernachung");
     const qint64 grp = SaveGroup(*db, {-1, "Wohnen", {}}).id;
 
@@ -50,12 +51,12 @@ TEST_F(MasterDataTest, NamesAreUniqueWhateverTheirCase) {
     const Case cases[] = {
         {"account, other case",
          [&] {
-             return SaveAccount(*db, {-1, "de44 1234", "1", {}});
+             return SaveAccount(*db, {-1, "de89370400440532013000", "1", {}});
          },
          "Kontonummer bereits vorhanden !!!"},
         {"account, own number",
          [&] {
-             return SaveAccount(*db, {acc, "DE44 1234", "2", "neu"});
+             return SaveAccount(*db, {acc, "DE89 3704 0044 0532 0130 00", "2", "neu"});
          },
          {}},
         {"account, no number",
@@ -348,4 +349,51 @@ TEST_F(MasterDataTest, MovingVouchers) {
     EXPECT_EQ(count("IMP", "ACCOUNT_ID=?", {acc2}), 1);
     EXPECT_EQ(count("ACCOUNTS", "ID=?", {acc1}), 0);
     EXPECT_EQ(GetSqlCount(*db, "*", "SEL_VOUCHER01", {}), 3); // nothing orphaned
+}
+
+TEST(BankCodesTest, IbanCheckDigitsAndForms) {
+    struct Case {
+        const char* typed;
+        const char* stored;
+        const char* refusal; // "" when fine
+    };
+    const Case cases[] = {
+        {"DE89 3704 0044 0532 0130 00", "DE89370400440532013000", ""},
+        {"de89370400440532013000", "DE89370400440532013000", ""},                 // lower case
+        {" DE89 3704 0044 0532 0130 00 ", "DE89370400440532013000", ""},          // blanks around
+        {"DE89 3704 0044 0532 0130 01", "DE89370400440532013001", "Prüfziffern"}, // one digit
+        {"DE98 3704 0044 0532 0130 00", "DE98370400440532013000", "Prüfziffern"}, // swapped
+        {"GB82 WEST 1234 5698 7654 32", "GB82WEST12345698765432", ""},            // letters inside
+        {"DE12", "DE12", "nur Ziffern oder eine IBAN"},
+        {"12 345 678", "12345678", ""}, // a plain number
+        {"12-345", "12-345", "nur Ziffern oder eine IBAN"},
+    };
+    for (const Case& c : cases) {
+        const QString stored = NormalizeAccountNumber(QString::fromUtf8(c.typed));
+        EXPECT_EQ(stored, QString::fromUtf8(c.stored)) << c.typed;
+        const auto refusal = CheckAccountNumber(stored);
+        EXPECT_EQ(refusal.value_or(QString()).contains(QString::fromUtf8(c.refusal)), true)
+            << c.typed;
+        EXPECT_EQ(refusal.has_value(), *c.refusal != 0) << c.typed;
+    }
+    EXPECT_EQ(FormatAccountNumber("DE89370400440532013000"),
+              QStringLiteral("DE89 3704 0044 0532 0130 00"));
+    EXPECT_EQ(FormatAccountNumber("12345"), QStringLiteral("12345"));
+    EXPECT_FALSE(CheckBankCode(NormalizeBankCode("cobadeffxxx")));
+    EXPECT_FALSE(CheckBankCode(NormalizeBankCode("370 400 44")));
+    EXPECT_TRUE(CheckBankCode(NormalizeBankCode("COBA")));
+}
+
+TEST_F(MasterDataTest, AccountsAreFoundByTheirIbanWithOrWithoutBlanks) {
+    const qint64 giro = SaveAccount(*db, {-1, "DE89 3704 0044 0532 0130 00", "COBADEFF", {}}).id;
+    ASSERT_GT(giro, 0);
+    EXPECT_EQ(GetSqlValue(*db, "KTNR", "ACCOUNTS", "ID=?", {giro}),
+              QVariant("DE89370400440532013000"));
+    EXPECT_EQ(FindAccount(*db, "de89 3704 0044 0532 0130 00"), giro);
+    EXPECT_EQ(FindAccount(*db, "DE89370400440532013000"), giro);
+    // an IBAN an older file holds with its blanks is found too
+    db->execute("UPDATE ACCOUNTS SET KTNR='DE89 3704 0044 0532 0130 00'");
+    EXPECT_EQ(FindAccount(*db, "DE89370400440532013000"), giro);
+    EXPECT_EQ(column(AccountListQuery()), QStringList({"DE89 3704 0044 0532 0130 00"}));
+    EXPECT_EQ(FindAccount(*db, "999"), -1);
 }

@@ -71,11 +71,21 @@ TEST_F(MasterDataDialogsTest, AccountsBrowseAndEdit) {
     EXPECT_EQ(rows(dlg.list()), QStringList({"12345"}));
     EXPECT_TRUE(dlg.numberEdit()->text().isEmpty());
 
-    // letters are not taken in the number
+    // an IBAN is taken, checked, stored without blanks and shown in groups of four
     dlg.onNew();
-    dlg.numberEdit()->setText("DE12");
-    EXPECT_TRUE(dlg.numberEdit()->text().isEmpty() || !dlg.numberEdit()->hasAcceptableInput());
-    dlg.onCancel();
+    dlg.numberEdit()->setText("de89 3704 0044 0532 0130 01");
+    dlg.bankCodeEdit()->setText("cobadeffxxx");
+    dlg.onSave();
+    EXPECT_EQ(prompter.texts().last(),
+              QStringLiteral("IBAN ungültig: die Prüfziffern stimmen nicht !!!"));
+    dlg.numberEdit()->setText("de89 3704 0044 0532 0130 00");
+    dlg.onSave();
+    EXPECT_FALSE(dlg.isEditing());
+    EXPECT_EQ(rows(dlg.list()), QStringList({"12345", "DE89 3704 0044 0532 0130 00"}));
+    EXPECT_EQ(GetSqlValue(*db, "BLZ", "ACCOUNTS", "KTNR='DE89370400440532013000'"),
+              QVariant("COBADEFFXXX"));
+    db->execute("DELETE FROM ACCOUNTS WHERE BLZ='COBADEFFXXX'");
+    ASSERT_TRUE(dlg.start());
 
     select(dlg.list(), "12345");
     dlg.onEdit();

@@ -2,6 +2,7 @@
 
 #include "../app/Clock.h"
 #include "DbValues.h"
+#include "masterdata/BankCodes.h"
 
 #include <QLocale>
 #include <sqlite3.h>
@@ -19,6 +20,17 @@ void ucaseFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const int bytes = sqlite3_value_bytes(argv[0]);
     const QByteArray upper = GermanUpper(QString::fromUtf8(text, bytes)).toUtf8();
     sqlite3_result_text(ctx, upper.constData(), int(upper.size()), SQLITE_TRANSIENT);
+}
+
+void accountTextFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const QByteArray shown =
+        FormatAccountNumber(QString::fromUtf8(text, sqlite3_value_bytes(argv[0]))).toUtf8();
+    sqlite3_result_text(ctx, shown.constData(), int(shown.size()), SQLITE_TRANSIENT);
 }
 
 void nowFunction(sqlite3_context* ctx, int, sqlite3_value**) {
@@ -64,6 +76,9 @@ SqlFunctions::SqlFunctions(sqlite3* db, const Clock& clock)
     sqlite3_create_function_v2(db, "UCASE", 1,
                                SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                ucaseFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "ACCOUNT_TEXT", 1,
+                               SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                               accountTextFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "WBQ_NOW", 0, SQLITE_UTF8 | SQLITE_INNOCUOUS, this, nowFunction,
                                nullptr, nullptr, nullptr);
     sqlite3_create_collation_v2(db, "GERMAN", SQLITE_UTF8, this, germanCollation, nullptr);

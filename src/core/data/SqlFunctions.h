@@ -12,6 +12,7 @@ class Clock;
 // Functions and collations registered on every connection:
 //  UCASE(text)   GermanUpper(): Unicode-aware upper case ("über" -> "ÜBER"); SQLite's upper()
 //                folds ASCII only.
+//  ACCOUNT_TEXT(ktnr)  an account number as shown: an IBAN in groups of four.
 //  WBQ_NOW()     the program clock's local time as "YYYY-MM-DD HH:MM:SS".
 //  GERMAN        a collation that sorts Ä, Ö, Ü and ß where a German reader expects them.
 // The upper case by which names are compared: every letter upper-cased,

@@ -8,6 +8,7 @@ namespace wbq {
 // The lengths of the texts a user types, as the data file's columns hold them.
 inline constexpr int NameLength = 50;   // kinds, groups, standing orders
 inline constexpr int NumberLength = 25; // account number, bank code
+inline constexpr int IbanLength = 34;   // an IBAN, stored without spaces
 inline constexpr int RemarkLength = 250;
 
 // Trims a name in place and checks it: not empty (emptyMessage), at most

@@ -241,6 +241,13 @@ void CWBQDoc::OnCloseDocument(std::optional<PaneState> panes) {
         makeBackupCopy();
 }
 
+void CWBQDoc::DiscardDocument() {
+    if (db_)
+        db_->close();
+    db_.reset();
+    path_.clear();
+}
+
 QString CWBQDoc::backupCopyPath(const QString& path) {
     const QFileInfo info(path);
     const QString name = info.fileName();

@@ -45,6 +45,9 @@ public:
     // panes given), closes the connection and makes the ".sik" copy when
     // that option is on.
     void OnCloseDocument(std::optional<PaneState> panes);
+    // Closes a document whose opening failed after the file was opened:
+    // nothing is stored and no ".sik" copy is made.
+    void DiscardDocument();
 
     bool isOpen() const { return db_ != nullptr; }
     Database* connection() const { return db_.get(); }

@@ -1,5 +1,6 @@
 #include "Accounts.h"
 
+#include "BankCodes.h"
 #include "data/SqlValues.h"
 #include "data/TextRules.h"
 
@@ -15,13 +16,20 @@ QVariant textOrNull(const QString& text) {
 
 SaveResult SaveAccount(Database& db, const AccountInput& input) {
     AccountInput in = input;
-    if (auto message = CheckName(in.number, NumberLength,
+    // an IBAN is stored without its spaces and may be longer than a number
+    in.number = NormalizeAccountNumber(in.number);
+    if (auto message = CheckName(in.number, LooksLikeIban(in.number) ? IbanLength : NumberLength,
                                  QStringLiteral("Bitte zuerst eine Kontonummer angeben !!!"),
                                  QStringLiteral("Die Kontonummer")))
         return {Refusal{*message, AccountNumber}};
+    if (auto message = CheckAccountNumber(in.number))
+        return {Refusal{*message, AccountNumber}};
+    in.bankCode = NormalizeBankCode(in.bankCode);
     if (auto message = CheckName(in.bankCode, NumberLength,
                                  QStringLiteral("Bitte zuerst eine Bankleitzahl angeben !!!"),
                                  QStringLiteral("Die Bankleitzahl")))
+        return {Refusal{*message, AccountBankCode}};
+    if (auto message = CheckBankCode(in.bankCode))
         return {Refusal{*message, AccountBankCode}};
     if (auto message = CheckRemark(in.remark, true))
         return {Refusal{*message}};
@@ -64,29 +72,40 @@ std::optional<Refusal> DeleteAccount(Database& db, qint64 id) {
     return std::nullopt;
 }
 
+qint64 FindAccount(Database& db, const QString& number) {
+    const QVariant id = GetSqlValue(db, QStringLiteral("ID"), QStringLiteral("ACCOUNTS"),
+                                    QStringLiteral("UCASE(replace(KTNR,' ',''))=UCASE(?)"),
+                                    {NormalizeAccountNumber(number)});
+    return id.isValid() ? id.toLongLong() : -1;
+}
+
 SqlQuery AccountListQuery() {
-    return {QStringLiteral("SELECT KTNR AS KontoNr, BLZ, REM AS Bemerkung, ID FROM ACCOUNTS "
-                           "ORDER BY KTNR COLLATE GERMAN"),
+    return {QStringLiteral(
+                "SELECT ACCOUNT_TEXT(KTNR) AS KontoNr, BLZ, REM AS Bemerkung, ID FROM ACCOUNTS "
+                "ORDER BY KTNR COLLATE GERMAN"),
             {}};
 }
 
 SqlQuery AccountChoiceQuery() {
     return {
-        QStringLiteral("SELECT ID, coalesce(KTNR,'') || ' / ' || coalesce(BLZ,'') FROM ACCOUNTS "
+        QStringLiteral("SELECT ID, coalesce(ACCOUNT_TEXT(KTNR),'') || ' / ' || coalesce(BLZ,'') "
+                       "FROM ACCOUNTS "
                        "ORDER BY KTNR COLLATE GERMAN, BLZ COLLATE GERMAN"),
         {}};
 }
 
 SqlQuery AccountLabelQuery() {
-    return {
-        QStringLiteral("SELECT ID, coalesce(KTNR,'') || ' (' || coalesce(BLZ,'') || ')' AS KONTO "
-                       "FROM ACCOUNTS ORDER BY KTNR COLLATE GERMAN, BLZ COLLATE GERMAN"),
-        {}};
+    return {QStringLiteral(
+                "SELECT ID, coalesce(ACCOUNT_TEXT(KTNR),'') || ' (' || coalesce(BLZ,'') || ')' "
+                "AS KONTO "
+                "FROM ACCOUNTS ORDER BY KTNR COLLATE GERMAN, BLZ COLLATE GERMAN"),
+            {}};
 }
 
 SqlQuery AccountPickerQuery() {
     return {QStringLiteral(
-                "SELECT KTNR AS KontoNr, BLZ, ID FROM ACCOUNTS ORDER BY KTNR COLLATE GERMAN"),
+                "SELECT ACCOUNT_TEXT(KTNR) AS KontoNr, BLZ, ID FROM ACCOUNTS ORDER BY KTNR COLLATE "
+                "GERMAN"),
             {}};
 }
 

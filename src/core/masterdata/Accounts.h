@@ -24,6 +24,10 @@ std::optional<Refusal> CheckAccountDeletable(Database& db, qint64 id);
 // Deletes the account after CheckAccountDeletable. Throws DbError.
 std::optional<Refusal> DeleteAccount(Database& db, qint64 id);
 
+// The account of a number as typed (an IBAN with or without its spaces, any
+// case); -1 when there is none. Throws DbError.
+qint64 FindAccount(Database& db, const QString& number);
+
 // The accounts for the accounts list: KontoNr, BLZ, Bemerkung, ID.
 SqlQuery AccountListQuery();
 // ID and "KTNR / BLZ" for the drop-downs of moving vouchers.

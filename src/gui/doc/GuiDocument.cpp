@@ -54,7 +54,7 @@ bool GuiDocument::finishOpening(bool newFile) {
     if (newFile || !doc_.showHistory())
         frame_->togglePane(CChildFrame::HistoryPane);
     if (!frame_->fillAccountSelector()) {
-        doc_.OnCloseDocument(std::nullopt);
+        doc_.DiscardDocument(); // a failed opening leaves no ".sik" copy
         delete frame_;
         return false;
     }

@@ -3,6 +3,7 @@
 #include "Commands.h"
 
 #include "app/AppOptions.h"
+#include "masterdata/DirectionIcons.h"
 #include <QAction>
 #include <QFile>
 #include <QIcon>
@@ -38,7 +39,11 @@ CommandRegistry::CommandRegistry(QObject* parent) : QObject(parent) {
         a->setProperty("caption", QString::fromUtf8(c.caption));
         a->setShortcut(c.key);
         a->setShortcutContext(Qt::ApplicationShortcut);
-        a->setIcon(themeIcon(c.icon));
+        // income and expense: the green plus and red minus of the kinds
+        if (c.id == ID_INCOME || c.id == ID_EXPENSE)
+            a->setIcon(directionIcons().value(c.id == ID_INCOME ? 1 : 0));
+        else
+            a->setIcon(themeIcon(c.icon));
         a->setEnabled(false); // the main frame enables what has work behind it
         if (c.id == ID_BUDGET_PANE || c.id == ID_HISTORY_PANE || c.id == ID_VIEW_TOOLBAR ||
             c.id == ID_VIEW_STATUS_BAR)

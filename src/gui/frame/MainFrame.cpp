@@ -8,6 +8,7 @@
 #include "UpdateChecker.h"
 #include "WindowListDlg.h"
 #include "app/AppCore.h"
+#include "app/AppOptions.h"
 #include "app/Clock.h"
 #include "app/GuiContext.h"
 #include "app/Prompter.h"
@@ -95,7 +96,12 @@ bool CMainFrame::create() {
     statusBar()->addPermanentWidget(version_);
     statusBar()->setObjectName(QStringLiteral("statusBar"));
 
+    // the size, place and maximised state of the last run
     resize(1100, 760);
+    const QByteArray geometry =
+        SettingsStore::userSettings().value(QStringLiteral("MainFrame/Geometry")).toByteArray();
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
     updateCommands();
 
     if (!context_.app.options().agree) {
@@ -355,6 +361,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    SettingsStore::userSettings().setValue(QStringLiteral("MainFrame/Geometry"), saveGeometry());
     event->accept();
 }
 

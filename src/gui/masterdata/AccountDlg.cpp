@@ -19,12 +19,17 @@ CAccountDlg::CAccountDlg(const GuiContext& context, Database& db, QWidget* paren
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
     number_ = new QLineEdit(this);
     number_->setObjectName(QStringLiteral("number"));
-    number_->setMaxLength(25);
-    number_->setValidator(digits);
+    // a plain number or an IBAN (letters, digits, blanks between the groups)
+    auto* numberOrIban =
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Za-z ]*")), this);
+    number_->setMaxLength(42);
+    number_->setValidator(numberOrIban);
+    number_->setToolTip(QStringLiteral("Kontonummer oder IBAN"));
     bankCode_ = new QLineEdit(this);
     bankCode_->setObjectName(QStringLiteral("bankCode"));
     bankCode_->setMaxLength(25);
-    bankCode_->setValidator(digits);
+    bankCode_->setValidator(numberOrIban); // BLZ or BIC
+    bankCode_->setToolTip(QStringLiteral("Bankleitzahl oder BIC"));
     remark_ = makeRemarkEdit(this);
     auto* fields = new QGridLayout;
     fields->addWidget(new QLabel(QStringLiteral("Kontonummer:"), this), 0, 0);

@@ -21,6 +21,12 @@ void CGroupingHeader::mouseMoveEvent(QMouseEvent* event) {
     // Dragged up out of the header: the column goes to the group-by area.
     if ((event->buttons() & Qt::LeftButton) && pressedSection_ >= 0 && at.y() < 0 &&
         (at - pressAt_).manhattanLength() >= QApplication::startDragDistance()) {
+        // end the header's own moving of the section first, at the place it
+        // started: otherwise its floating picture of the column stays painted
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(pressAt_), event->globalPosition(),
+                            Qt::LeftButton, Qt::NoButton, event->modifiers());
+        QHeaderView::mouseReleaseEvent(&release);
+        viewport()->update();
         auto* mime = new QMimeData;
         mime->setData(QLatin1String(MimeType), QByteArray::number(pressedSection_));
         auto* drag = new QDrag(this);
