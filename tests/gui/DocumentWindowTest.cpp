@@ -97,6 +97,13 @@ TEST_F(DocumentWindowTest, ANewFileAsksForClientAndPasswordTwiceAndStartsWithPan
     EXPECT_TRUE(core->settings().read().noStartTip);
     EXPECT_EQ(prompter.texts().last(), QStringLiteral("2 Belegarten erstellt..."));
     EXPECT_EQ(child->windowTitle(), QStringLiteral("Familie Müller (neu.wbq)"));
+    // the empty list says so at once
+    frame()->show();
+    QApplication::processEvents();
+    const QLabel* empty = child->view()->findChild<QLabel*>("emptyText");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->isVisible());
+    EXPECT_GT(empty->width(), 100);
     EXPECT_EQ(frame()->windowTitle(), QStringLiteral("Familie Müller (neu.wbq) - WBQ"));
 
     QComboBox* selector = child->messageBar()->accountSelector();

@@ -143,3 +143,22 @@ TEST_F(StartupTest, TheLastFileIsReopenedOnlyWithoutAFileOnTheCommandLine) {
     EXPECT_EQ(core->settings().read().lastFile, other);
     EXPECT_EQ(app->recentFiles(), QStringList({other, last}));
 }
+
+TEST_F(StartupTest, TheWindowsSizeAndStateAreKeptBetweenRuns) {
+    agreeBeforehand();
+    ASSERT_TRUE(start());
+    app->mainFrame()->resize(812, 604);
+    app->mainFrame()->close();
+    app->ExitInstance();
+    app.reset();
+
+    ASSERT_TRUE(start());
+    EXPECT_EQ(app->mainFrame()->size(), QSize(812, 604));
+    app->mainFrame()->showMaximized();
+    app->mainFrame()->close();
+    app->ExitInstance();
+    app.reset();
+
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(app->mainFrame()->isMaximized());
+}

@@ -87,6 +87,7 @@ CWBQView::CWBQView(const GuiContext& context, CWBQDoc& document, CChildFrame& fr
     header->setStretchLastSection(true);
     // shown over the empty list
     empty_->setParent(tree_->viewport());
+    empty_->setObjectName(QStringLiteral("emptyText"));
     empty_->setAlignment(Qt::AlignCenter);
     empty_->setAttribute(Qt::WA_TransparentForMouseEvents);
     empty_->hide();
