@@ -57,6 +57,14 @@ int main(int argc, char* argv[]) {
     // help pages in the program's own window, whether or not a browser is installed
     std::unique_ptr<gui::CHelpWindow> help;
     context.showHelpPage = [&help](const QUrl& page) {
+        // over a modal dialog the help belongs to that dialog, so that it
+        // takes input while the dialog is open, and closes with it
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            auto* own = new gui::CHelpWindow(modal);
+            own->setAttribute(Qt::WA_DeleteOnClose);
+            own->showPage(page);
+            return;
+        }
         if (!help)
             help = std::make_unique<gui::CHelpWindow>();
         help->showPage(page);
