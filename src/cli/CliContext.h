@@ -4,12 +4,14 @@
 #include "CliPrompter.h"
 #include "app/AppCore.h"
 #include "app/Clock.h"
+#include "data/Database.h"
 
 #include <QCommandLineParser>
 #include <QStringList>
 #include <functional>
 
 namespace wbq {
+struct VoucherListResult;
 class CWBQDoc;
 class Database;
 } // namespace wbq
@@ -60,6 +62,18 @@ QByteArray TsvRecord(const QStringList& fields);
 int createDataFile(CliContext& ctx, const QString& path, const std::function<bool(CWBQDoc&)>& fill,
                    DocumentHooks* hooks = nullptr);
 
+// The list options shared by vouchers, export and print: --node, --kind,
+// --group, --search, --account.
+struct CliSelection {
+    QString caption;
+    SqlQuery query;
+};
+void AddSelectionOptions(QCommandLineParser& parser);
+bool SelectionOptionsValid(const QCommandLineParser& parser);
+// The selection the options name (throws std::invalid_argument with the
+// German message for an unknown kind, group or account; DbError).
+CliSelection SelectionFromOptions(CliContext& ctx, Database& db, const QCommandLineParser& parser);
+
 int runNew(CliContext& ctx, const QStringList& args);
 int runInfo(CliContext& ctx, const QStringList& args);
 int runPasswd(CliContext& ctx, const QStringList& args);
@@ -74,5 +88,10 @@ int runVouchers(CliContext& ctx, const QStringList& args);
 int runPostDue(CliContext& ctx, const QStringList& args);
 int runAddStandingOrder(CliContext& ctx, const QStringList& args);
 int listStandingOrders(CliContext& ctx, const QString& path);
+int runExport(CliContext& ctx, const QStringList& args);
+// The print page of a voucher list, as the program's print window shows it.
+QString PrintPageFor(CliContext& ctx, const CWBQDoc& doc, const QString& caption,
+                     const VoucherListResult& list);
+int runPrint(CliContext& ctx, const QStringList& args);
 
 } // namespace wbq::cli

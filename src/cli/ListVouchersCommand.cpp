@@ -49,18 +49,68 @@ std::optional<NaviNode> parseNode(const QString& text) {
 
 } // namespace
 
+void AddSelectionOptions(QCommandLineParser& parser) {
+    for (const char* o : {"node", "kind", "group", "search", "account"})
+        parser.addOption({QString::fromLatin1(o), QString::fromLatin1(o), QStringLiteral("WERT")});
+}
+
+bool SelectionOptionsValid(const QCommandLineParser& parser) {
+    return parseNode(parser.value(QStringLiteral("node"))) &&
+           !(parser.isSet(QStringLiteral("kind")) && parser.isSet(QStringLiteral("group")));
+}
+
+CliSelection SelectionFromOptions(CliContext& ctx, Database& db, const QCommandLineParser& parser) {
+    auto node = parseNode(parser.value(QStringLiteral("node")));
+    if (!node)
+        throw std::invalid_argument("Knoten ungültig !!!");
+    const auto idOf = [&](const char* table, const char* column, const QString& value) {
+        const QVariant id =
+            GetSqlValue(db, QStringLiteral("ID"), QLatin1String(table),
+                        QStringLiteral("UCASE(%1)=UCASE(?)").arg(QLatin1String(column)), {value});
+        return id.isValid() ? id.toLongLong() : qint64(-1);
+    };
+    qint64 account = 0;
+    if (parser.isSet(QStringLiteral("account"))) {
+        account = FindAccount(db, parser.value(QStringLiteral("account")));
+        if (account < 0)
+            throw std::invalid_argument("Konto nicht vorhanden !!!");
+    }
+    NaviMode mode = NaviMode::ByDate;
+    for (const char* owner : {"kind", "group"}) {
+        const QString name = parser.value(QString::fromLatin1(owner));
+        if (name.isEmpty())
+            continue;
+        const bool kind = owner[0] == 'k';
+        node->id = idOf(kind ? "KIND" : "GRP", kind ? "KNAME" : "GNAME", name);
+        if (node->id == -1)
+            throw std::invalid_argument(kind ? "Belegart nicht vorhanden !!!"
+                                             : "Beleggruppe nicht vorhanden !!!");
+        node->ownerText = name;
+        mode = kind ? NaviMode::ByKind : NaviMode::ByGroup;
+        if (!parser.isSet(QStringLiteral("node")))
+            node->type = kind ? NaviNodeType::Kind : NaviNodeType::Group;
+    }
+    VoucherSelection selection;
+    if (parser.isSet(QStringLiteral("search"))) {
+        SearchCriteria criteria;
+        criteria.text = parser.value(QStringLiteral("search"));
+        selection = SearchSelection(criteria);
+    } else {
+        selection = NaviSelection(*node, mode, ctx.clock.today());
+    }
+    return {selection.caption, selection.query.sql(account)};
+}
+
 // wbq-cli vouchers FILE [--node ...] [--kind NAME|--group NAME] [--search TEXT] [--account NUMBER]
 int runVouchers(CliContext& ctx, const QStringList& args) {
     QCommandLineParser parser;
-    for (const char* o : {"node", "kind", "group", "search", "account"})
-        parser.addOption({QString::fromLatin1(o), QString::fromLatin1(o), QStringLiteral("WERT")});
+    AddSelectionOptions(parser);
     const QString usage =
         QStringLiteral("wbq-cli vouchers FILE [--node top100|month|quarter|year|JJJJ.QN|JJJJ.MM] "
                        "[--kind NAME|--group NAME] [--search TEXT] [--account NUMMER]");
     if (!parseArguments(parser, args, 1, usage))
         return UsageError;
-    auto node = parseNode(parser.value(QStringLiteral("node")));
-    if (!node || (parser.isSet(QStringLiteral("kind")) && parser.isSet(QStringLiteral("group")))) {
+    if (!SelectionOptionsValid(parser)) {
         ctx.fail(QStringLiteral("Aufruf: %1").arg(usage));
         return UsageError;
     }
@@ -71,44 +121,10 @@ int runVouchers(CliContext& ctx, const QStringList& args) {
     Database& db = *doc.connection();
     int rc = Success;
     try {
-        const auto idOf = [&](const char* table, const char* column, const QString& value) {
-            const QVariant id = GetSqlValue(
-                db, QStringLiteral("ID"), QLatin1String(table),
-                QStringLiteral("UCASE(%1)=UCASE(?)").arg(QLatin1String(column)), {value});
-            return id.isValid() ? id.toLongLong() : qint64(-1);
-        };
-        qint64 account = 0;
-        if (parser.isSet(QStringLiteral("account"))) {
-            account = FindAccount(db, parser.value(QStringLiteral("account")));
-            if (account < 0)
-                throw std::invalid_argument("Konto nicht vorhanden !!!");
-        }
-        NaviMode mode = NaviMode::ByDate;
-        for (const char* owner : {"kind", "group"}) {
-            const QString name = parser.value(QString::fromLatin1(owner));
-            if (name.isEmpty())
-                continue;
-            const bool kind = owner[0] == 'k';
-            node->id = idOf(kind ? "KIND" : "GRP", kind ? "KNAME" : "GNAME", name);
-            if (node->id == -1)
-                throw std::invalid_argument(kind ? "Belegart nicht vorhanden !!!"
-                                                 : "Beleggruppe nicht vorhanden !!!");
-            node->ownerText = name;
-            mode = kind ? NaviMode::ByKind : NaviMode::ByGroup;
-            if (!parser.isSet(QStringLiteral("node")))
-                node->type = kind ? NaviNodeType::Kind : NaviNodeType::Group;
-        }
-        VoucherSelection selection;
-        if (parser.isSet(QStringLiteral("search"))) {
-            SearchCriteria criteria;
-            criteria.text = parser.value(QStringLiteral("search"));
-            selection = SearchSelection(criteria);
-        } else {
-            selection = NaviSelection(*node, mode, ctx.clock.today());
-        }
+        const CliSelection selection = SelectionFromOptions(ctx, db, parser);
         qint64 sum = 0;
         QByteArray out;
-        for (Statement st = db.ExecSql(selection.query.sql(account)); !st.eof(); st.moveNext()) {
+        for (Statement st = db.ExecSql(selection.query); !st.eof(); st.moveNext()) {
             const double amount = st.value(QStringLiteral("AMOUNT_EX")).toDouble();
             sum += AmountToCents(amount);
             out += TsvRecord(

@@ -1,4 +1,5 @@
 #include "CliContext.h"
+#include "PdfOutput.h"
 #include "app/ProcessSetup.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,11 @@ const char* const Usage =
     "       --sequence month|quarter|halfyear|year --day T [--month M] [--inactive]\n"
     "  post-due FILE [--without-voucher ID] [--duplicate yes|no]\n"
     "                              fällige Daueraufträge buchen\n"
+    "  export FILE --format excel|csv|xml|html|xlsx --out PFAD [--no-names]\n"
+    "       [--separator semicolon|comma|tab|pipe] [Auswahl wie bei vouchers]\n"
+    "                              Belege exportieren (ohne Auswahl: alle)\n"
+    "  print FILE --out PFAD.html|PFAD.pdf [Auswahl wie bei vouchers]\n"
+    "                              Druckseite der Belegliste schreiben\n"
     "Befehle, die eine Datenbasis öffnen, lesen das Passwort aus der ersten Zeile\n"
     "der Standardeingabe.\n"
     "\n"
@@ -51,7 +57,13 @@ const char* const Usage =
 
 int main(int argc, char* argv[]) {
     wbq::PrepareProcess();
-    QCoreApplication app(argc, argv);
+    // laying out PDF pages needs the GUI module (offscreen, no display)
+    bool pages = false;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (qstrcmp(argv[1], "print") == 0 && qstrcmp(argv[i], "--out") == 0 &&
+            QByteArray(argv[i + 1]).toLower().endsWith(".pdf"))
+            pages = true;
+    const auto app = wbq::MakeToolApplication(argc, argv, pages);
     QCoreApplication::setOrganizationName(QStringLiteral("Pellmore Systems"));
     QCoreApplication::setApplicationName(QStringLiteral("WBQ"));
 
@@ -97,6 +109,10 @@ int main(int argc, char* argv[]) {
         rc = wbq::cli::runPostDue(ctx, args);
     else if (command == QLatin1String("add-standing-order"))
         rc = wbq::cli::runAddStandingOrder(ctx, args);
+    else if (command == QLatin1String("export"))
+        rc = wbq::cli::runExport(ctx, args);
+    else if (command == QLatin1String("print"))
+        rc = wbq::cli::runPrint(ctx, args);
     else
         std::fprintf(stderr, "Unbekannter Befehl: %s\n\n%s", qPrintable(command), Usage);
 

@@ -2,9 +2,19 @@
 
 #include <QFile>
 
+// The core's own pages (the print template) live in the core library.
+static void initCoreResources() {
+    static const bool done = [] {
+        Q_INIT_RESOURCE(wbqcore);
+        return true;
+    }();
+    (void)done;
+}
+
 namespace wbq {
 
 std::optional<QString> LoadHtmlResource(int number) {
+    initCoreResources();
     QFile file(QStringLiteral(":/html/%1.html").arg(number));
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace wbq {
+
+class Statement;
+
+// Writes the rows of a statement (standing on its first row) as an Excel
+// workbook: one sheet named after the client, the column names bold in a
+// frozen first row with an autofilter, dates as date cells shown dd.mm.yyyy,
+// floating-point values as numbers with two decimals, integers as numbers,
+// texts as texts, column widths after their contents. Returns the number of
+// rows; throws FileError.
+int WriteXlsx(Statement& st, const QString& path, bool columnNames, const QString& clientName);
+
+// A sheet name Excel accepts: at most 31 characters, none of []:*?/\ and
+// not empty.
+QString SheetName(const QString& clientName);
+
+} // namespace wbq

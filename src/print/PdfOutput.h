@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class QCoreApplication;
+
+namespace wbq {
+
+// Lays an HTML page out on A4 pages (table headers repeated on every page)
+// and writes it as a PDF file. Needs a QGuiApplication. Returns the error
+// text, empty on success.
+QString WritePdf(const QString& html, const QString& path);
+
+// The application object of the command-line tool: a QGuiApplication on the
+// offscreen platform when pages must be laid out (PDF), else a QCoreApplication.
+std::unique_ptr<QCoreApplication> MakeToolApplication(int& argc, char** argv, bool pages);
+
+} // namespace wbq
