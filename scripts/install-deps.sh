@@ -6,7 +6,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 PACKAGES=(
     build-essential cmake ninja-build pkg-config clang-format
     qt6-base-dev libsqlite3-dev sqlite3 libsodium-dev
-    qt6-translations-l10n libxlsxwriter-dev
+    qt6-translations-l10n libxlsxwriter-dev python3-openpyxl
     libgtest-dev libbenchmark-dev
 )
 missing=()

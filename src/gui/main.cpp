@@ -18,6 +18,11 @@ using namespace wbq;
 namespace {
 
 QString chooseFile(gui::FileDialogKind kind, QWidget* parent) {
+    if (kind == gui::FileDialogKind::ExportFile)
+        return QFileDialog::getSaveFileName(
+            parent, QStringLiteral("Exportdatei"), QString(),
+            QStringLiteral("Excel (*.xls);;CSV (*.csv);;XML (*.xml);;HTML (*.html);;"
+                           "Excel-Arbeitsmappe (*.xlsx);;Alle (*.*)"));
     const QString filter = QStringLiteral("Datenbasis (*.wbq);;Alle (*.*)");
     QFileDialog dialog(parent);
     dialog.setNameFilter(filter);

@@ -448,8 +448,8 @@ TEST_F(DocumentWindowTest, CommandsAreEnabledByTheirRules) {
         {ID_FILE_OPEN, true, true, true},
         {ID_FILE_CLOSE, false, true, true},
         {ID_FILE_PRINT_SETUP, false, false, false}, // not built yet
-        {ID_FILE_PRINT, false, false, false},
-        {ID_FILE_PRINT_PREVIEW, false, false, false},
+        {ID_FILE_PRINT, false, false, false}, // more than one voucher
+        {ID_FILE_PRINT_PREVIEW, false, true, true},
         {ID_APP_ABOUT, true, true, true},
         {ID_APP_EXIT, true, true, true},
         {ID_NEXT_PANE, false, true, true},
@@ -485,7 +485,7 @@ TEST_F(DocumentWindowTest, CommandsAreEnabledByTheirRules) {
         {ID_BUDGET_PANE, false, true, true},
         {ID_HISTORY_PANE, false, true, true},
         {ID_CHANGE_PASSWORD, false, true, true},
-        {ID_EXPORT, false, false, false},
+        {ID_EXPORT, false, true, true},
         {ID_IMPORT, false, false, false},
         {ID_MOVE_VOUCHERS, false, true, true},
         {ID_TRANSFER, false, false, true}, // more than one account

@@ -4,6 +4,7 @@
 #include "app/GuiContext.h"
 #include "dialogs/LogonDlg.h"
 #include "dialogs/StartTipDlg.h"
+#include "exchange/ExportDlg.h"
 #include "frame/ChildFrame.h"
 #include "frame/Commands.h"
 #include "frame/WaitCursor.h"
@@ -87,6 +88,7 @@ bool GuiDocument::handles(int id) {
     case ID_EXPENSE:
     case ID_SEARCH:
     case ID_TRANSFER:
+    case ID_EXPORT:
         return true;
     default:
         return false;
@@ -137,6 +139,14 @@ bool GuiDocument::onCommand(int id) {
         frame_->setCaptionAddition(
             QStringLiteral("- (%1 Belege)").arg(frame_->view()->GetListVoucherCount()));
         frame_->navigation()->clearSelection();
+        return true;
+    }
+    case ID_EXPORT: {
+        std::optional<SqlQuery> current;
+        if (frame_)
+            current = frame_->view()->GetListQuery();
+        CExportDlg dlg(context_, *doc_.connection(), doc_.clientName(), current, dialogParent_);
+        dlg.exec();
         return true;
     }
     case ID_TRANSFER: {

@@ -217,6 +217,8 @@ bool CChildFrame::handles(int id) {
     case ID_COPY:
     case ID_DELETE:
     case ID_VOUCHERS_OF_KIND:
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_PREVIEW:
     case ID_NEXT_PANE:
     case ID_PREV_PANE:
         return true;
@@ -253,6 +255,8 @@ bool CChildFrame::onCommand(int id) {
     case ID_COPY:
     case ID_DELETE:
     case ID_VOUCHERS_OF_KIND:
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_PREVIEW:
         return view_->onCommand(id);
     case ID_NEXT_PANE:
     case ID_PREV_PANE:

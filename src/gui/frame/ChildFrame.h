@@ -52,6 +52,7 @@ public:
     void setCaption(const QString& caption);
     void setCaptionAddition(const QString& addition);
     QString captionMarkup() const;
+    const QString& caption() const { return caption_; }
     void setPaneCaption(int paneId, const QString& caption);
 
     QDockWidget* pane(int paneId) const { return panes_.value(paneId); }

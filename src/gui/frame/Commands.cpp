@@ -30,7 +30,7 @@ const QList<CommandInfo>& commandTable() {
          {},
          Route::List,
          "printer"},
-        {ID_FILE_PRINT, "&Druck...", "Belegliste drucken", "Drucken", key("Ctrl+P"), Route::List,
+        {ID_FILE_PRINT, "&Druck...", "Belegliste drucken", "Drucken", key("Ctrl+D"), Route::List,
          "document-print"},
         {ID_FILE_PRINT_PREVIEW,
          "Druck&vorschau",

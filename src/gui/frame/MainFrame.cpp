@@ -278,6 +278,8 @@ void CMainFrame::updateCommands() {
             enabled = hasDocument;
         if (c.id == ID_EDIT || c.id == ID_COPY || c.id == ID_DELETE || c.id == ID_VOUCHERS_OF_KIND)
             enabled = enabled && activeChild() && activeChild()->view()->hasSelection();
+        if (c.id == ID_FILE_PRINT) // more than one voucher in the list
+            enabled = enabled && activeChild() && activeChild()->view()->GetListVoucherCount() > 1;
         if (c.id == ID_TRANSFER)
             enabled = enabled && activeChild() && activeChild()->accountCount() > 1;
         a->setEnabled(enabled);

@@ -14,6 +14,8 @@
 #include "data/ErrorReport.h"
 #include "data/SqlValues.h"
 #include "data/WBQDoc.h"
+#include "exchange/PrintOutput.h"
+#include "exchange/PrintPage.h"
 #include "frame/ChildFrame.h"
 #include "frame/Commands.h"
 #include "frame/WaitCursor.h"
@@ -180,6 +182,7 @@ bool CWBQView::FillList(const std::optional<VoucherQuery>& query) {
         }
     }
     count_ = int(result.rows.size());
+    listSum_ = result.sum;
     int newestRow = -1;
     for (int i = 0; i < count_; ++i)
         if (result.rows[i].newest)
@@ -206,6 +209,52 @@ void CWBQView::showRow(const QModelIndex& index) {
     pendingRow_ = QPersistentModelIndex(index);
     tree_->scrollToTop();
     tree_->scrollTo(index, QAbstractItemView::EnsureVisible);
+}
+
+CPrintFrm* CWBQView::printWindow() const {
+    return print_;
+}
+
+bool CWBQView::printList() {
+    QList<PrintListRow> rows;
+    rows.reserve(count_);
+    const QAbstractItemModel* shown = tree_->model();
+    const auto addVoucher = [&](const QModelIndex& viewIndex) {
+        QModelIndex source = viewIndex;
+        if (shown == grouped_)
+            source = grouped_->mapToSource(source);
+        source = sorted_->mapToSource(source);
+        const VoucherRow& r = model_->row(source.row());
+        rows.append({false,
+                     {},
+                     r.income,
+                     model_->index(source.row(), VoucherListModel::Date).data().toString(),
+                     model_->index(source.row(), VoucherListModel::Kind).data().toString(),
+                     r.amount,
+                     r.account,
+                     r.remark});
+    };
+    for (int i = 0; i < shown->rowCount(); ++i) {
+        const QModelIndex index = shown->index(i, 0);
+        if (shown == grouped_ && shown->rowCount(index) > 0) {
+            rows.append({true, index.data().toString()});
+            for (int j = 0; j < shown->rowCount(index); ++j)
+                addVoucher(shown->index(j, 0, index));
+        } else {
+            addVoucher(index);
+        }
+    }
+    QStringList captions;
+    QList<bool> right;
+    for (int c = 0; c < VoucherListModel::ColumnCount; ++c) {
+        captions << model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        right << (c == VoucherListModel::Amount);
+    }
+    const QString currency = context_.app.options().currency;
+    const QString table =
+        VoucherListPrintHtml(captions, right, currency, FormatCurrency(listSum_), rows);
+    return ShowPrintOutput(context_, print_, &frame_, frame_.caption(), table,
+                           document_.clientName(), QStringLiteral("WBQView"));
 }
 
 bool CWBQView::eventFilter(QObject* watched, QEvent* event) {
@@ -282,6 +331,13 @@ bool CWBQView::onCommand(int id) {
         return true;
     case ID_VOUCHERS_OF_KIND:
         showKindOfSelected();
+        return true;
+    case ID_FILE_PRINT:
+        printList();
+        return true;
+    case ID_FILE_PRINT_PREVIEW:
+        if (printList() && print_)
+            print_->preview();
         return true;
     default:
         return false;

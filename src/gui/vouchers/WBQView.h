@@ -3,6 +3,7 @@
 #include "navigation/VoucherQuery.h"
 
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QWidget>
 #include <optional>
 
@@ -22,6 +23,7 @@ class CChildFrame;
 class VoucherListModel;
 class GroupByProxyModel;
 class CGroupByArea;
+class CPrintFrm;
 
 // The voucher list of a document window: one row per voucher of the current
 // selection, narrowed to the account of the account selector, with a sum row.
@@ -46,8 +48,12 @@ public:
     void groupBy(int column);
     CGroupByArea* groupArea() const { return groupArea_; }
 
-    // The list's commands: refresh, edit, copy, delete, vouchers of the kind.
+    // The list's commands: refresh, edit, copy, delete, vouchers of the kind,
+    // print.
     bool onCommand(int id);
+    // The list as it is shown (sort and grouping) in the print window.
+    bool printList();
+    CPrintFrm* printWindow() const;
 
 signals:
     void selectionChanged();
@@ -80,6 +86,8 @@ private:
     QMenu* menu_;
     std::optional<VoucherQuery> base_;
     QPersistentModelIndex pendingRow_;
+    QPointer<CPrintFrm> print_;
+    double listSum_ = 0;
     int count_ = 0;
     bool windowCommandsAdded_ = false;
 };

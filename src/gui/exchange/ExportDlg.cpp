@@ -1,0 +1,140 @@
+#include "ExportDlg.h"
+
+#include "app/AppCore.h"
+#include "app/GuiContext.h"
+#include "app/Prompter.h"
+#include "data/DbError.h"
+#include "data/ErrorReport.h"
+#include "frame/WaitCursor.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace wbq::gui {
+
+CExportDlg::CExportDlg(const GuiContext& context, Database& db, const QString& clientName,
+                       std::optional<SqlQuery> current, QWidget* parent)
+    : CDialogEx(context, Id, parent), db_(db), clientName_(clientName),
+      current_(std::move(current)), file_(new QLineEdit(this)), formats_(new QButtonGroup(this)),
+      types_(new QButtonGroup(this)),
+      names_(new QCheckBox(QStringLiteral("Spaltennamen exportieren"), this)),
+      separator_(new QComboBox(this)) {
+    setObjectName(QStringLiteral("ExportDlg"));
+    setWindowTitle(QStringLiteral("Export"));
+    file_->setObjectName(QStringLiteral("file"));
+    auto* browse = new QPushButton(QStringLiteral("..."), this);
+    browse->setObjectName(QStringLiteral("browse"));
+    connect(browse, &QPushButton::clicked, this, &CExportDlg::chooseFile);
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(new QLabel(QStringLiteral("Exportdatei:"), this));
+    fileRow->addWidget(file_, 1);
+    fileRow->addWidget(browse);
+
+    auto* formatBox = new QGroupBox(QStringLiteral(" Exportformat "), this);
+    auto* formatLayout = new QVBoxLayout(formatBox);
+    int id = 0;
+    for (const char* text : {"Excel", "CSV", "XML", "HTML", "Excel-Arbeitsmappe (XLSX)"}) {
+        auto* b = new QRadioButton(QString::fromUtf8(text), formatBox);
+        formats_->addButton(b, id++);
+        formatLayout->addWidget(b);
+    }
+    formats_->button(0)->setChecked(true);
+    connect(formats_, &QButtonGroup::idClicked, this, &CExportDlg::formatChosen);
+
+    auto* typeBox = new QGroupBox(QStringLiteral(" Exporttyp: "), this);
+    auto* typeLayout = new QVBoxLayout(typeBox);
+    id = 0;
+    for (const char* text : {"gesamte Datenbasis", "aktuelle Belege"}) {
+        auto* b = new QRadioButton(QString::fromUtf8(text), typeBox);
+        types_->addButton(b, id++);
+        typeLayout->addWidget(b);
+    }
+    types_->button(0)->setChecked(true);
+    types_->button(1)->setEnabled(current_.has_value());
+    names_->setChecked(true);
+    for (const auto& [text, code] : {std::pair{"<Semikolon>", 59}, std::pair{"<Komma>", 44},
+                                     std::pair{"<Tabulator>", 9}, std::pair{"<Pipe (|)>", 124}})
+        separator_->addItem(QString::fromUtf8(text), code);
+    separator_->setEnabled(false);
+    auto* separatorRow = new QHBoxLayout;
+    separatorRow->addWidget(new QLabel(QStringLiteral("Trennzeichen (CSV):"), this));
+    separatorRow->addWidget(separator_, 1);
+
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(QStringLiteral("Exportieren"), QDialogButtonBox::AcceptRole)
+        ->setDefault(true);
+    buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CExportDlg::exportFile);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CExportDlg::reject);
+
+    auto* groups = new QHBoxLayout;
+    groups->addWidget(formatBox);
+    groups->addWidget(typeBox);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fileRow);
+    layout->addLayout(groups);
+    layout->addWidget(names_);
+    layout->addLayout(separatorRow);
+    layout->addWidget(buttons);
+}
+
+void CExportDlg::formatChosen() {
+    separator_->setEnabled(formats_->checkedId() == int(ExportFormat::Csv));
+}
+
+void CExportDlg::chooseFile() {
+    if (!context().chooseFile)
+        return;
+    const QString path = context().chooseFile(FileDialogKind::ExportFile, this);
+    if (!path.isEmpty())
+        file_->setText(path);
+}
+
+void CExportDlg::exportFile() {
+    const QString path = file_->text().trimmed();
+    if (path.isEmpty()) {
+        context().prompter.warning(QStringLiteral("Bitte zuerst einen Dateiamen angeben !!!"));
+        file_->setFocus();
+        return;
+    }
+    ExportOptions options;
+    options.format = ExportFormat(formats_->checkedId());
+    options.columnNames = names_->isChecked();
+    options.separator = QChar(separator_->currentData().toInt());
+    options.clientName = clientName_;
+    const SqlQuery query =
+        types_->checkedId() == 1 && current_ ? *current_ : WholeFileExportQuery();
+    int count = 0;
+    try {
+        WaitCursor wait;
+        count = ExportVouchers(db_, query, path, options);
+    } catch (const FileError& e) {
+        ReportFileError(context().prompter, context().app.log(), e, QStringLiteral("ExportDlg"),
+                        __LINE__);
+        return;
+    } catch (const DbError& e) {
+        ReportComError(context().prompter, context().app.log(), e, QStringLiteral("ExportDlg"),
+                       __LINE__);
+        return;
+    }
+    if (count == 0) {
+        context().prompter.show({QStringLiteral("Achtung"),
+                                 QStringLiteral("Keine Belege zum Export gefunden !!!"),
+                                 PromptIcon::Information, PromptButtons::Ok, PromptAnswer::Ok});
+        return;
+    }
+    context().prompter.information(QStringLiteral("%1 Belege exportiert !!!").arg(count));
+    accept();
+}
+
+} // namespace wbq::gui

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "data/Database.h"
+#include "dialogs/DialogEx.h"
+#include "exchange/Export.h"
+
+#include <optional>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+
+namespace wbq::gui {
+
+// "Export": the vouchers of the whole data file or of the list (its current
+// statement) to an Excel page, CSV, XML, HTML or an Excel workbook.
+class CExportDlg : public CDialogEx {
+    Q_OBJECT
+public:
+    static constexpr int Id = 158;
+    // 'current' is the statement the voucher list shows now (none: no list).
+    CExportDlg(const GuiContext& context, Database& db, const QString& clientName,
+               std::optional<SqlQuery> current, QWidget* parent);
+
+    QLineEdit* fileEdit() const { return file_; }
+    QButtonGroup* formatGroup() const { return formats_; }
+    QButtonGroup* typeGroup() const { return types_; }
+    QCheckBox* namesBox() const { return names_; }
+    QComboBox* separatorList() const { return separator_; }
+
+public slots:
+    void chooseFile();
+    void exportFile();
+
+private:
+    void formatChosen();
+
+    Database& db_;
+    QString clientName_;
+    std::optional<SqlQuery> current_;
+    QLineEdit* file_;
+    QButtonGroup* formats_;
+    QButtonGroup* types_;
+    QCheckBox* names_;
+    QComboBox* separator_;
+};
+
+} // namespace wbq::gui

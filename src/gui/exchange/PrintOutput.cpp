@@ -1,0 +1,139 @@
+#include "PrintOutput.h"
+
+#include "PdfOutput.h"
+#include "app/AppCore.h"
+#include "app/Clock.h"
+#include "app/GuiContext.h"
+#include "app/Prompter.h"
+#include "data/ErrorReport.h"
+#include "exchange/PrintPage.h"
+#include "frame/WaitCursor.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMenuBar>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+namespace wbq::gui {
+
+CPrintDoc::~CPrintDoc() {
+    if (!path_.isEmpty())
+        QFile::remove(path_); // a failure is of no further interest
+}
+
+CPrintView::CPrintView(QWidget* parent) : QTextBrowser(parent) {
+    setObjectName(QStringLiteral("printView"));
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setOpenLinks(false);
+}
+
+CPrintFrm::CPrintFrm(const GuiContext& context, const QString& title, QWidget* parent)
+    : QMainWindow(parent, Qt::Window), context_(context), doc_(new CPrintDoc(title, this)),
+      view_(new CPrintView(this)) {
+    setObjectName(QStringLiteral("PrintFrm"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Druckausgabe"));
+    setCentralWidget(view_);
+    QMenu* menu = menuBar()->addMenu(QStringLiteral("Druckmenü"));
+    menu->setObjectName(QStringLiteral("printMenu"));
+    const auto add = [&](const QString& text, const QKeySequence& key, auto slot) {
+        QAction* a = menu->addAction(text);
+        a->setShortcut(key);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    add(QStringLiteral("&Drucken"), QKeySequence::Print, [this] { print(); });
+    add(QStringLiteral("Druck&vorschau"), QKeySequence(), [this] { preview(); });
+    add(QStringLiteral("S&peichern unter..."), QKeySequence::SaveAs, [this] {
+        const QString path = QFileDialog::getSaveFileName(
+            this, QStringLiteral("Speichern unter"), QString(),
+            QStringLiteral("HTML-Seite (*.html);;PDF-Dokument (*.pdf)"));
+        if (!path.isEmpty())
+            saveAs(path);
+    });
+    menu->addSeparator();
+    add(QStringLiteral("&Schließen"), QKeySequence::Close, [this] { close(); });
+    add(QStringLiteral("&Hilfe"), QKeySequence::HelpContents, [this] { context_.showHelp(4005); });
+}
+
+void CPrintFrm::print() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    WaitCursor wait;
+    view_->document()->print(&printer);
+}
+
+void CPrintFrm::preview() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QPrintPreviewDialog dialog(&printer, this);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* p) { view_->document()->print(p); });
+    dialog.exec();
+}
+
+bool CPrintFrm::saveAs(const QString& path) {
+    WaitCursor wait;
+    QString error;
+    if (path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        error = WritePdf(view_->document()->toHtml(), path);
+    } else {
+        QFile page(doc_->path());
+        QSaveFile out(path);
+        if (!page.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) ||
+            out.write(page.readAll()) < 0 || !out.commit())
+            error = out.errorString();
+    }
+    if (error.isEmpty())
+        return true;
+    ReportFileError(
+        context_.prompter, context_.app.log(),
+        QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(path, error),
+        QStringLiteral("PrintView"), __LINE__);
+    return false;
+}
+
+bool ShowPrintOutput(const GuiContext& context, QPointer<CPrintFrm>& previous, QWidget* caller,
+                     const QString& header, const QString& listHtml, const QString& clientName,
+                     const QString& module) {
+    if (previous)
+        previous->close(); // one print window per printing view
+    WaitCursor wait;
+    const auto page = MakePrintPage({header, listHtml, clientName, context.app.clock().now(),
+                                     QApplication::applicationFilePath()});
+    QTemporaryFile temp(QDir(context.app.tempDir()).filePath(QStringLiteral("WBQXXXXXX.html")));
+    temp.setAutoRemove(true);
+    if (!page || !temp.open()) {
+        context.prompter.error(page ? temp.errorString()
+                                    : QStringLiteral("Die Druckvorlage ist nicht vorhanden."));
+        return false;
+    }
+    if (temp.write(page->toUtf8()) < 0 || !temp.flush()) {
+        ReportFileError(context.prompter, context.app.log(), temp.errorString(), module, __LINE__);
+        return false;
+    }
+    temp.close();
+    QWidget* top = caller ? caller->window() : nullptr;
+    auto* frame = new CPrintFrm(context, header, top);
+    temp.setAutoRemove(false);
+    frame->document()->setPath(temp.fileName()); // deleted with the window
+    frame->view()->setSearchPaths({context.app.tempDir()});
+    frame->view()->setHtml(*page);
+    if (caller)
+        frame->setGeometry(QRect(caller->mapToGlobal(QPoint(0, 0)), caller->size()));
+    frame->show();
+    frame->raise();
+    previous = frame;
+    return true;
+}
+
+} // namespace wbq::gui

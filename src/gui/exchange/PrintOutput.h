@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QTextBrowser>
+
+namespace wbq::gui {
+
+struct GuiContext;
+
+// The page of one print: its temporary file in the program's temporary
+// folder, deleted when the document goes (with its window).
+class CPrintDoc : public QObject {
+    Q_OBJECT
+public:
+    CPrintDoc(const QString& title, QObject* parent) : QObject(parent), title_(title) {}
+    ~CPrintDoc() override;
+    const QString& title() const { return title_; }
+    const QString& path() const { return path_; }
+    void setPath(const QString& path) { path_ = path; }
+
+private:
+    QString title_;
+    QString path_;
+};
+
+// The page as it will be printed; no context menu.
+class CPrintView : public QTextBrowser {
+    Q_OBJECT
+public:
+    explicit CPrintView(QWidget* parent);
+};
+
+// "Druckausgabe": the page with the menu "Druckmenü" — Drucken, Druckvorschau,
+// Speichern unter... (HTML or PDF), Schließen, Hilfe.
+class CPrintFrm : public QMainWindow {
+    Q_OBJECT
+public:
+    CPrintFrm(const GuiContext& context, const QString& title, QWidget* parent);
+
+    CPrintDoc* document() const { return doc_; }
+    CPrintView* view() const { return view_; }
+
+    void print();
+    void preview();
+    // Saves the page as HTML or, for a name ending in ".pdf", as PDF; false
+    // after a reported failure.
+    bool saveAs(const QString& path);
+
+private:
+    const GuiContext& context_;
+    CPrintDoc* doc_;
+    CPrintView* view_;
+};
+
+// Fills the print template with the caller's header and list, writes the
+// page to a temporary file and shows it in a print window placed over the
+// caller's window and kept above it. 'previous' is the caller's last print
+// window, which is closed first (one per printing view). Returns whether the
+// page is shown; failures are reported (module of the caller).
+bool ShowPrintOutput(const GuiContext& context, QPointer<CPrintFrm>& previous, QWidget* caller,
+                     const QString& header, const QString& listHtml, const QString& clientName,
+                     const QString& module);
+
+} // namespace wbq::gui
