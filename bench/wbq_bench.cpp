@@ -10,6 +10,8 @@
 #include "data/Database.h"
 #include "data/WBQDoc.h"
 #include "demo/DemoData.h"
+#include "exchange/Export.h"
+#include "exchange/PrintPage.h"
 #include "navigation/VoucherQuery.h"
 #include "vouchers/VoucherList.h"
 
@@ -128,6 +130,62 @@ void registerListBenchmarks() {
     })->Unit(benchmark::kMillisecond);
 }
 
+// Export of every voucher in each format, and the print page of every row.
+void registerExchangeBenchmarks() {
+    const struct {
+        const char* name;
+        ExportFormat format;
+    } formats[] = {{"excel", ExportFormat::Excel},
+                   {"csv", ExportFormat::Csv},
+                   {"xml", ExportFormat::Xml},
+                   {"html", ExportFormat::Html},
+                   {"xlsx", ExportFormat::Xlsx}};
+    for (const auto& f : formats) {
+        const ExportFormat format = f.format;
+        benchmark::RegisterBenchmark(
+            (std::string("export/") + f.name).c_str(),
+            [format](benchmark::State& state) {
+                auto db = Database::open(file_, app_->log(), clock_);
+                const QString out = QDir::temp().filePath(QStringLiteral("wbq-bench-export.out"));
+                ExportOptions o;
+                o.format = format;
+                o.clientName = QStringLiteral("Demo");
+                int rows = 0;
+                for (auto _ : state)
+                    rows = ExportVouchers(*db, WholeFileExportQuery(), out, o);
+                state.counters["rows"] = rows;
+                QFile::remove(out);
+            })
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("print/page_all_rows", [](benchmark::State& state) {
+        auto db = Database::open(file_, app_->log(), clock_);
+        const VoucherListResult list =
+            LoadVoucherRows(*db, SearchSelection(SearchCriteria{}).query.sql(), false);
+        QList<PrintListRow> rows;
+        for (const VoucherRow& r : list.rows)
+            rows.append({false,
+                         {},
+                         r.income,
+                         r.bookingDate.toString(QStringLiteral("dd.MM.yyyy")),
+                         r.kindText,
+                         r.amount,
+                         r.account,
+                         r.remark});
+        qsizetype bytes = 0;
+        for (auto _ : state) {
+            const QString table = VoucherListPrintHtml(
+                {"E/A", "Datum", "Belegart", "Betrag (EUR)", "Konto", "Bemerkung"},
+                {false, false, false, true, false, false}, "EUR", "0,00 €", rows);
+            const auto page = MakePrintPage(
+                {"Alle", table, "Demo", clock_.now(), QCoreApplication::applicationFilePath()});
+            bytes = page ? page->size() : 0;
+        }
+        state.counters["rows"] = double(rows.size());
+        state.counters["chars"] = double(bytes);
+    })->Unit(benchmark::kMillisecond);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -169,6 +227,7 @@ int main(int argc, char** argv) {
     }
 
     registerListBenchmarks();
+    registerExchangeBenchmarks();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

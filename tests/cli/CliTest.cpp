@@ -400,3 +400,39 @@ TEST_F(CliTest, ANewFileAppearsCompleteOrNotAtAll) {
     EXPECT_EQ(run({"demo", demo, "--vouchers", "50"}).exitCode, 0);
     EXPECT_EQ(run({"info", demo}, "demo\n").exitCode, 0);
 }
+
+TEST_F(CliTest, ExportAndPrintWriteTheirFiles) {
+    const QString file = newDataFile("haus.wbq");
+    for (const QStringList& setup :
+         {QStringList{"add-account", file, "--number", "100", "--bank-code", "1"},
+          QStringList{"add-kind", file, "--name", "Essen", "--expense"},
+          QStringList{"book", file, "--date", "01.02.2024", "--kind", "Essen", "--account", "100",
+                      "--amount", "5", "--remark", "Brot; Butter"},
+          QStringList{"book", file, "--date", "02.02.2024", "--kind", "Essen", "--account", "100",
+                      "--amount", "7,5"}})
+        ASSERT_EQ(run(setup, "Geheim\n").exitCode, 0);
+    Result r = run({"export", file, "--format", "csv", "--out", path("alle.csv")}, "Geheim\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("2 Belege exportiert !!!"));
+    EXPECT_TRUE(readBytes(path("alle.csv")).contains(";\"Brot; Butter\";"));
+    // the current vouchers: the options of vouchers
+    r = run({"export", file, "--format", "xml", "--out", path("feb.xml"), "--search", "brot"},
+            "Geheim\n");
+    EXPECT_TRUE(r.err.contains("1 Belege exportiert !!!")) << r.err.toStdString();
+    r = run({"export", file, "--format", "csv", "--out", path("leer.csv"), "--search", "nix"},
+            "Geheim\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("Keine Belege zum Export gefunden !!!"));
+    EXPECT_EQ(run({"export", file, "--format", "doc", "--out", path("x")}, "Geheim\n").exitCode, 2);
+
+    r = run({"print", file, "--out", path("liste.pdf"), "--node", "2024.02"}, "Geheim\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(readBytes(path("liste.pdf")).startsWith("%PDF"));
+    r = run({"print", file, "--out", path("liste.html"), "--node", "2024.02"}, "Geheim\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString page = QString::fromUtf8(readBytes(path("liste.html")));
+    EXPECT_TRUE(page.contains("Familie - Februar 2024") || page.contains("Familie - "))
+        << page.toStdString();
+    EXPECT_TRUE(page.contains("Brot; Butter"));
+    EXPECT_TRUE(page.contains("Summe [EUR]:</th><th align='right'>-12,50 €</th>"));
+}

@@ -5,6 +5,8 @@
 #include "dialogs/LogonDlg.h"
 #include "dialogs/StartTipDlg.h"
 #include "doc/GuiDocument.h"
+#include "exchange/ExportDlg.h"
+#include "exchange/PrintOutput.h"
 #include "frame/ChildFrame.h"
 #include "frame/CommandRegistry.h"
 #include "frame/Commands.h"
@@ -22,6 +24,7 @@
 #include "vouchers/VoucherListModel.h"
 #include "vouchers/WBQView.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -448,7 +451,7 @@ TEST_F(DocumentWindowTest, CommandsAreEnabledByTheirRules) {
         {ID_FILE_OPEN, true, true, true},
         {ID_FILE_CLOSE, false, true, true},
         {ID_FILE_PRINT_SETUP, false, false, false}, // not built yet
-        {ID_FILE_PRINT, false, false, false}, // more than one voucher
+        {ID_FILE_PRINT, false, false, false},       // more than one voucher
         {ID_FILE_PRINT_PREVIEW, false, true, true},
         {ID_APP_ABOUT, true, true, true},
         {ID_APP_EXIT, true, true, true},
@@ -631,4 +634,128 @@ TEST_F(DocumentWindowTest, WindowsTileBesideOrAboveEachOtherInsideTheMainWindow)
             EXPECT_EQ(a.left(), b.left()); // one above the other
         EXPECT_EQ(frame()->size(), before) << button;
     }
+}
+
+TEST_F(DocumentWindowTest, ThePrintWindowShowsTheListAndLeavesNothingBehind) {
+    const QString file = dataFile("haus.wbq");
+    {
+        auto db = Database::open(file, core->log(), clock);
+        const qint64 giro = db->appendRow("ACCOUNTS", {{"KTNR", "100"}, {"BLZ", "1"}});
+        const qint64 food = db->appendRow("KIND", {{"KNAME", "Lebensmittel"}, {"INCOME", 0}});
+        for (const char* remark : {"Markt <frisch>", "Bäcker & Co"})
+            db->appendRow("VOUCHER", {{"KIND_ID", food},
+                                      {"ACCOUNT_ID", giro},
+                                      {"INCOME", 0},
+                                      {"BUDAT", clock.now()},
+                                      {"AMOUNT", 4.5},
+                                      {"REM", remark}});
+    }
+    frame()->show();
+    logOnWith("Geheim");
+    ASSERT_TRUE(app->openDocument(file));
+    CWBQView* list = frame()->activeChild()->view();
+    ASSERT_TRUE(command(ID_FILE_PRINT)->isEnabled()); // two vouchers
+    EXPECT_EQ(command(ID_FILE_PRINT)->shortcut().toString(QKeySequence::NativeText),
+              QStringLiteral("Strg+D"));
+    command(ID_FILE_PRINT)->trigger();
+    QPointer<CPrintFrm> first = list->printWindow();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("Druckausgabe"));
+    EXPECT_EQ(first->view()->contextMenuPolicy(), Qt::NoContextMenu);
+    const QString page = first->view()->toPlainText();
+    EXPECT_TRUE(page.contains("Familie - Top 100")) << page.toStdString();
+    EXPECT_TRUE(page.contains("Markt <frisch>"));
+    EXPECT_TRUE(page.contains("Ausgabe vom 15.05.2024 10:30"));
+    const QString firstFile = first->document()->path();
+    EXPECT_TRUE(QFile::exists(firstFile));
+
+    // a second print replaces the first; its page file goes with it
+    command(ID_FILE_PRINT)->trigger();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(QFile::exists(firstFile));
+    CPrintFrm* second = list->printWindow();
+    ASSERT_NE(second, nullptr);
+    // saved as a PDF and as the page itself
+    EXPECT_TRUE(second->saveAs(path("liste.pdf")));
+    EXPECT_TRUE(readBytes(path("liste.pdf")).startsWith("%PDF"));
+    EXPECT_TRUE(second->saveAs(path("liste.html")));
+    EXPECT_TRUE(readBytes(path("liste.html")).contains("Bäcker &amp; Co"));
+    const QString secondFile = second->document()->path();
+    second->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(QFile::exists(secondFile));
+}
+
+TEST_F(DocumentWindowTest, TheExportDialogWritesTheChosenFormat) {
+    const QString file = dataFile("haus.wbq");
+    {
+        auto db = Database::open(file, core->log(), clock);
+        const qint64 giro = db->appendRow("ACCOUNTS", {{"KTNR", "100"}, {"BLZ", "1"}});
+        const qint64 food = db->appendRow("KIND", {{"KNAME", "Lebensmittel"}, {"INCOME", 0}});
+        for (int day = 0; day < 3; ++day)
+            db->appendRow("VOUCHER", {{"KIND_ID", food},
+                                      {"ACCOUNT_ID", giro},
+                                      {"INCOME", 0},
+                                      {"BUDAT", clock.now().addDays(-40 * day)},
+                                      {"AMOUNT", 1.0 + day}});
+    }
+    logOnWith("Geheim");
+    ASSERT_TRUE(app->openDocument(file));
+    frame()->activeChild()->view()->FillList(
+        NaviSelection({NaviNodeType::CurrentMonth}, NaviMode::ByDate, clock.today()).query);
+    const QString out = path("belege.csv");
+    fileAnswers << out;
+    whenShown<CExportDlg>([&](CExportDlg* dlg) {
+        dlg->exportFile();
+        EXPECT_EQ(prompter.texts().last(),
+                  QStringLiteral("Bitte zuerst einen Dateiamen angeben !!!"));
+        dlg->findChild<QPushButton*>("browse")->click();
+        EXPECT_EQ(dlg->fileEdit()->text(), out);
+        EXPECT_FALSE(dlg->separatorList()->isEnabled());
+        dlg->formatGroup()->button(1)->click(); // CSV
+        EXPECT_TRUE(dlg->separatorList()->isEnabled());
+        dlg->separatorList()->setCurrentIndex(2); // tab
+        dlg->typeGroup()->button(1)->click();     // the list's vouchers
+        dlg->namesBox()->setChecked(false);
+        dlg->exportFile();
+    });
+    command(ID_EXPORT)->trigger();
+    EXPECT_EQ(prompter.texts().last(), QStringLiteral("1 Belege exportiert !!!"));
+    const QByteArray csv = readBytes(out);
+    EXPECT_EQ(csv.count('\n'), 0); // one row, no line end after it
+    EXPECT_TRUE(csv.contains("\t1.000000\t")) << csv.toStdString();
+}
+
+TEST_F(DocumentWindowTest, AVeryLongListShowsItsBeginningAndPrintsEverything) {
+    const QString file = dataFile("haus.wbq");
+    const int count = CWBQView::ShownPrintRows + 100;
+    {
+        auto db = Database::open(file, core->log(), clock);
+        const qint64 giro = db->appendRow("ACCOUNTS", {{"KTNR", "100"}, {"BLZ", "1"}});
+        const qint64 food = db->appendRow("KIND", {{"KNAME", "Lebensmittel"}, {"INCOME", 0}});
+        Transaction tx(*db);
+        for (int i = 0; i < count; ++i)
+            db->appendRow("VOUCHER", {{"KIND_ID", food},
+                                      {"ACCOUNT_ID", giro},
+                                      {"INCOME", 0},
+                                      {"BUDAT", clock.now().addSecs(-60 * i)},
+                                      {"AMOUNT", 1.0},
+                                      {"REM", QStringLiteral("Nr. %1").arg(i)}});
+        tx.commit();
+    }
+    logOnWith("Geheim");
+    ASSERT_TRUE(app->openDocument(file));
+    CWBQView* list = frame()->activeChild()->view();
+    list->FillList(SearchSelection({}).query);
+    ASSERT_TRUE(list->printList());
+    CPrintFrm* print = list->printWindow();
+    ASSERT_NE(print, nullptr);
+    EXPECT_TRUE(print->isShortened());
+    EXPECT_TRUE(print->view()->toPlainText().contains(
+        QStringLiteral("Angezeigt werden die ersten 2.000 von 2.100 Zeilen")));
+    EXPECT_FALSE(print->view()->toPlainText().contains("Nr. 2099"));
+    EXPECT_TRUE(readBytes(print->document()->path()).contains("Nr. 2099"));
+    print->close();
 }

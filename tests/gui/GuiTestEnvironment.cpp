@@ -65,6 +65,11 @@ void GuiTestEnvironment::agreeBeforehand() {
     core->settings().writeAgree(true);
 }
 
+QByteArray GuiTestEnvironment::readBytes(const QString& file) const {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 bool GuiTestEnvironment::start(const QStringList& arguments) {
     app = std::make_unique<gui::CWBQApp>(*context);
     return app->InitInstance(arguments);

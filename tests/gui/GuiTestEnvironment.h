@@ -26,6 +26,7 @@ protected:
     ~GuiTestEnvironment() override;
 
     QString path(const QString& name) const { return dir.filePath(name); }
+    QByteArray readBytes(const QString& file) const;
     // A data file with client "Familie" and password "Geheim" (or as given).
     QString dataFile(const QString& name, const QString& password = QStringLiteral("Geheim"));
     void agreeBeforehand();

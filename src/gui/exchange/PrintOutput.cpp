@@ -19,6 +19,7 @@
 #include <QPrinter>
 #include <QSaveFile>
 #include <QTemporaryFile>
+#include <QTextDocument>
 
 namespace wbq::gui {
 
@@ -62,6 +63,16 @@ CPrintFrm::CPrintFrm(const GuiContext& context, const QString& title, QWidget* p
     add(QStringLiteral("&Hilfe"), QKeySequence::HelpContents, [this] { context_.showHelp(4005); });
 }
 
+QTextDocument* CPrintFrm::pageToPrint(std::unique_ptr<QTextDocument>& whole) {
+    if (!shortened_)
+        return view_->document();
+    QFile page(doc_->path());
+    whole = std::make_unique<QTextDocument>();
+    if (page.open(QIODevice::ReadOnly))
+        whole->setHtml(QString::fromUtf8(page.readAll()));
+    return whole.get();
+}
+
 void CPrintFrm::print() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
@@ -69,15 +80,22 @@ void CPrintFrm::print() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     WaitCursor wait;
-    view_->document()->print(&printer);
+    std::unique_ptr<QTextDocument> whole;
+    pageToPrint(whole)->print(&printer);
 }
 
 void CPrintFrm::preview() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
     QPrintPreviewDialog dialog(&printer, this);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* p) { view_->document()->print(p); });
+    std::unique_ptr<QTextDocument> whole;
+    QTextDocument* page = nullptr;
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* p) {
+        WaitCursor wait;
+        if (!page)
+            page = pageToPrint(whole);
+        page->print(p);
+    });
     dialog.exec();
 }
 
@@ -85,7 +103,8 @@ bool CPrintFrm::saveAs(const QString& path) {
     WaitCursor wait;
     QString error;
     if (path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
-        error = WritePdf(view_->document()->toHtml(), path);
+        std::unique_ptr<QTextDocument> whole;
+        error = WritePdf(pageToPrint(whole)->toHtml(), path);
     } else {
         QFile page(doc_->path());
         QSaveFile out(path);
@@ -104,7 +123,7 @@ bool CPrintFrm::saveAs(const QString& path) {
 
 bool ShowPrintOutput(const GuiContext& context, QPointer<CPrintFrm>& previous, QWidget* caller,
                      const QString& header, const QString& listHtml, const QString& clientName,
-                     const QString& module) {
+                     const QString& module, const QString& shownListHtml) {
     if (previous)
         previous->close(); // one print window per printing view
     WaitCursor wait;
@@ -127,7 +146,15 @@ bool ShowPrintOutput(const GuiContext& context, QPointer<CPrintFrm>& previous, Q
     temp.setAutoRemove(false);
     frame->document()->setPath(temp.fileName()); // deleted with the window
     frame->view()->setSearchPaths({context.app.tempDir()});
-    frame->view()->setHtml(*page);
+    if (shownListHtml.isEmpty()) {
+        frame->view()->setHtml(*page);
+    } else {
+        frame->setShortened(true);
+        const auto shown =
+            MakePrintPage({header, shownListHtml, clientName, context.app.clock().now(),
+                           QApplication::applicationFilePath()});
+        frame->view()->setHtml(shown.value_or(QString()));
+    }
     if (caller)
         frame->setGeometry(QRect(caller->mapToGlobal(QPoint(0, 0)), caller->size()));
     frame->show();

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QTextBrowser>
+#include <memory>
 
 namespace wbq::gui {
 
@@ -43,14 +44,23 @@ public:
 
     void print();
     void preview();
+    // The window shows only the beginning of a very long page (laying out
+    // 100,000 rows would stop the program for minutes); printing and saving
+    // use the whole page from the page file.
+    void setShortened(bool on) { shortened_ = on; }
+    bool isShortened() const { return shortened_; }
     // Saves the page as HTML or, for a name ending in ".pdf", as PDF; false
     // after a reported failure.
     bool saveAs(const QString& path);
 
 private:
+    // The page to print: the shown one, or the whole page when shortened.
+    QTextDocument* pageToPrint(std::unique_ptr<QTextDocument>& whole);
+
     const GuiContext& context_;
     CPrintDoc* doc_;
     CPrintView* view_;
+    bool shortened_ = false;
 };
 
 // Fills the print template with the caller's header and list, writes the
@@ -58,8 +68,10 @@ private:
 // caller's window and kept above it. 'previous' is the caller's last print
 // window, which is closed first (one per printing view). Returns whether the
 // page is shown; failures are reported (module of the caller).
+// 'shownListHtml', when given, is what the window shows instead of the
+// whole list (the beginning of a very long one).
 bool ShowPrintOutput(const GuiContext& context, QPointer<CPrintFrm>& previous, QWidget* caller,
                      const QString& header, const QString& listHtml, const QString& clientName,
-                     const QString& module);
+                     const QString& module, const QString& shownListHtml = QString());
 
 } // namespace wbq::gui

@@ -251,10 +251,19 @@ bool CWBQView::printList() {
         right << (c == VoucherListModel::Amount);
     }
     const QString currency = context_.app.options().currency;
-    const QString table =
-        VoucherListPrintHtml(captions, right, currency, FormatCurrency(listSum_), rows);
+    const QString sum = FormatCurrency(listSum_);
+    const QString table = VoucherListPrintHtml(captions, right, currency, sum, rows);
+    // a very long list: the window shows its beginning, the print all of it
+    QString beginning;
+    if (rows.size() > ShownPrintRows) {
+        beginning =
+            VoucherListPrintHtml(captions, right, currency, sum, rows.mid(0, ShownPrintRows)) +
+            QStringLiteral("<p><i>Angezeigt werden die ersten %1 von %2 Zeilen; Drucken und "
+                           "Speichern geben alle aus.</i></p>")
+                .arg(moneyLocale().toString(ShownPrintRows), moneyLocale().toString(rows.size()));
+    }
     return ShowPrintOutput(context_, print_, &frame_, frame_.caption(), table,
-                           document_.clientName(), QStringLiteral("WBQView"));
+                           document_.clientName(), QStringLiteral("WBQView"), beginning);
 }
 
 bool CWBQView::eventFilter(QObject* watched, QEvent* event) {

@@ -53,6 +53,8 @@ public:
     bool onCommand(int id);
     // The list as it is shown (sort and grouping) in the print window.
     bool printList();
+    // Rows a print window shows of a longer list (all are printed).
+    static constexpr int ShownPrintRows = 2000;
     CPrintFrm* printWindow() const;
 
 signals:
