@@ -232,6 +232,27 @@ void writeTemplate(Database& db) {
 
 namespace wbq {
 
+namespace {
+
+// Writes the template into a new temporary file beside 'path' (removed when
+// 'temp' goes, unless it is kept). The temporary name keeps the extension,
+// so that the file's title and a ".sik" copy never take the temporary part.
+void writeTemplateBeside(const QString& path, QTemporaryFile& temp, Log& log, const Clock& clock) {
+    const QFileInfo target(path);
+    temp.setFileTemplate(target.absoluteDir().filePath(
+        QStringLiteral(".%1.XXXXXX.%2").arg(target.completeBaseName(), target.suffix())));
+    if (!temp.open())
+        throw FileError(QStringLiteral("Die Datei \"%1\" kann nicht erstellt werden: %2")
+                            .arg(path, temp.errorString()));
+    temp.close();
+    temp.setAutoRemove(true);
+    auto db = Database::open(temp.fileName(), log, clock, Database::OpenMode::Create);
+    schema::writeTemplate(*db);
+    db->close();
+}
+
+} // namespace
+
 void CreateDataFile(const QString& path, Log& log, const Clock& clock) {
     log.WriteLog(QStringLiteral("INFO: Create DBFile..."));
 
@@ -247,20 +268,8 @@ void CreateDataFile(const QString& path, Log& log, const Clock& clock) {
         }
     }
 
-    const QFileInfo target(path);
-    QTemporaryFile temp(
-        target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
-    if (!temp.open())
-        throw FileError(QStringLiteral("Die Datei \"%1\" kann nicht erstellt werden: %2")
-                            .arg(path, temp.errorString()));
-    temp.close();
-    temp.setAutoRemove(true);
-
-    {
-        auto db = Database::open(temp.fileName(), log, clock, Database::OpenMode::Create);
-        schema::writeTemplate(*db);
-        db->close();
-    }
+    QTemporaryFile temp;
+    writeTemplateBeside(path, temp, log, clock);
 
     std::error_code ec;
     std::filesystem::rename(std::filesystem::path(QFile::encodeName(temp.fileName()).toStdString()),
@@ -300,21 +309,8 @@ bool CreateNewDataFile(const QString& path, Log& log, const Clock& clock,
     };
     if (QFileInfo::exists(path))
         throw taken();
-    const QFileInfo target(path);
-    // the temporary name keeps the extension, so that the file's title and a
-    // ".sik" copy never take the temporary part
-    QTemporaryFile temp(target.absoluteDir().filePath(
-        QStringLiteral(".%1.XXXXXX.%2").arg(target.completeBaseName(), target.suffix())));
-    if (!temp.open())
-        throw FileError(QStringLiteral("Die Datei \"%1\" kann nicht erstellt werden: %2")
-                            .arg(path, temp.errorString()));
-    temp.close();
-    temp.setAutoRemove(true);
-    {
-        auto db = Database::open(temp.fileName(), log, clock, Database::OpenMode::Create);
-        schema::writeTemplate(*db);
-        db->close();
-    }
+    QTemporaryFile temp;
+    writeTemplateBeside(path, temp, log, clock);
     if (fill && !fill(temp.fileName()))
         return false;
     if (!renameNoReplace(temp.fileName(), path)) {
