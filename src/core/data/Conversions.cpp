@@ -52,13 +52,44 @@ QString formatInteger(qlonglong v, const QString& format) {
 }
 
 QString formatDouble(double v, const QString& format) {
-    const auto f = numericFormat(format.isEmpty() ? QStringLiteral("%6.6lf") : format, false);
+    if (format.isEmpty()) // the default, without reading a format (exports call this per value)
+        return QString::asprintf("%6.6f", v);
+    const auto f = numericFormat(format, false);
     if (!f)
         return QString::asprintf("%6.6f", v);
     return QString::asprintf(f->constData(), v);
 }
 
+// "dd.MM.yyyy hh:mm:ss" written digit by digit: the default of every export value.
+QString defaultDateTime(const QDateTime& dt) {
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    if (d.year() < 0 || d.year() > 9999)
+        return {};
+    QString text(19, QLatin1Char(' '));
+    QChar* out = text.data();
+    const auto two = [&out](int n) {
+        *out++ = QLatin1Char(char('0' + n / 10));
+        *out++ = QLatin1Char(char('0' + n % 10));
+    };
+    two(d.day());
+    *out++ = QLatin1Char('.');
+    two(d.month());
+    *out++ = QLatin1Char('.');
+    two(d.year() / 100);
+    two(d.year() % 100);
+    *out++ = QLatin1Char(' ');
+    two(t.hour());
+    *out++ = QLatin1Char(':');
+    two(t.minute());
+    *out++ = QLatin1Char(':');
+    two(t.second());
+    return text;
+}
+
 QString formatDateTime(const QDateTime& dt, const QString& format) {
+    if (format.isEmpty())
+        return defaultDateTime(dt);
     const QString fmt = format.isEmpty() ? QStringLiteral("%d.%m.%Y %H:%M:%S") : format;
     std::tm tm{};
     tm.tm_year = dt.date().year() - 1900;

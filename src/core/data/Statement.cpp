@@ -93,6 +93,25 @@ QString Statement::declaredType(int column) const {
     return type ? QString::fromUtf8(type) : QString();
 }
 
+bool Statement::isDateColumn(int column) const {
+    if (column < 0 || column >= columnCount())
+        return false;
+    if (dateColumn_.empty())
+        dateColumn_.assign(size_t(columnCount()), -1);
+    signed char& isDate = dateColumn_[size_t(column)];
+    if (isDate < 0)
+        isDate = isDateTimeType(declaredType(column)) ? 1 : 0;
+    return isDate == 1;
+}
+
+QString Statement::rawText(int column) const {
+    if (!hasRow_ || column < 0 || column >= columnCount() ||
+        sqlite3_column_type(stmt_, column) == SQLITE_NULL)
+        return {};
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return QString::fromUtf8(text, sqlite3_column_bytes(stmt_, column));
+}
+
 QVariant Statement::value(int column) const {
     if (!hasRow_ || column < 0 || column >= columnCount())
         return {};

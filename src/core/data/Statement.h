@@ -34,6 +34,11 @@ public:
     QString declaredType(int column) const;
 
     QVariant value(int column) const;
+    // Whether the column is declared DATETIME, and its text as stored (the
+    // ISO text of a date; empty for NULL): for writers that reformat dates
+    // without building a QDateTime per value.
+    bool isDateColumn(int column) const;
+    QString rawText(int column) const;
     QVariant value(const QString& name) const;
 
     void close();

@@ -60,6 +60,27 @@ QString xmlValue(const QVariant& v) {
     return text;
 }
 
+// A date as stored ("2021-03-05 14:05:09") in the export's form, straight
+// from the text: "05.03.2021 14:05:09", for XML "2021-03-05T140509"; empty
+// when the text is no such date.
+QString storedDate(const Statement& st, int c, bool xml) {
+    if (!st.isDateColumn(c))
+        return {};
+    const QString raw = st.rawText(c);
+    if (raw.size() != 19 || raw[4] != QLatin1Char('-') || raw[7] != QLatin1Char('-') ||
+        raw[10] != QLatin1Char(' ') || raw[13] != QLatin1Char(':') || raw[16] != QLatin1Char(':'))
+        return {};
+    if (xml)
+        return raw.left(10) + QLatin1Char('T') + raw.mid(11, 2) + raw.mid(14, 2) + raw.mid(17, 2);
+    return raw.mid(8, 2) + QLatin1Char('.') + raw.mid(5, 2) + QLatin1Char('.') + raw.left(4) +
+           QLatin1Char(' ') + raw.mid(11);
+}
+
+QString cellText(const Statement& st, int c) {
+    const QString date = storedDate(st, c, false);
+    return date.isEmpty() ? VariantToString(st.value(c)) : date;
+}
+
 } // namespace
 
 int AdoTypeOf(const QString& declaredType, const QVariant& firstValue) {
@@ -103,7 +124,7 @@ int WriteCsv(Statement& st, QIODevice& out, QChar separator, bool columnNames) {
         for (int c = 0; c < columns; ++c) {
             if (c > 0)
                 line += separator;
-            line += csvValue(VariantToString(st.value(c)), separator);
+            line += csvValue(cellText(st, c), separator);
         }
         sink << line;
         ++rows;
@@ -133,7 +154,10 @@ int WriteXml(Statement& st, QIODevice& out) {
     for (; !st.eof(); st.moveNext()) {
         QString row = QStringLiteral("\t\t<Row>\r\n");
         for (int c = 0; c < columns; ++c)
-            row += QStringLiteral("\t\t\t<%1>%2</%1>\r\n").arg(names[c], xmlValue(st.value(c)));
+            row += QStringLiteral("\t\t\t<%1>%2</%1>\r\n").arg(names[c], [&] {
+                const QString date = storedDate(st, c, true);
+                return date.isEmpty() ? xmlValue(st.value(c)) : date;
+            }());
         row += QStringLiteral("\t\t</Row>\r\n");
         sink << row;
         ++rows;
@@ -163,8 +187,7 @@ int WriteHtml(Statement& st, QIODevice& out, bool excel, bool columnNames,
     for (; !st.eof(); st.moveNext()) {
         QString row = QStringLiteral("<tr>\r\n");
         for (int c = 0; c < columns; ++c)
-            row +=
-                QStringLiteral("<td>%1</td>\r\n").arg(VariantToString(st.value(c)).toHtmlEscaped());
+            row += QStringLiteral("<td>%1</td>\r\n").arg(cellText(st, c).toHtmlEscaped());
         row += QStringLiteral("</tr>\r\n");
         sink << row;
         ++rows;
