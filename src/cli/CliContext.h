@@ -89,6 +89,8 @@ int runPostDue(CliContext& ctx, const QStringList& args);
 int runAddStandingOrder(CliContext& ctx, const QStringList& args);
 int listStandingOrders(CliContext& ctx, const QString& path);
 int runExport(CliContext& ctx, const QStringList& args);
+int runCompact(CliContext& ctx, const QStringList& args);
+int runBackup(CliContext& ctx, const QStringList& args);
 // The print page of a voucher list, as the program's print window shows it.
 QString PrintPageFor(CliContext& ctx, const CWBQDoc& doc, const QString& caption,
                      const VoucherListResult& list);

@@ -48,6 +48,9 @@ const char* const Usage =
     "                              Belege exportieren (ohne Auswahl: alle)\n"
     "  print FILE --out PFAD.html|PFAD.pdf [Auswahl wie bei vouchers]\n"
     "                              Druckseite der Belegliste schreiben\n"
+    "  compact FILE                Datenbasis reorganisieren (komprimieren)\n"
+    "  backup FILE [--anonymise]   komprimierte Sicherungskopie anlegen (Pfad\n"
+    "                              auf der Standardausgabe)\n"
     "Befehle, die eine Datenbasis öffnen, lesen das Passwort aus der ersten Zeile\n"
     "der Standardeingabe.\n"
     "\n"
@@ -113,6 +116,10 @@ int main(int argc, char* argv[]) {
         rc = wbq::cli::runExport(ctx, args);
     else if (command == QLatin1String("print"))
         rc = wbq::cli::runPrint(ctx, args);
+    else if (command == QLatin1String("compact"))
+        rc = wbq::cli::runCompact(ctx, args);
+    else if (command == QLatin1String("backup"))
+        rc = wbq::cli::runBackup(ctx, args);
     else
         std::fprintf(stderr, "Unbekannter Befehl: %s\n\n%s", qPrintable(command), Usage);
 
