@@ -32,7 +32,9 @@ QString chooseFile(gui::FileDialogKind kind, QWidget* parent) {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
     } else {
-        dialog.setWindowTitle(QStringLiteral("Datenbasis öffnen"));
+        dialog.setWindowTitle(kind == gui::FileDialogKind::ChooseDataFile
+                                  ? QStringLiteral("Datenbasis auswählen")
+                                  : QStringLiteral("Datenbasis öffnen"));
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
     }

@@ -461,8 +461,8 @@ TEST_F(DocumentWindowTest, CommandsAreEnabledByTheirRules) {
         {ID_VIEW_STATUS_BAR, true, true, true},
         {ID_WINDOW_LIST, false, true, true},
         {ID_CUSTOMIZE, true, true, true},
-        {ID_REORGANIZE, false, false, false},
-        {ID_BACKUP, false, false, false},
+        {ID_REORGANIZE, true, true, true},
+        {ID_BACKUP, true, true, true},
         {ID_OPTIONS, true, true, true},
         {ID_SUDOKU, false, false, false},
         {ID_UPDATE, true, true, true},
@@ -758,4 +758,30 @@ TEST_F(DocumentWindowTest, AVeryLongListShowsItsBeginningAndPrintsEverything) {
     EXPECT_FALSE(print->view()->toPlainText().contains("Nr. 2099"));
     EXPECT_TRUE(readBytes(print->document()->path()).contains("Nr. 2099"));
     print->close();
+}
+
+TEST_F(DocumentWindowTest, ReorganisingAnOpenFileClosesAndReopensIt) {
+    const QString file = dataFile("haus.wbq");
+    logOnWith("Geheim");
+    ASSERT_TRUE(app->openDocument(file));
+    prompter.answers = {PromptAnswer::No};
+    command(ID_REORGANIZE)->trigger();
+    EXPECT_EQ(app->documents().size(), 1); // No: nothing happens
+
+    prompter.answers = {PromptAnswer::Yes};
+    logOnWith("Geheim"); // reopened afterwards
+    command(ID_REORGANIZE)->trigger();
+    EXPECT_TRUE(prompter.texts().contains(QStringLiteral("Datenbasis reorganisiert...")));
+    ASSERT_EQ(app->documents().size(), 1);
+    EXPECT_EQ(app->documents().first()->path(), file);
+
+    // a backup without an open window: the file is chosen, the copy named
+    app->mainFrame()->mdiArea()->closeAllSubWindows();
+    QApplication::processEvents();
+    fileAnswers << file;
+    prompter.answers = {PromptAnswer::No}; // not anonymised
+    command(ID_BACKUP)->trigger();
+    const QString shown = prompter.texts().last();
+    EXPECT_TRUE(shown.startsWith("Sicherungskopie erstellt...\n")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("/Sicherungen/haus_20240515_103000Sik.wbq")) << shown.toStdString();
 }

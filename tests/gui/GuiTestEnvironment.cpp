@@ -23,6 +23,8 @@ void copyDir(const QString& from, const QString& to) {
 GuiTestEnvironment::GuiTestEnvironment() {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        dir.filePath("user-settings"));
+    // the user's data folder (log fallback, backup copies) inside the test's folder
+    qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
     QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
                        dir.filePath("system-settings"));
     const QString bin = QStringLiteral(WBQ_BIN_DIR);

@@ -9,6 +9,8 @@ namespace wbq::test {
 TestEnvironment::TestEnvironment() {
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        dir.filePath("user-settings"));
+    // the user's data folder (log fallback, backup copies) inside the test's folder
+    qputenv("XDG_DATA_HOME", dir.filePath("data").toUtf8());
     QSettings::setPath(QSettings::NativeFormat, QSettings::SystemScope,
                        dir.filePath("system-settings"));
     QDir(dir.path()).mkpath(QStringLiteral("bin"));

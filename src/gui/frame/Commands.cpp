@@ -88,7 +88,7 @@ const QList<CommandInfo>& commandTable() {
          "reorganize"},
         {ID_BACKUP,
          "Sicherungskopie",
-         "Komprimierte Sicherungskopie im Programmverzeichnis anlegen",
+         "Komprimierte Sicherungskopie im Ordner Sicherungen anlegen",
          "Sicherung",
          {},
          Route::Frame,

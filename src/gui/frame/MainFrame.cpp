@@ -13,13 +13,18 @@
 #include "app/GuiContext.h"
 #include "app/Prompter.h"
 #include "app/WBQApp.h"
+#include "data/DbError.h"
+#include "data/ErrorReport.h"
 #include "dialogs/AgreeDlg.h"
 #include "doc/GuiDocument.h"
+#include "frame/Compaction.h"
+#include "frame/WaitCursor.h"
 #include "vouchers/WBQView.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -255,6 +260,8 @@ bool CMainFrame::isHandled(const CommandInfo& c) {
         case ID_PREV_PANE:
         case ID_TAB_CLOSE:
         case ID_TAB_CLOSE_OTHERS:
+        case ID_REORGANIZE:
+        case ID_BACKUP:
             return true;
         default:
             return false;
@@ -331,6 +338,10 @@ void CMainFrame::onCommand(int id) {
         case ID_UPDATE:
             UpdateChecker(context_).run();
             break;
+        case ID_REORGANIZE:
+        case ID_BACKUP:
+            compactDataFile(id == ID_BACKUP);
+            break;
         case ID_VIEW_TOOLBAR:
             ribbon_->quickAccess()->setVisible(commands_->action(id)->isChecked());
             break;
@@ -355,6 +366,64 @@ void CMainFrame::onCommand(int id) {
         break;
     }
     updateCommands();
+}
+
+void CMainFrame::compactDataFile(bool backup) {
+    QString path;
+    bool reopen = false;
+    if (GuiDocument* document = activeDocument()) {
+        if (!context_.prompter.askYesNo(
+                backup
+                    ? QStringLiteral("Zur Sicherung der Datenbasis muß diese nun geschlossen "
+                                     "werden.\nJetzt schließen und sichern?")
+                    : QStringLiteral("Zur Reorganisation der Datenbasis muß diese nun "
+                                     "geschlossen werden.\nJetzt schließen und reorganisieren?")))
+            return;
+        path = document->path();
+        for (QMdiSubWindow* sub : mdi_->subWindowList())
+            if (sub->widget() == document->frame())
+                sub->close();
+        QApplication::processEvents();
+        if (activeDocument() == document)
+            return; // the window stayed open
+        reopen = true;
+    } else {
+        if (!context_.chooseFile)
+            return;
+        path = context_.chooseFile(FileDialogKind::ChooseDataFile, this);
+        if (path.isEmpty())
+            return;
+    }
+    try {
+        WaitCursor wait;
+        if (backup) {
+            const QString copy = MakeBackupCopy(
+                path, BackupFolder(), context_.app.log(), context_.app.clock(), [this] {
+                    return context_.prompter.show(
+                               {QStringLiteral("Eingabe"),
+                                QStringLiteral("Sicherungskopie für Debugging anonymisieren?\n"
+                                               "(Kontonummern und alle textlichen Angabe werden "
+                                               "anonymisiert)"),
+                                PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::No}) ==
+                           PromptAnswer::Yes;
+                });
+            context_.prompter.information(QStringLiteral("Sicherungskopie erstellt...\n%1")
+                                              .arg(QDir::toNativeSeparators(copy)));
+        } else {
+            CompactDataFile(path, context_.app.log(), context_.app.clock());
+            context_.prompter.information(QStringLiteral("Datenbasis reorganisiert..."));
+        }
+    } catch (const DataFileInUseError& e) {
+        context_.prompter.error(e.description());
+    } catch (const DbError& e) {
+        ReportComError(context_.prompter, context_.app.log(), e, QStringLiteral("MainFrm"),
+                       __LINE__);
+    } catch (const FileError& e) {
+        ReportFileError(context_.prompter, context_.app.log(), e, QStringLiteral("MainFrm"),
+                        __LINE__);
+    }
+    if (reopen)
+        app_.openDocument(path);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -48,6 +48,9 @@ public:
     void onCommand(int id);
     // Whether the command has work behind it where its route sends it.
     static bool isHandled(const CommandInfo& command);
+    // "Reorganisieren" and "Sicherungskopie": an open file is closed first
+    // (after the question) and opened again afterwards.
+    void compactDataFile(bool backup);
     void updateCommands();
 
 protected:
