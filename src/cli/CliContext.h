@@ -91,6 +91,7 @@ int listStandingOrders(CliContext& ctx, const QString& path);
 int runExport(CliContext& ctx, const QStringList& args);
 int runCompact(CliContext& ctx, const QStringList& args);
 int runBackup(CliContext& ctx, const QStringList& args);
+int runSudoku(CliContext& ctx, const QStringList& args);
 // The print page of a voucher list, as the program's print window shows it.
 QString PrintPageFor(CliContext& ctx, const CWBQDoc& doc, const QString& caption,
                      const VoucherListResult& list);

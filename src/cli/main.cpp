@@ -51,6 +51,7 @@ const char* const Usage =
     "  compact FILE                Datenbasis reorganisieren (komprimieren)\n"
     "  backup FILE [--anonymise]   komprimierte Sicherungskopie anlegen (Pfad\n"
     "                              auf der Standardausgabe)\n"
+    "  sudoku [--seed N]           ein Sudoku und seine Lösung (je 81 Zeichen)\n"
     "Befehle, die eine Datenbasis öffnen, lesen das Passwort aus der ersten Zeile\n"
     "der Standardeingabe.\n"
     "\n"
@@ -120,6 +121,8 @@ int main(int argc, char* argv[]) {
         rc = wbq::cli::runCompact(ctx, args);
     else if (command == QLatin1String("backup"))
         rc = wbq::cli::runBackup(ctx, args);
+    else if (command == QLatin1String("sudoku"))
+        rc = wbq::cli::runSudoku(ctx, args);
     else
         std::fprintf(stderr, "Unbekannter Befehl: %s\n\n%s", qPrintable(command), Usage);
 

@@ -2,6 +2,7 @@
 #include "dialogs/AboutDlg.h"
 #include "dialogs/LogonDlg.h"
 #include "dialogs/OptionsDlg.h"
+#include "extras/SudokuDlg.h"
 #include "frame/CommandRegistry.h"
 #include "frame/Commands.h"
 #include "frame/CustomizeDlg.h"
@@ -159,4 +160,36 @@ TEST(GermanTextsTest, QtsOwnTextsAreGerman) {
     EXPECT_EQ(QKeySequence(QStringLiteral("Ctrl+N")).toString(QKeySequence::NativeText),
               QStringLiteral("Strg+N"));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+}
+
+TEST_F(DialogsTest, SudokuNewTestAndSolve) {
+    gui::CSudokuDlg dlg(*context, nullptr);
+    const QString puzzle = dlg.puzzle();
+    ASSERT_EQ(puzzle.size(), 81);
+    int blank = -1;
+    for (int k = 0; k < 81; ++k) {
+        EXPECT_EQ(dlg.field(k)->objectName(),
+                  QStringLiteral("FLD%1").arg(k + 1, 2, 10, QLatin1Char('0')));
+        const bool given = puzzle[k] != QLatin1Char('.');
+        EXPECT_EQ(dlg.field(k)->isReadOnly(), given);
+        EXPECT_EQ(dlg.field(k)->property("class").toString(), given ? "input_ro" : "");
+        if (!given && blank < 0)
+            blank = k;
+    }
+    ASSERT_GE(blank, 0);
+    // blanks only: no error
+    dlg.test();
+    EXPECT_EQ(prompter.texts().last(), QStringLiteral("Keine Fehler gefunden..."));
+    // a letter is a wrong number, marked red
+    dlg.field(blank)->setText("x");
+    dlg.test();
+    EXPECT_EQ(prompter.texts().last(), QStringLiteral("Falsche Nummer gefunden !!!"));
+    EXPECT_EQ(dlg.field(blank)->property("class").toString(), QStringLiteral("input_err"));
+    // after "Lösen" the test congratulates and starts a new puzzle
+    dlg.solve();
+    EXPECT_EQ(dlg.field(blank)->text(), QString(dlg.solution()[blank]));
+    dlg.test();
+    EXPECT_EQ(prompter.texts().last(), QStringLiteral("Gratulation, Sudoku gelöst..."));
+    EXPECT_EQ(dlg.field(blank)->property("class").toString(),
+              dlg.puzzle()[blank] == QLatin1Char('.') ? "" : "input_ro");
 }

@@ -464,7 +464,7 @@ TEST_F(DocumentWindowTest, CommandsAreEnabledByTheirRules) {
         {ID_REORGANIZE, true, true, true},
         {ID_BACKUP, true, true, true},
         {ID_OPTIONS, true, true, true},
-        {ID_SUDOKU, false, false, false},
+        {ID_SUDOKU, true, true, true},
         {ID_UPDATE, true, true, true},
         {ID_HELP, true, true, true},
         {ID_INCOME, false, true, true},

@@ -17,6 +17,7 @@
 #include "data/ErrorReport.h"
 #include "dialogs/AgreeDlg.h"
 #include "doc/GuiDocument.h"
+#include "extras/SudokuDlg.h"
 #include "frame/Compaction.h"
 #include "frame/WaitCursor.h"
 #include "vouchers/WBQView.h"
@@ -262,6 +263,7 @@ bool CMainFrame::isHandled(const CommandInfo& c) {
         case ID_TAB_CLOSE_OTHERS:
         case ID_REORGANIZE:
         case ID_BACKUP:
+        case ID_SUDOKU:
             return true;
         default:
             return false;
@@ -342,6 +344,11 @@ void CMainFrame::onCommand(int id) {
         case ID_BACKUP:
             compactDataFile(id == ID_BACKUP);
             break;
+        case ID_SUDOKU: {
+            CSudokuDlg dlg(context_, this);
+            dlg.exec();
+            break;
+        }
         case ID_VIEW_TOOLBAR:
             ribbon_->quickAccess()->setVisible(commands_->action(id)->isChecked());
             break;
