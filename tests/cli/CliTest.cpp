@@ -436,3 +436,26 @@ TEST_F(CliTest, ExportAndPrintWriteTheirFiles) {
     EXPECT_TRUE(page.contains("Brot; Butter"));
     EXPECT_TRUE(page.contains("Summe [EUR]:</th><th align='right'>-12,50 €</th>"));
 }
+
+TEST_F(CliTest, CompactBackupAndSudoku) {
+    const QString file = newDataFile("Haus.wbq");
+    Result r = run({"compact", file});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("Datenbasis reorganisiert..."));
+    r = run({"backup", file, "--anonymise"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString copy = r.out.trimmed();
+    EXPECT_TRUE(copy.startsWith(path("data/Pellmore Systems/WBQ/Sicherungen/Haus_"))) << copy.toStdString();
+    EXPECT_TRUE(copy.endsWith("Sik.wbq"));
+    EXPECT_TRUE(r.err.contains("-> Ja"));
+    EXPECT_EQ(GetSqlCount(*connect(copy), "*", "KIND", "KNAME<>CAST(ID AS TEXT)"), 0);
+    EXPECT_EQ(run({"compact", path("fehlt.wbq")}).exitCode, 1);
+
+    r = run({"sudoku", "--seed", "7"});
+    ASSERT_EQ(r.exitCode, 0);
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].size(), 81);
+    EXPECT_EQ(lines[1].size(), 81);
+    EXPECT_EQ(run({"sudoku", "--seed", "7"}).out, r.out); // the same seed, the same puzzle
+}
