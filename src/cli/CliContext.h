@@ -92,6 +92,7 @@ int runExport(CliContext& ctx, const QStringList& args);
 int runCompact(CliContext& ctx, const QStringList& args);
 int runBackup(CliContext& ctx, const QStringList& args);
 int runSudoku(CliContext& ctx, const QStringList& args);
+int runCalendar(CliContext& ctx, const QStringList& args);
 // The print page of a voucher list, as the program's print window shows it.
 QString PrintPageFor(CliContext& ctx, const CWBQDoc& doc, const QString& caption,
                      const VoucherListResult& list);

@@ -51,6 +51,8 @@ const char* const Usage =
     "  compact FILE                Datenbasis reorganisieren (komprimieren)\n"
     "  backup FILE [--anonymise]   komprimierte Sicherungskopie anlegen (Pfad\n"
     "                              auf der Standardausgabe)\n"
+    "  calendar FILE --month JJJJ.MM [--account NUMMER] [--sums]\n"
+    "                              Monatskalender der Belege\n"
     "  sudoku [--seed N]           ein Sudoku und seine Lösung (je 81 Zeichen)\n"
     "Befehle, die eine Datenbasis öffnen, lesen das Passwort aus der ersten Zeile\n"
     "der Standardeingabe.\n"
@@ -123,6 +125,8 @@ int main(int argc, char* argv[]) {
         rc = wbq::cli::runBackup(ctx, args);
     else if (command == QLatin1String("sudoku"))
         rc = wbq::cli::runSudoku(ctx, args);
+    else if (command == QLatin1String("calendar"))
+        rc = wbq::cli::runCalendar(ctx, args);
     else
         std::fprintf(stderr, "Unbekannter Befehl: %s\n\n%s", qPrintable(command), Usage);
 
