@@ -1,5 +1,8 @@
 #include "GuiTestEnvironment.h"
 #include "app/AppCore.h"
+#include "calendar/CalNaviDlg.h"
+#include "calendar/CalendarDlg.h"
+#include "calendar/CalendarView.h"
 #include "data/DbError.h"
 #include "data/Schema.h"
 #include "dialogs/LogonDlg.h"
@@ -37,6 +40,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QTextBrowser>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -480,7 +484,7 @@ TEST_F(DocumentWindowTest, CommandsAreEnabledByTheirRules) {
         {ID_CRON, false, true, true},
         {ID_BUDGET, false, false, false},
         {ID_REFRESH, false, true, true},
-        {ID_CALENDAR, false, false, false},
+        {ID_CALENDAR, false, true, true},
         {ID_CHARTS, false, false, false},
         {ID_NAVI_DATE, false, true, true},
         {ID_NAVI_KIND, false, true, true},
@@ -784,4 +788,54 @@ TEST_F(DocumentWindowTest, ReorganisingAnOpenFileClosesAndReopensIt) {
     const QString shown = prompter.texts().last();
     EXPECT_TRUE(shown.startsWith("Sicherungskopie erstellt...\n")) << shown.toStdString();
     EXPECT_TRUE(shown.contains("/Sicherungen/haus_20240515_103000Sik.wbq")) << shown.toStdString();
+}
+
+TEST_F(DocumentWindowTest, TheCalendarShowsTheMonthAndFollowsItsBar) {
+    const QString file = dataFile("haus.wbq");
+    {
+        auto db = Database::open(file, core->log(), clock);
+        const qint64 giro = db->appendRow("ACCOUNTS", {{"KTNR", "100"}, {"BLZ", "1"}});
+        const qint64 food = db->appendRow("KIND", {{"KNAME", "Lebensmittel"}, {"INCOME", 0}});
+        for (const QDate& day : {QDate(2024, 5, 15), QDate(2024, 5, 15), QDate(2024, 4, 2)})
+            db->appendRow("VOUCHER", {{"KIND_ID", food},
+                                      {"ACCOUNT_ID", giro},
+                                      {"INCOME", 0},
+                                      {"BUDAT", QDateTime(day, QTime(8, 0))},
+                                      {"AMOUNT", 12.5},
+                                      {"REM", "Markt"}});
+    }
+    logOnWith("Geheim");
+    ASSERT_TRUE(app->openDocument(file));
+    CChildFrame* child = frame()->activeChild();
+    command(ID_CALENDAR)->trigger();
+    QPointer<CCalendarDlg> first = child->calendar();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->windowTitle(), QStringLiteral("haus.wbq - Kalenderansicht"));
+    CCalendarView* view = first->view();
+    EXPECT_EQ(view->navigation()->title()->text(), QStringLiteral("Mai 2024"));
+    QTableWidget* grid = view->grid();
+    // May 2024: Monday 29 April to Sunday 2 June, five weeks; the 15th (a
+    // Wednesday, week 20) has two vouchers
+    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("18"));
+    EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral(" 29."));
+    int wednesday = -1;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (grid->item(r, 0)->text() == QLatin1String("20"))
+            wednesday = r;
+    ASSERT_GE(wednesday, 0);
+    EXPECT_EQ(grid->item(wednesday + 1, 3)->text(), QStringLiteral("-12.50"));
+    EXPECT_EQ(grid->item(wednesday + 2, 3)->text(), QStringLiteral("-12.50"));
+    EXPECT_EQ(grid->item(wednesday + 1, 3)->toolTip(), QStringLiteral("Markt"));
+    EXPECT_EQ(grid->item(wednesday + 1, 3)->foreground().color(), QColor(204, 0, 0));
+    const int rows = grid->rowCount();
+    first->sumRowsAction()->trigger();
+    EXPECT_EQ(grid->rowCount(), rows + 5); // a "Sum" row per week
+    view->navigation()->previousMonth();
+    EXPECT_EQ(view->navigation()->title()->text(), QStringLiteral("April 2024"));
+    // a second calendar of the window replaces the first
+    command(ID_CALENDAR)->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(first);
+    ASSERT_NE(child->calendar(), nullptr);
+    child->calendar()->close();
 }

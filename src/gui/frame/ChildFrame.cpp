@@ -6,6 +6,7 @@
 #include "app/AppCore.h"
 #include "app/Clock.h"
 #include "app/GuiContext.h"
+#include "calendar/CalendarDlg.h"
 #include "data/DbError.h"
 #include "data/DocumentHooks.h"
 #include "data/ErrorReport.h"
@@ -205,6 +206,10 @@ int CChildFrame::helpContextOfFocus() const {
     return 0;
 }
 
+CCalendarDlg* CChildFrame::calendar() const {
+    return calendar_;
+}
+
 bool CChildFrame::handles(int id) {
     switch (id) {
     case ID_BUDGET_PANE:
@@ -219,6 +224,7 @@ bool CChildFrame::handles(int id) {
     case ID_VOUCHERS_OF_KIND:
     case ID_FILE_PRINT:
     case ID_FILE_PRINT_PREVIEW:
+    case ID_CALENDAR:
     case ID_NEXT_PANE:
     case ID_PREV_PANE:
         return true;
@@ -261,6 +267,13 @@ bool CChildFrame::onCommand(int id) {
     case ID_NEXT_PANE:
     case ID_PREV_PANE:
         focusNextPane(id == ID_NEXT_PANE);
+        return true;
+    case ID_CALENDAR:
+        // one calendar per document window: a new one replaces the old
+        if (calendar_)
+            calendar_->close();
+        calendar_ = new CCalendarDlg(context_, document_, this);
+        calendar_->show();
         return true;
     default:
         return false;

@@ -5,6 +5,7 @@
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QMap>
+#include <QPointer>
 
 class QLabel;
 
@@ -17,6 +18,7 @@ namespace wbq::gui {
 struct GuiContext;
 class CWBQMessageBar;
 class CWBQView;
+class CCalendarDlg;
 class CNaviView;
 
 // The window of one open data file: the voucher list in the centre, the
@@ -53,6 +55,7 @@ public:
     void setCaptionAddition(const QString& addition);
     QString captionMarkup() const;
     const QString& caption() const { return caption_; }
+    CCalendarDlg* calendar() const;
     void setPaneCaption(int paneId, const QString& caption);
 
     QDockWidget* pane(int paneId) const { return panes_.value(paneId); }
@@ -92,6 +95,7 @@ private:
     QMap<int, QDockWidget*> panes_;
     bool sized_ = false;
     QString caption_;
+    QPointer<CCalendarDlg> calendar_;
     Balance balance_;
 };
 
