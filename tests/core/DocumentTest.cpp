@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <sodium.h>
 
 using namespace wbq;
 using wbq::test::TestEnvironment;
@@ -233,4 +234,28 @@ TEST(BackupCopyPathTest, ReplacesTheExtensionOfTheFileNameOnly) {
     EXPECT_EQ(CWBQDoc::backupCopyPath("/home/anna/haus.wbq"), "/home/anna/haus.sik");
     EXPECT_EQ(CWBQDoc::backupCopyPath("/home/anna/haus.2024.wbq"), "/home/anna/haus.2024.sik");
     EXPECT_EQ(CWBQDoc::backupCopyPath("/home/anna.b/haus"), "/home/anna.b/haus.sik");
+}
+
+TEST_F(DocumentTest, AnOlderHashOpensAndIsReplacedWithTodaysParameters) {
+    const QString file = newDataFile("alt.wbq");
+    EXPECT_FALSE(PasswordNeedsRehash(idValue(file, "PASSWORD")));
+    EXPECT_TRUE(idValue(file, "PASSWORD").startsWith("$argon2id$v=19$m=19456,t=2,p=1$"));
+    // a hash with libsodium's 64 MiB interactive preset, as written before
+    ASSERT_EQ(sodium_init() >= 0, true);
+    char old[crypto_pwhash_STRBYTES];
+    ASSERT_EQ(crypto_pwhash_str(old, "Geheim", 6, crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                crypto_pwhash_MEMLIMIT_INTERACTIVE),
+              0);
+    connect(file)->execute("UPDATE IDVALUES SET IDVAL=? WHERE ID='PASSWORD'",
+                           {QString::fromLatin1(old)});
+    EXPECT_TRUE(PasswordNeedsRehash(QString::fromLatin1(old)));
+    EXPECT_FALSE(open(file, "geheim")); // a wrong password still fails
+    doc.reset();
+    EXPECT_EQ(idValue(file, "PASSWORD"), QString::fromLatin1(old));
+    EXPECT_TRUE(open(file, "Geheim"));
+    doc.reset();
+    const QString now = idValue(file, "PASSWORD");
+    EXPECT_NE(now, QString::fromLatin1(old));
+    EXPECT_TRUE(now.startsWith("$argon2id$v=19$m=19456,t=2,p=1$"));
+    EXPECT_TRUE(VerifyPassword(now, "Geheim"));
 }

@@ -71,9 +71,10 @@ TEST_F(StartupTest, TheMainWindowShowsItsCommandsAndPanes) {
 
     // without a document the document commands are off; so is everything not built yet
     for (int id : {ID_CHANGE_PASSWORD, ID_DELETE_ALL, ID_BUDGET_PANE, ID_FILE_CLOSE, ID_WINDOW_LIST,
-                   ID_TAB_CLOSE_OTHERS, ID_INCOME, ID_SUDOKU})
+                   ID_TAB_CLOSE_OTHERS, ID_INCOME, ID_BUDGET})
         EXPECT_FALSE(commands.action(id)->isEnabled()) << id;
-    for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_OPTIONS, ID_UPDATE, ID_APP_ABOUT, ID_HELP})
+    for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_OPTIONS, ID_UPDATE, ID_APP_ABOUT, ID_HELP,
+                   ID_SUDOKU, ID_REORGANIZE, ID_BACKUP})
         EXPECT_TRUE(commands.action(id)->isEnabled()) << id;
 }
 

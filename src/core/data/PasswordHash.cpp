@@ -33,10 +33,19 @@ QString HashPassword(const QString& password) {
     ensureSodium();
     const QByteArray utf8 = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, utf8.constData(), utf8.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    if (crypto_pwhash_str(out, utf8.constData(), utf8.size(), PasswordOpsLimit, PasswordMemLimit) !=
+        0)
         throw std::runtime_error("out of memory while hashing the password");
     return QString::fromLatin1(out);
+}
+
+bool PasswordNeedsRehash(const QString& stored) {
+    if (!IsPasswordHash(stored))
+        return true;
+    ensureSodium();
+    const QByteArray hash = stored.toLatin1();
+    return crypto_pwhash_str_needs_rehash(hash.constData(), PasswordOpsLimit, PasswordMemLimit) !=
+           0;
 }
 
 bool IsPasswordHash(const QString& stored) {

@@ -133,12 +133,7 @@ QVariant Statement::value(int column) const {
     default: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
         const QString s = QString::fromUtf8(text, sqlite3_column_bytes(stmt_, column));
-        if (dateColumn_.empty())
-            dateColumn_.assign(size_t(columnCount()), -1);
-        signed char& isDate = dateColumn_[size_t(column)];
-        if (isDate < 0)
-            isDate = isDateTimeType(declaredType(column)) ? 1 : 0;
-        if (isDate) {
+        if (isDateColumn(column)) {
             const QDateTime dt = parseDbDateTime(s);
             if (dt.isValid())
                 return QVariant(dt);

@@ -166,8 +166,9 @@ bool CWBQDoc::logon() {
         prompter_.error(QStringLiteral("Passwort ungültig !!!"));
         return false;
     }
-    if (!IsPasswordHash(password_)) {
-        // A password stored as typed by an older program is replaced by its hash.
+    if (PasswordNeedsRehash(password_)) {
+        // A password stored as typed by an older program, or hashed with
+        // older parameters, is replaced by a hash with today's.
         password_ = HashPassword(input->password);
         setIdValue(QStringLiteral("PASSWORD"), password_);
     }
