@@ -1,0 +1,107 @@
+#include "exchange/CsvReader.h"
+
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+using namespace wbq;
+
+TEST(CsvReaderTest, RecordsAreReadAsCsvDoes) {
+    struct Case {
+        const char* what;
+        QString text;
+        QChar separator;
+        QChar quote;
+        int skip;
+        QList<QStringList> records;
+        QList<int> lines;
+    };
+    const QChar dq('"');
+    const Case cases[] = {
+        {"a quoted separator stays in its field",
+         "05.03.2024;\"Miete; Wohnung\";\"-1.234,56\"\n",
+         ';',
+         dq,
+         0,
+         {{"05.03.2024", "Miete; Wohnung", "-1.234,56"}},
+         {1}},
+        {"a record broken over lines inside quotes is one record",
+         "01.02.2024;\"Zeile eins\r\nZeile zwei\";-5,00\r\n02.02.2024;x;1",
+         ';',
+         dq,
+         0,
+         {{"01.02.2024", "Zeile eins\nZeile zwei", "-5,00"}, {"02.02.2024", "x", "1"}},
+         {1, 3}},
+        {"a doubled quote is one",
+         "\"Sag \"\"Hallo\"\"\",2",
+         ',',
+         dq,
+         0,
+         {{"Sag \"Hallo\"", "2"}},
+         {1}},
+        {"lines before the table and empty lines are left out",
+         "Konto;123\nZeitraum;Mai\n\nDatum;Betrag\n01.05.2024;3\n\n",
+         ';',
+         dq,
+         3,
+         {{"Datum", "Betrag"}, {"01.05.2024", "3"}},
+         {4, 5}},
+        {"without a quote character quotes are text",
+         "a;\"b;c\"",
+         ';',
+         QChar(),
+         0,
+         {{"a", "\"b", "c\""}},
+         {1}},
+        {"trailing separators give empty fields, blanks are trimmed",
+         " 1 ;  x  ;\n",
+         ';',
+         dq,
+         0,
+         {{"1", "x", ""}},
+         {1}},
+        {"a tab separator", "1\t\"a\tb\"\t3", '\t', dq, 0, {{"1", "a\tb", "3"}}, {1}},
+    };
+    for (const Case& c : cases) {
+        const QList<CsvRecord> records = ReadCsvRecords(c.text, c.separator, c.quote, c.skip);
+        ASSERT_EQ(records.size(), c.records.size()) << c.what;
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            EXPECT_EQ(records[i].fields, c.records[i]) << c.what;
+            EXPECT_EQ(records[i].line, c.lines[i]) << c.what;
+        }
+    }
+}
+
+TEST(CsvReaderTest, UmlautsComeOutRightInBothEncodings) {
+    EXPECT_EQ(DecodeStatementText("\xEF\xBB\xBFM\xC3\xBCller \xE2\x82\xAC"),
+              QStringLiteral("Müller €"));
+    EXPECT_EQ(DecodeStatementText("M\xC3\xBCller"), QStringLiteral("Müller"));
+    EXPECT_EQ(DecodeStatementText("M\xFCller \x80 Stra\xDF"
+                                  "e"),
+              QStringLiteral("Müller € Straße"));
+}
+
+TEST(CsvReaderTest, BookingDates) {
+    struct Case {
+        const char* text;
+        QDate date; // invalid: unreadable
+    };
+    const Case cases[] = {
+        {"05.03.2024", {2024, 3, 5}},
+        {"5.3.24", {2024, 3, 5}},
+        {"1.2.2020", {2020, 2, 1}},
+        {"05.03.2024 10:00", {2024, 3, 5}},
+        {"2024-03-05", {2024, 3, 5}},
+        {"2024-03-05T08:00:00", {2024, 3, 5}},
+        {"31.02.2024", {}},
+        {"05.03", {}},
+        {"05-03-2024", {}},
+        {"", {}},
+        {"Datum", {}},
+        {"05.03.1899", {}},
+    };
+    for (const Case& c : cases) {
+        const auto date = ReadImportDate(QString::fromUtf8(c.text));
+        EXPECT_EQ(date.value_or(QDate()), c.date) << c.text;
+    }
+}
