@@ -93,6 +93,7 @@ int runCompact(CliContext& ctx, const QStringList& args);
 int runBackup(CliContext& ctx, const QStringList& args);
 int runSudoku(CliContext& ctx, const QStringList& args);
 int runCalendar(CliContext& ctx, const QStringList& args);
+int runImportCsv(CliContext& ctx, const QStringList& args);
 // The print page of a voucher list, as the program's print window shows it.
 QString PrintPageFor(CliContext& ctx, const CWBQDoc& doc, const QString& caption,
                      const VoucherListResult& list);

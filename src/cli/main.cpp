@@ -48,6 +48,10 @@ const char* const Usage =
     "                              Belege exportieren (ohne Auswahl: alle)\n"
     "  print FILE --out PFAD.html|PFAD.pdf [Auswahl wie bei vouchers]\n"
     "                              Druckseite der Belegliste schreiben\n"
+    "  import-csv FILE --account NUMMER --csv PFAD [--separator semicolon|comma|tab|pipe]\n"
+    "       [--quote double|single|none] [--skip N] [--date-col N] [--amount-col N]\n"
+    "       [--rem1 N] [--rem2 N] [--save-settings] [--kind NAME] [--duplicate yes|no]\n"
+    "       [--dry-run]              Kontoauszug einlesen und buchen\n"
     "  compact FILE                Datenbasis reorganisieren (komprimieren)\n"
     "  backup FILE [--anonymise]   komprimierte Sicherungskopie anlegen (Pfad\n"
     "                              auf der Standardausgabe)\n"
@@ -127,6 +131,8 @@ int main(int argc, char* argv[]) {
         rc = wbq::cli::runSudoku(ctx, args);
     else if (command == QLatin1String("calendar"))
         rc = wbq::cli::runCalendar(ctx, args);
+    else if (command == QLatin1String("import-csv"))
+        rc = wbq::cli::runImportCsv(ctx, args);
     else
         std::fprintf(stderr, "Unbekannter Befehl: %s\n\n%s", qPrintable(command), Usage);
 

@@ -1,6 +1,7 @@
 #include "TestEnvironment.h"
 #include "data/SqlValues.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
@@ -445,7 +446,8 @@ TEST_F(CliTest, CompactBackupAndSudoku) {
     r = run({"backup", file, "--anonymise"});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QString copy = r.out.trimmed();
-    EXPECT_TRUE(copy.startsWith(path("data/Pellmore Systems/WBQ/Sicherungen/Haus_"))) << copy.toStdString();
+    EXPECT_TRUE(copy.startsWith(path("data/Pellmore Systems/WBQ/Sicherungen/Haus_")))
+        << copy.toStdString();
     EXPECT_TRUE(copy.endsWith("Sik.wbq"));
     EXPECT_TRUE(r.err.contains("-> Ja"));
     EXPECT_EQ(GetSqlCount(*connect(copy), "*", "KIND", "KNAME<>CAST(ID AS TEXT)"), 0);
@@ -458,4 +460,52 @@ TEST_F(CliTest, CompactBackupAndSudoku) {
     EXPECT_EQ(lines[0].size(), 81);
     EXPECT_EQ(lines[1].size(), 81);
     EXPECT_EQ(run({"sudoku", "--seed", "7"}).out, r.out); // the same seed, the same puzzle
+}
+
+TEST_F(CliTest, ImportCsvReadsAStatementAndBooksItInOneRun) {
+    const QString file = newDataFile("haus.wbq");
+    for (const QStringList& setup :
+         {QStringList{"add-account", file, "--number", "DE89 3704 0044 0532 0130 00", "--bank-code",
+                      "1"},
+          QStringList{"add-kind", file, "--name", "Einkauf", "--expense"}})
+        ASSERT_EQ(run(setup, "Geheim\n").exitCode, 0);
+    // a statement in the shape German banks write: Windows-1252, metadata,
+    // a quoted separator, a text broken over two lines, a footer line
+    QFile csv(path("auszug.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write("Kontoauszug;Girokonto\r\n"
+              "Zeitraum;01.05.2024 - 31.05.2024\r\n"
+              "Buchungstag;Empf\xe4nger;Verwendungszweck;Betrag\r\n"
+              "02.05.2024;\"M\xfcller; B\xe4"
+              "ckerei\";\"Br\xf6tchen\nund Kuchen\";-12,50\r\n"
+              "03.05.2024;Markt;Obst;\"-1.234,56\"\r\n"
+              "03.05.2024;Markt;Obst;-1.234,56\r\n"
+              "Kontostand;;;\r\n");
+    csv.close();
+    const QStringList import{"import-csv",   file,
+                             "--account",    "DE89370400440532013000",
+                             "--csv",        path("auszug.csv"),
+                             "--skip",       "3",
+                             "--date-col",   "1",
+                             "--amount-col", "4",
+                             "--rem1",       "2",
+                             "--rem2",       "3"};
+    Result r = run(import + QStringList{"--dry-run", "--save-settings"}, "Geheim\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("3 Belege eingelesen... (1 Zeilen ausgelassen)"))
+        << r.err.toStdString();
+    EXPECT_EQ(r.out, "02.05.2024\t-12.50\tMüller; Bäckerei Brötchen und Kuchen\t\n"
+                     "03.05.2024\t-1234.56\tMarkt Obst\t\n"
+                     "03.05.2024\t-1234.56\tMarkt Obst\t\n");
+    // the saved settings serve the next run; the second "Markt" row is a
+    // duplicate of the first within the same run and is asked for
+    r = run({"import-csv", file, "--account", "DE89370400440532013000", "--csv", path("auszug.csv"),
+             "--kind", "einkauf"},
+            "Geheim\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err.count("Ein gleicher Buchungsbetrag"), 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("2 Belege von 3 importiert..."));
+    auto db = connect(file);
+    EXPECT_EQ(GetSqlValue(*db, "AMOUNT", "VOUCHER", "REM LIKE 'Müller%'"), QVariant(12.5));
+    EXPECT_EQ(GetSqlCount(*db, "*", "VOUCHER", "INCOME=0 AND KIND_ID>0"), 2);
 }

@@ -1,0 +1,135 @@
+#include "CsvImport.h"
+
+#include "CsvReader.h"
+#include "app/Clock.h"
+#include "data/Amount.h"
+#include "data/SqlValues.h"
+#include "data/TextRules.h"
+
+#include <algorithm>
+
+namespace wbq {
+
+std::optional<ImportSettings> LoadImportSettings(Database& db, qint64 accountId) {
+    Statement st = db.ExecSql(QStringLiteral("SELECT FRMT, SEPARATOR, CLIPPER, SKIP_LINES, BUDAT, "
+                                             "AMOUNT, REM1, REM2 FROM IMP WHERE ACCOUNT_ID=?"),
+                              {accountId});
+    if (st.eof())
+        return std::nullopt;
+    ImportSettings s;
+    s.format = st.value(0).toInt();
+    const QString separator = st.value(1).toString();
+    if (!separator.isEmpty())
+        s.separator = separator.at(0);
+    const QString quote = st.value(2).toString();
+    s.quote = quote.isEmpty() ? QChar() : quote.at(0);
+    s.skipLines = std::max(0, st.value(3).toInt());
+    s.dateColumn = st.value(4).toInt();
+    s.amountColumn = st.value(5).toInt();
+    s.remark1 = st.value(6).toInt();
+    s.remark2 = st.value(7).toInt();
+    return s;
+}
+
+void SaveImportSettings(Database& db, qint64 accountId, const ImportSettings& s) {
+    Transaction tx(db);
+    db.ExecSql(QStringLiteral("DELETE FROM IMP WHERE ACCOUNT_ID=?"), {accountId});
+    db.appendRow(QStringLiteral("IMP"),
+                 {{QStringLiteral("ACCOUNT_ID"), accountId},
+                  {QStringLiteral("FRMT"), s.format},
+                  {QStringLiteral("SEPARATOR"), QString(s.separator)},
+                  {QStringLiteral("CLIPPER"), s.quote.isNull() ? QString() : QString(s.quote)},
+                  {QStringLiteral("SKIP_LINES"), s.skipLines},
+                  {QStringLiteral("BUDAT"), s.dateColumn},
+                  {QStringLiteral("AMOUNT"), s.amountColumn},
+                  {QStringLiteral("REM1"), s.remark1},
+                  {QStringLiteral("REM2"), s.remark2}});
+    tx.commit();
+}
+
+namespace {
+
+// One line of at most 250 characters without control characters.
+QString oneLine(const QString& text) {
+    QString line;
+    line.reserve(text.size());
+    for (const QChar c : text)
+        line += c.category() == QChar::Other_Control ? QLatin1Char(' ') : c;
+    return line.simplified().left(RemarkLength);
+}
+
+} // namespace
+
+ImportReadResult ReadStatement(const QByteArray& bytes, const ImportSettings& s) {
+    ImportReadResult result;
+    const int needed = std::max({s.dateColumn, s.amountColumn, s.remark1, s.remark2});
+    const auto field = [](const CsvRecord& r, int column) {
+        return column >= 1 && column <= r.fields.size() ? r.fields.at(column - 1) : QString();
+    };
+    for (const CsvRecord& r :
+         ReadCsvRecords(DecodeStatementText(bytes), s.separator, s.quote, s.skipLines)) {
+        if (r.fields.size() < needed) {
+            ++result.leftOut;
+            continue;
+        }
+        ImportRow row;
+        row.line = r.line;
+        row.dateText = field(r, s.dateColumn);
+        row.amountText = field(r, s.amountColumn);
+        row.date = ReadImportDate(row.dateText);
+        row.cents = ReadAmountCents(row.amountText);
+        if (!row.date && !row.cents) {
+            ++result.leftOut; // a heading, a note or a balance line without a booking date
+            continue;
+        }
+        QString remark = field(r, s.remark1);
+        if (s.remark2 > 0)
+            remark += QLatin1Char(' ') + field(r, s.remark2);
+        row.remark = oneLine(remark);
+        result.rows << row;
+    }
+    return result;
+}
+
+ImportBookResult BookImport(Database& db, const Clock& clock, qint64 accountId,
+                            const QList<ImportRow>& rows,
+                            const std::function<bool(const QString&)>& confirmDuplicate) {
+    ImportBookResult result;
+    result.rows = int(rows.size());
+    const QDateTime now = clock.now();
+    Transaction tx(db);
+    for (const ImportRow& row : rows) {
+        if (!row.bookable())
+            continue;
+        const double amount = CentsToAmount(std::llabs(*row.cents));
+        // the same kind, day and amount, also among the rows booked in this run
+        const long same =
+            GetSqlCount(db, QStringLiteral("ID"), QStringLiteral("VOUCHER"),
+                        QStringLiteral("KIND_ID=? AND date(BUDAT)=date(?) AND abs(AMOUNT-?)<0.005"),
+                        {row.kindId, QDateTime(*row.date, QTime(0, 0)), amount});
+        if (same > 0 &&
+            !(confirmDuplicate &&
+              confirmDuplicate(QStringLiteral("Ein gleicher Buchungsbetrag zu diesem Datum ist "
+                                              "bereits vorhanden !!!\n(%1, %2, %3)\nDennoch "
+                                              "importieren?")
+                                   .arg(row.kindName,
+                                        row.date->toString(QStringLiteral("dd.MM.yyyy")),
+                                        QString::asprintf("%.2f", CentsToAmount(*row.cents))))))
+            continue;
+        db.appendRow(
+            QStringLiteral("VOUCHER"),
+            {{QStringLiteral("CREDAT"), now},
+             {QStringLiteral("KIND_ID"), row.kindId},
+             {QStringLiteral("ACCOUNT_ID"), accountId},
+             {QStringLiteral("BUDAT"), QDateTime(*row.date, QTime(0, 0))},
+             {QStringLiteral("INCOME"), row.income},
+             {QStringLiteral("AMOUNT"), amount},
+             {QStringLiteral("SPEZIAL"), 0},
+             {QStringLiteral("REM"), row.remark.isEmpty() ? QVariant() : QVariant(row.remark)}});
+        ++result.imported;
+    }
+    tx.commit();
+    return result;
+}
+
+} // namespace wbq

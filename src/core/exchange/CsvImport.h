@@ -1,0 +1,69 @@
+#pragma once
+
+#include "data/Database.h"
+
+#include <QDate>
+#include <QList>
+#include <functional>
+#include <optional>
+
+namespace wbq {
+
+class Clock;
+
+// How the statements of one account are read (table IMP).
+struct ImportSettings {
+    int format = 0; // 0 = CSV
+    QChar separator = QLatin1Char(';');
+    QChar quote = QLatin1Char('"'); // QChar(): none
+    int skipLines = 0;
+    int dateColumn = 0; // 1-based; 0 = none
+    int amountColumn = 0;
+    int remark1 = 0;
+    int remark2 = 0;
+};
+
+// The account's settings; nullopt when it has none. Throws DbError.
+std::optional<ImportSettings> LoadImportSettings(Database& db, qint64 accountId);
+// Replaces the account's settings in one transaction. Throws DbError.
+void SaveImportSettings(Database& db, qint64 accountId, const ImportSettings& settings);
+
+// One line of a statement as read.
+struct ImportRow {
+    int line = 0;                // where the record starts in the file
+    std::optional<QDate> date;   // nullopt: "ungültiges Datumsformat"
+    std::optional<qint64> cents; // signed; nullopt: no amount
+    QString dateText;
+    QString amountText;
+    QString remark;     // remark 1, a blank, remark 2; one line, at most 250 characters
+    qint64 kindId = -1; // assigned by the user or a rule
+    QString kindName;
+    int income = -1; // the kind's direction
+    bool bookable() const {
+        return date && cents && *cents != 0 && kindId > 0 && (income == 0 || income == 1);
+    }
+};
+
+struct ImportReadResult {
+    QList<ImportRow> rows;
+    int leftOut = 0; // records that are no vouchers: too few fields, neither date nor amount
+};
+
+// Reads a statement file's bytes with the settings. Every value is only
+// text here; nothing is booked.
+ImportReadResult ReadStatement(const QByteArray& bytes, const ImportSettings& settings);
+
+struct ImportBookResult {
+    int imported = 0;
+    int rows = 0;
+};
+
+// Books every bookable row on the account in one transaction: all of it or
+// nothing. A voucher of the same kind, day and amount (also one booked
+// earlier in this run) asks 'confirmDuplicate' first; No skips the row.
+// Throws DbError after rolling back.
+ImportBookResult BookImport(Database& db, const Clock& clock, qint64 accountId,
+                            const QList<ImportRow>& rows,
+                            const std::function<bool(const QString& question)>& confirmDuplicate);
+
+} // namespace wbq
