@@ -493,7 +493,7 @@ TEST_F(DocumentWindowTest, CommandsAreEnabledByTheirRules) {
         {ID_HISTORY_PANE, false, true, true},
         {ID_CHANGE_PASSWORD, false, true, true},
         {ID_EXPORT, false, true, true},
-        {ID_IMPORT, false, false, false},
+        {ID_IMPORT, false, true, true},
         {ID_MOVE_VOUCHERS, false, true, true},
         {ID_TRANSFER, false, false, true}, // more than one account
         {ID_DELETE_ALL, false, true, true},

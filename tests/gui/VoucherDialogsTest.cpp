@@ -1,6 +1,7 @@
 #include "GuiTestEnvironment.h"
 #include "data/Schema.h"
 #include "data/SqlValues.h"
+#include "exchange/ImportDlg.h"
 #include "extras/CalcDlg.h"
 #include "extras/CalculatorCtrl.h"
 #include "standing/CronDlg.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -312,4 +314,57 @@ TEST_F(VoucherDialogsTest, StandingOrderMaintenance) {
     EXPECT_TRUE(dlg.sequenceButton(CronQuarterly)->isChecked());
     EXPECT_EQ(dlg.monthSpin()->value(), 3);
     EXPECT_EQ(dlg.kindList()->selectedId(), food);
+}
+
+TEST_F(VoucherDialogsTest, AStatementIsReadKindsAssignedAndBookedOnce) {
+    masterData();
+    QFile csv(path("auszug.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write("Buchungstag;Text;Betrag\n02.05.2024;\"B\xe4"
+              "cker; Markt\";-12,50\n"
+              "31.02.2024;kaputt;-1,00\n03.05.2024;Lohn;2.000,00\n");
+    csv.close();
+    CImportDlg dlg(*context, *db, giro, nullptr);
+    ASSERT_TRUE(dlg.start());
+    dlg.fileEdit()->setText(path("auszug.csv"));
+    dlg.readFile();
+    EXPECT_EQ(prompter.texts().last(), QStringLiteral("Spaltenzuordnung Zeile 1 ungültig !!!"));
+    // the column numbers are typed into the assignment list
+    dlg.columnList()->setCurrentItem(dlg.columnList()->topLevelItem(0));
+    QKeyEvent one(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, "1");
+    QApplication::sendEvent(dlg.columnList(), &one);
+    dlg.setColumn(1, 3);
+    dlg.setColumn(2, 2);
+    dlg.skipSpin()->setValue(1);
+    dlg.quoteList()->setCurrentIndex(1); // "Daten"
+    dlg.saveSettings();
+    EXPECT_EQ(prompter.texts().last(), QStringLiteral("Einstellungen gespeichert..."));
+    dlg.readFile();
+    EXPECT_EQ(prompter.texts().last(), QStringLiteral("3 Belege eingelesen..."));
+    ASSERT_EQ(dlg.grid()->rowCount(), 3);
+    EXPECT_EQ(dlg.grid()->item(0, 4)->text(), QStringLiteral("Bäcker; Markt"));
+    EXPECT_EQ(dlg.grid()->item(1, 1)->toolTip(), QStringLiteral("ungültiges Datumsformat"));
+    // a kind for the first two rows; the third stays without one
+    dlg.grid()->selectRow(0);
+    dlg.grid()->selectionModel()->select(dlg.grid()->model()->index(1, 0),
+                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    dlg.assignKind(food, "Lebensmittel", 0);
+    EXPECT_EQ(dlg.grid()->item(0, 2)->text(), QStringLiteral("Lebensmittel"));
+    EXPECT_TRUE(dlg.grid()->selectionModel()->isRowSelected(2, {})); // the next row
+    dlg.book();
+    EXPECT_EQ(prompter.texts().last(), QStringLiteral("1 Belege von 3 importiert..."));
+    EXPECT_TRUE(dlg.imported());
+    EXPECT_EQ(vouchers("REM='Bäcker; Markt' AND AMOUNT=12.5 AND INCOME=0"), 1);
+    // booking again asks about the duplicate; No books nothing
+    prompter.answers = {PromptAnswer::No};
+    dlg.book();
+    EXPECT_TRUE(prompter.texts().contains(
+        "Ein gleicher Buchungsbetrag zu diesem Datum ist bereits vorhanden !!!\n"
+        "(Lebensmittel, 02.05.2024, -12.50)\nDennoch importieren?"));
+    EXPECT_EQ(prompter.texts().last(), QStringLiteral("0 Belege von 3 importiert..."));
+    // the settings are there for the next statement of this account
+    CImportDlg again(*context, *db, giro, nullptr);
+    ASSERT_TRUE(again.start());
+    EXPECT_EQ(again.columnList()->topLevelItem(0)->text(0), QStringLiteral("1"));
+    EXPECT_EQ(again.skipSpin()->value(), 1);
 }

@@ -5,6 +5,7 @@
 #include "dialogs/LogonDlg.h"
 #include "dialogs/StartTipDlg.h"
 #include "exchange/ExportDlg.h"
+#include "exchange/ImportDlg.h"
 #include "frame/ChildFrame.h"
 #include "frame/Commands.h"
 #include "frame/WaitCursor.h"
@@ -19,6 +20,7 @@
 #include "standing/CronExecDlg.h"
 #include "vouchers/InOutDlg.h"
 #include "vouchers/SearchDlg.h"
+#include "vouchers/SelKtnrDlg.h"
 #include "vouchers/TransDlg.h"
 #include "vouchers/WBQView.h"
 
@@ -89,6 +91,7 @@ bool GuiDocument::handles(int id) {
     case ID_SEARCH:
     case ID_TRANSFER:
     case ID_EXPORT:
+    case ID_IMPORT:
         return true;
     default:
         return false;
@@ -139,6 +142,22 @@ bool GuiDocument::onCommand(int id) {
         frame_->setCaptionAddition(
             QStringLiteral("- (%1 Belege)").arg(frame_->view()->GetListVoucherCount()));
         frame_->navigation()->clearSelection();
+        return true;
+    }
+    case ID_IMPORT: {
+        // the source, the account, then the statement
+        CImpSrcDlg source(context_, dialogParent_);
+        if (source.exec() != QDialog::Accepted || source.source() != 0)
+            return true;
+        CSelKtnrDlg account(context_, *doc_.connection(), dialogParent_);
+        if (!account.start() || account.exec() != QDialog::Accepted || account.accountId() < 0)
+            return true;
+        CImportDlg dlg(context_, *doc_.connection(), account.accountId(), dialogParent_);
+        if (!dlg.start())
+            return true;
+        dlg.exec();
+        if (dlg.imported() && frame_)
+            frame_->refresh(RefreshAll);
         return true;
     }
     case ID_EXPORT: {

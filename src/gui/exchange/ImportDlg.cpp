@@ -1,0 +1,395 @@
+#include "ImportDlg.h"
+
+#include "app/AppCore.h"
+#include "app/GuiContext.h"
+#include "app/Prompter.h"
+#include "data/DbError.h"
+#include "data/ErrorReport.h"
+#include "data/SqlValues.h"
+#include "frame/WaitCursor.h"
+#include "masterdata/DirectionIcons.h"
+#include "vouchers/SelKindDlg.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace wbq::gui {
+
+CImpSrcDlg::CImpSrcDlg(const GuiContext& context, QWidget* parent)
+    : CDialogEx(context, Id, parent) {
+    setObjectName(QStringLiteral("ImpSrcDlg"));
+    setWindowTitle(QStringLiteral("Datenquelle auswählen"));
+    csv_ = new QRadioButton(QStringLiteral("CSV-Datei"), this);
+    auto* wbq = new QRadioButton(QStringLiteral("WBQ-Datenbasis"), this);
+    wbq->setEnabled(false); // the import from another data file comes later
+    csv_->setChecked(true);
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+    connect(ok, &QPushButton::clicked, this, &CImpSrcDlg::accept);
+    connect(cancel, &QPushButton::clicked, this, &CImpSrcDlg::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(csv_);
+    layout->addWidget(wbq);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+}
+
+int CImpSrcDlg::source() const {
+    return csv_->isChecked() ? 0 : 1;
+}
+
+namespace {
+
+const char* const Targets[] = {"Buchungsdatum*", "Betrag*", "Bemerkung1", "Bemerkung2"};
+
+QTableWidgetItem* cell(const QString& text) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+} // namespace
+
+CImportDlg::CImportDlg(const GuiContext& context, Database& db, qint64 accountId, QWidget* parent)
+    : CDialogEx(context, Id, parent), db_(db), accountId_(accountId), file_(new QLineEdit(this)),
+      separator_(new QComboBox(this)), quote_(new QComboBox(this)), skip_(new QSpinBox(this)),
+      columns_(new QTreeWidget(this)), grid_(new QTableWidget(this)) {
+    setObjectName(QStringLiteral("ImportDlg"));
+    for (const auto& [text, code] : {std::pair{"<Semikolon>", 59}, std::pair{"<Komma>", 44},
+                                     std::pair{"<Tabulator>", 9}, std::pair{"<Pipe (|)>", 124}})
+        separator_->addItem(QString::fromUtf8(text), code);
+    for (const auto& [text, code] :
+         {std::pair{"<keiner>", 0}, std::pair{"\"Daten\"", 34}, std::pair{"'Daten'", 39}})
+        quote_->addItem(QString::fromUtf8(text), code);
+    skip_->setRange(0, 999);
+    columns_->setColumnCount(2);
+    columns_->setHeaderLabels({QStringLiteral("Spalte"), QStringLiteral("zuordnen zu")});
+    columns_->setRootIsDecorated(false);
+    for (const char* target : Targets)
+        new QTreeWidgetItem(columns_, {QString(), QString::fromUtf8(target)});
+    columns_->setCurrentItem(columns_->topLevelItem(0));
+    columns_->installEventFilter(this);
+    columns_->setToolTip(QStringLiteral("Spaltennummer mit den Zifferntasten eingeben"));
+
+    auto* browse = new QPushButton(QStringLiteral("..."), this);
+    connect(browse, &QPushButton::clicked, this, &CImportDlg::chooseFile);
+    auto* save = new QPushButton(QStringLiteral("Speichern"), this);
+    connect(save, &QPushButton::clicked, this, &CImportDlg::saveSettings);
+    auto* read = new QPushButton(QStringLiteral("3. Einlesen der Belege"), this);
+    read->setObjectName(QStringLiteral("read"));
+    connect(read, &QPushButton::clicked, this, &CImportDlg::readFile);
+    auto* clear = new QPushButton(QStringLiteral("Löschen"), this);
+    connect(clear, &QPushButton::clicked, this, &CImportDlg::clearRows);
+    auto* assign = new QPushButton(QStringLiteral("Belegarten zuordnen"), this);
+    connect(assign, &QPushButton::clicked, this, &CImportDlg::showKinds);
+    auto* bookButton = new QPushButton(QStringLiteral("5. Belege Importieren"), this);
+    bookButton->setObjectName(QStringLiteral("book"));
+    connect(bookButton, &QPushButton::clicked, this, &CImportDlg::book);
+    auto* close = new QPushButton(QStringLiteral("Schließen"), this);
+    connect(close, &QPushButton::clicked, this, &CImportDlg::reject);
+
+    grid_->setColumnCount(5);
+    grid_->setHorizontalHeaderLabels({QStringLiteral("E/A"), QStringLiteral("Datum"),
+                                      QStringLiteral("Belegart"), QStringLiteral("Betrag"),
+                                      QStringLiteral("Bemerkung")});
+    grid_->horizontalHeaderItem(0)->setToolTip(QStringLiteral("Einnahmen / Ausgaben"));
+    grid_->verticalHeader()->hide();
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->setColumnWidth(0, 30);
+    grid_->setColumnWidth(1, 110);
+    grid_->setColumnWidth(2, 180);
+    grid_->setColumnWidth(3, 90);
+    grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* setKind = new QAction(QStringLiteral("&Belegart festlegen"), grid_);
+    connect(setKind, &QAction::triggered, this, &CImportDlg::showKinds);
+    auto* removeOne = new QAction(QStringLiteral("Beleg &löschen"), grid_);
+    removeOne->setShortcut(QKeySequence::Delete);
+    removeOne->setShortcutContext(Qt::WidgetShortcut);
+    connect(removeOne, &QAction::triggered, this, &CImportDlg::removeRow);
+    grid_->addActions({setKind, removeOne});
+
+    auto* settingsBox = new QGroupBox(QStringLiteral(" 1. Einstellungen "), this);
+    auto* form = new QGridLayout(settingsBox);
+    form->addWidget(new QLabel(QStringLiteral("Trennzeichen (CSV):"), this), 0, 0);
+    form->addWidget(separator_, 0, 1);
+    form->addWidget(new QLabel(QStringLiteral("Feldbegrenzer (CSV):"), this), 1, 0);
+    form->addWidget(quote_, 1, 1);
+    form->addWidget(new QLabel(QStringLiteral("Zeilen überspringen:"), this), 2, 0);
+    form->addWidget(skip_, 2, 1);
+    form->addWidget(columns_, 0, 2, 4, 1);
+    form->addWidget(save, 3, 1);
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(new QLabel(QStringLiteral("2. Datei:"), this));
+    fileRow->addWidget(file_, 1);
+    fileRow->addWidget(browse);
+    fileRow->addWidget(read);
+    auto* gridBox = new QGroupBox(
+        QStringLiteral(
+            " 4. Belegarten zuordnen (nur Belege mit Belegart werden später importiert) "),
+        this);
+    auto* gridLayout = new QVBoxLayout(gridBox);
+    gridLayout->addWidget(grid_);
+    auto* gridButtons = new QHBoxLayout;
+    gridButtons->addWidget(assign);
+    gridButtons->addWidget(clear);
+    gridButtons->addStretch();
+    gridButtons->addWidget(bookButton);
+    gridButtons->addWidget(close);
+    gridLayout->addLayout(gridButtons);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(settingsBox);
+    layout->addLayout(fileRow);
+    layout->addWidget(gridBox, 1);
+    resize(860, 620);
+}
+
+bool CImportDlg::start() {
+    try {
+        if (CountAccounts(db_) == 0) {
+            context().prompter.warning(QStringLiteral("Bitte zuerst mind. ein Konto anlegen !!!"));
+            return false;
+        }
+        const QString label =
+            GetSqlValue(db_,
+                        QStringLiteral("coalesce(ACCOUNT_TEXT(KTNR),'') || ' (' || "
+                                       "coalesce(BLZ,'') || ')'"),
+                        QStringLiteral("ACCOUNTS"), QStringLiteral("ID=?"), {accountId_})
+                .toString();
+        setWindowTitle(QStringLiteral("Import Belege zu Konto %1").arg(label));
+        if (const auto s = LoadImportSettings(db_, accountId_))
+            showSettings(*s);
+    } catch (const DbError& e) {
+        ReportComError(context().prompter, context().app.log(), e, QStringLiteral("ImportDlg"),
+                       __LINE__);
+        return false;
+    }
+    kinds_ = new CSelKindDlg(
+        context(),
+        [this](qint64 id, const QString& name, int income) { assignKind(id, name, income); }, db_,
+        this);
+    return kinds_->start();
+}
+
+void CImportDlg::setColumn(int row, int number) {
+    columns_->topLevelItem(row)->setText(0, number > 0 ? QString::number(number) : QString());
+}
+
+void CImportDlg::showSettings(const ImportSettings& s) {
+    separator_->setCurrentIndex(std::max(0, separator_->findData(int(s.separator.unicode()))));
+    quote_->setCurrentIndex(
+        std::max(0, quote_->findData(s.quote.isNull() ? 0 : int(s.quote.unicode()))));
+    skip_->setValue(s.skipLines);
+    setColumn(0, s.dateColumn);
+    setColumn(1, s.amountColumn);
+    setColumn(2, s.remark1);
+    setColumn(3, s.remark2);
+}
+
+ImportSettings CImportDlg::settings() const {
+    ImportSettings s;
+    s.separator = QChar(separator_->currentData().toInt());
+    const int quote = quote_->currentData().toInt();
+    s.quote = quote ? QChar(quote) : QChar();
+    s.skipLines = skip_->value();
+    s.dateColumn = columns_->topLevelItem(0)->text(0).toInt();
+    s.amountColumn = columns_->topLevelItem(1)->text(0).toInt();
+    s.remark1 = columns_->topLevelItem(2)->text(0).toInt();
+    s.remark2 = columns_->topLevelItem(3)->text(0).toInt();
+    return s;
+}
+
+bool CImportDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == columns_ && event->type() == QEvent::KeyPress) {
+        QTreeWidgetItem* item = columns_->currentItem();
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (item) {
+            QString number = item->text(0);
+            if (key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9) {
+                if (number.size() < 3)
+                    item->setText(0, number + QChar('0' + (key->key() - Qt::Key_0)));
+                return true;
+            }
+            if (key->key() == Qt::Key_Backspace) {
+                number.chop(1);
+                item->setText(0, number);
+                return true;
+            }
+            if (key->key() == Qt::Key_Delete) {
+                item->setText(0, QString());
+                return true;
+            }
+        }
+    }
+    return CDialogEx::eventFilter(watched, event);
+}
+
+void CImportDlg::chooseFile() {
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Datendatei auswählen"), QString(),
+        QStringLiteral("Datendatei (*.csv);;Textdatei (*.txt);;Alle (*.*)"));
+    if (!path.isEmpty())
+        file_->setText(path);
+}
+
+void CImportDlg::saveSettings() {
+    try {
+        SaveImportSettings(db_, accountId_, settings());
+    } catch (const DbError& e) {
+        ReportComError(context().prompter, context().app.log(), e, QStringLiteral("ImportDlg"),
+                       __LINE__);
+        return;
+    }
+    context().prompter.information(QStringLiteral("Einstellungen gespeichert..."),
+                                   QStringLiteral("Informationen"));
+}
+
+void CImportDlg::showRow(int r) {
+    const ImportRow& row = rows_.at(r);
+    static const QList<QIcon> directions = directionIcons();
+    auto* direction = cell(QString());
+    if (row.income == 0 || row.income == 1)
+        direction->setIcon(directions.at(row.income));
+    grid_->setItem(r, 0, direction);
+    auto* date = cell(row.date ? row.date->toString(QStringLiteral("dd.MM.yyyy")) : row.dateText);
+    if (!row.date) {
+        date->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+        date->setToolTip(QStringLiteral("ungültiges Datumsformat"));
+    }
+    grid_->setItem(r, 1, date);
+    grid_->setItem(r, 2, cell(row.kindName));
+    auto* amount =
+        cell(row.cents ? QString::asprintf("%.2f", double(*row.cents) / 100.0) : row.amountText);
+    amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (!row.cents)
+        amount->setToolTip(QStringLiteral("Betrag ungültig"));
+    grid_->setItem(r, 3, amount);
+    auto* remark = new QTableWidgetItem(row.remark);
+    grid_->setItem(r, 4, remark);
+}
+
+void CImportDlg::readFile() {
+    const QString path = file_->text().trimmed();
+    if (path.isEmpty()) {
+        context().prompter.warning(QStringLiteral("Bitte zuerst einen Dateinamen angeben !!!"));
+        return;
+    }
+    const ImportSettings s = settings();
+    const int numbers[] = {s.dateColumn, s.amountColumn, s.remark1, s.remark2};
+    for (int i = 0; i < 4; ++i)
+        if (numbers[i] < 0 || (i < 2 && numbers[i] <= 0)) {
+            context().prompter.warning(
+                QStringLiteral("Spaltenzuordnung Zeile %1 ungültig !!!").arg(i + 1));
+            return;
+        }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ReportFileError(context().prompter, context().app.log(),
+                        QStringLiteral("%1: %2").arg(path, file.errorString()),
+                        QStringLiteral("ImportDlg"), __LINE__);
+        clearRows();
+        return;
+    }
+    WaitCursor wait;
+    const ImportReadResult read = ReadStatement(file.readAll(), s);
+    rows_ = read.rows;
+    grid_->setRowCount(int(rows_.size()));
+    for (int r = 0; r < rows_.size(); ++r)
+        showRow(r);
+    context().prompter.information(
+        read.leftOut > 0
+            ? QStringLiteral("%1 Belege eingelesen...\n(%2 Zeilen ohne Beleg ausgelassen)")
+                  .arg(rows_.size())
+                  .arg(read.leftOut)
+            : QStringLiteral("%1 Belege eingelesen...").arg(rows_.size()),
+        QStringLiteral("Informationen"));
+}
+
+void CImportDlg::clearRows() {
+    rows_.clear();
+    grid_->setRowCount(0);
+}
+
+void CImportDlg::removeRow() {
+    const QModelIndexList selected = grid_->selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        return;
+    const int r = selected.first().row();
+    rows_.removeAt(r);
+    grid_->removeRow(r);
+}
+
+void CImportDlg::showKinds() {
+    if (!kinds_ || rows_.isEmpty())
+        return;
+    kinds_->move(frameGeometry().right() + 5, frameGeometry().top() + 3);
+    kinds_->show();
+    kinds_->raise();
+}
+
+void CImportDlg::assignKind(qint64 id, const QString& name, int income) {
+    const QModelIndexList selected = grid_->selectionModel()->selectedRows();
+    if (selected.isEmpty()) {
+        context().prompter.warning(QStringLiteral("Bitte mind. einen Eintrag markieren !!!"));
+        return;
+    }
+    int last = 0;
+    for (const QModelIndex& index : selected) {
+        ImportRow& row = rows_[index.row()];
+        row.kindId = id;
+        row.kindName = name;
+        row.income = income;
+        showRow(index.row());
+        last = std::max(last, index.row());
+    }
+    // the next row, so that kinds can be given row after row
+    if (last + 1 < grid_->rowCount())
+        grid_->selectRow(last + 1);
+    if (kinds_)
+        kinds_->setFocus();
+}
+
+void CImportDlg::book() {
+    if (rows_.isEmpty()) {
+        context().prompter.warning(QStringLiteral("Keine Belege zum Import vorhanden !!!"));
+        return;
+    }
+    // the remarks as the user edited them
+    for (int r = 0; r < rows_.size(); ++r)
+        if (QTableWidgetItem* remark = grid_->item(r, 4))
+            rows_[r].remark = remark->text().simplified().left(250);
+    ImportBookResult result;
+    try {
+        WaitCursor wait;
+        result = BookImport(db_, context().app.clock(), accountId_, rows_,
+                            [this](const QString& q) { return context().prompter.askYesNo(q); });
+    } catch (const DbError& e) {
+        ReportComError(context().prompter, context().app.log(), e, QStringLiteral("ImportDlg"),
+                       __LINE__);
+        return;
+    }
+    imported_ = imported_ || result.imported > 0;
+    context().prompter.information(
+        QStringLiteral("%1 Belege von %2 importiert...").arg(result.imported).arg(result.rows),
+        QStringLiteral("Informationen"));
+}
+
+} // namespace wbq::gui
