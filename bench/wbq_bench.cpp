@@ -10,6 +10,7 @@
 #include "data/Database.h"
 #include "data/WBQDoc.h"
 #include "demo/DemoData.h"
+#include "exchange/CsvImport.h"
 #include "exchange/Export.h"
 #include "exchange/PrintPage.h"
 #include "navigation/VoucherQuery.h"
@@ -186,6 +187,53 @@ void registerExchangeBenchmarks() {
     })->Unit(benchmark::kMillisecond);
 }
 
+// Reading and booking a generated statement of 10,000 lines.
+void registerImportBenchmark() {
+    benchmark::RegisterBenchmark("import/csv_10000_lines", [](benchmark::State& state) {
+        QByteArray csv = "Buchungstag;Empf\xe4nger;Verwendungszweck;Betrag\r\n";
+        for (int i = 0; i < 10000; ++i)
+            csv +=
+                QStringLiteral("%1;\"Markt %2; Filiale\";Einkauf Nr. %2;-%3,%4\r\n")
+                    .arg(QDate(2020, 1, 1).addDays(i % 1500).toString(QStringLiteral("dd.MM.yyyy")))
+                    .arg(i)
+                    .arg(1 + i % 400)
+                    .arg(i % 100, 2, 10, QLatin1Char('0'))
+                    .toLatin1();
+        ImportSettings settings;
+        settings.skipLines = 1;
+        settings.dateColumn = 1;
+        settings.amountColumn = 4;
+        settings.remark1 = 2;
+        settings.remark2 = 3;
+        const QString copy = QDir::temp().filePath(QStringLiteral("wbq-bench-import.wbq"));
+        int booked = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            QFile::remove(copy);
+            QFile::copy(file_, copy);
+            auto db = Database::open(copy, app_->log(), clock_);
+            const qint64 account =
+                db->ExecSql(QStringLiteral("SELECT min(ID) FROM ACCOUNTS")).value(0).toLongLong();
+            const qint64 kind =
+                db->ExecSql(QStringLiteral("SELECT min(ID) FROM KIND WHERE ID>0 AND INCOME=0"))
+                    .value(0)
+                    .toLongLong();
+            state.ResumeTiming();
+            ImportReadResult read = ReadStatement(csv, settings);
+            for (ImportRow& row : read.rows) {
+                row.kindId = kind;
+                row.income = 0;
+                row.kindName = QStringLiteral("Einkauf");
+            }
+            booked = BookImport(*db, clock_, account, read.rows, [](const QString&) {
+                         return true;
+                     }).imported;
+        }
+        state.counters["booked"] = booked;
+        QFile::remove(copy);
+    })->Unit(benchmark::kMillisecond);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -228,6 +276,7 @@ int main(int argc, char** argv) {
 
     registerListBenchmarks();
     registerExchangeBenchmarks();
+    registerImportBenchmark();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

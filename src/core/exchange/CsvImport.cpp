@@ -5,6 +5,7 @@
 #include "data/Amount.h"
 #include "data/SqlValues.h"
 #include "data/TextRules.h"
+#include "vouchers/Booking.h"
 
 #include <algorithm>
 
@@ -103,10 +104,7 @@ ImportBookResult BookImport(Database& db, const Clock& clock, qint64 accountId,
             continue;
         const double amount = CentsToAmount(std::llabs(*row.cents));
         // the same kind, day and amount, also among the rows booked in this run
-        const long same =
-            GetSqlCount(db, QStringLiteral("ID"), QStringLiteral("VOUCHER"),
-                        QStringLiteral("KIND_ID=? AND date(BUDAT)=date(?) AND abs(AMOUNT-?)<0.005"),
-                        {row.kindId, QDateTime(*row.date, QTime(0, 0)), amount});
+        const long same = CountSameVouchers(db, row.kindId, *row.date, amount);
         if (same > 0 &&
             !(confirmDuplicate &&
               confirmDuplicate(QStringLiteral("Ein gleicher Buchungsbetrag zu diesem Datum ist "

@@ -168,10 +168,7 @@ PostResult PostStandingOrder(Database& db, const Clock& clock, qint64 id, bool p
 
     if (post) {
         while (d <= now.date()) {
-            const long same = GetSqlCount(
-                db, QStringLiteral("ID"), QStringLiteral("VOUCHER"),
-                QStringLiteral("KIND_ID=? AND date(BUDAT)=date(?) AND abs(AMOUNT-?)<0.005"),
-                {*kind, d, amount});
+            const long same = CountSameVouchers(db, *kind, d, amount);
             const bool book =
                 same == 0 ||
                 (confirmDuplicate &&
@@ -203,10 +200,11 @@ PostResult PostStandingOrder(Database& db, const Clock& clock, qint64 id, bool p
 }
 
 SqlQuery StandingOrderListQuery() {
-    return {QStringLiteral("SELECT CNAME AS Bezeichnung, replace(printf('%.2f', AMOUNT), '.', ',') AS Betrag, "
-                           "strftime('%d.%m.%Y', NEXT_EXEC) AS \"nächster Termin\", "
-                           "iif(ACTIVE<>0, INCOME, INCOME+2), ID FROM CRON "
-                           "ORDER BY CNAME COLLATE GERMAN"),
+    return {QStringLiteral(
+                "SELECT CNAME AS Bezeichnung, replace(printf('%.2f', AMOUNT), '.', ',') AS Betrag, "
+                "strftime('%d.%m.%Y', NEXT_EXEC) AS \"nächster Termin\", "
+                "iif(ACTIVE<>0, INCOME, INCOME+2), ID FROM CRON "
+                "ORDER BY CNAME COLLATE GERMAN"),
             {}};
 }
 

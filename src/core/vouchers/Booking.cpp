@@ -17,6 +17,15 @@ QString BookingDateRangeMessage() {
     return QStringLiteral("Buchungsdatum ungültig (01.01.1900 bis 31.12.9999) !!!");
 }
 
+long CountSameVouchers(Database& db, qint64 kindId, const QDate& day, double amount) {
+    // "+KIND_ID" keeps the planner on the BUDAT index
+    return GetSqlCount(
+        db, QStringLiteral("ID"), QStringLiteral("VOUCHER"),
+        QStringLiteral("+KIND_ID=? AND BUDAT>=? AND BUDAT<? AND abs(AMOUNT-?)<0.005"),
+        {kindId, day.toString(Qt::ISODate), day.addDays(1).toString(Qt::ISODate),
+         std::fabs(amount)});
+}
+
 std::optional<Refusal> CheckVoucher(const VoucherInput& in, const Clock& clock) {
     if (in.kindId <= 0) // nothing chosen (the transfer kinds are booked by BookTransfer only)
         return Refusal{QStringLiteral("Bitte zuerst eine Belegart auswählen !!!"), VoucherKind};
@@ -41,10 +50,7 @@ BookResult BookVoucher(Database& db, const Clock& clock, const VoucherInput& in,
     const double amount = std::fabs(*ParseAmountText(in.amountText));
     const bool edit = in.mode == VoucherMode::Edit;
     if (!edit) {
-        const long same =
-            GetSqlCount(db, QStringLiteral("ID"), QStringLiteral("VOUCHER"),
-                        QStringLiteral("KIND_ID=? AND date(BUDAT)=date(?) AND abs(AMOUNT-?)<0.005"),
-                        {in.kindId, in.bookingDate, amount});
+        const long same = CountSameVouchers(db, in.kindId, in.bookingDate.date(), amount);
         if (same > 0 && !confirmDuplicate())
             return {std::nullopt, true};
     }

@@ -45,6 +45,11 @@ struct BookResult {
     bool booked() const { return !refusal && !declined; }
 };
 
+// Vouchers of the same kind, day and amount (to the cent): the duplicate
+// test of booking, posting and importing. Looks the day up by the date
+// index, so that a kind with many vouchers costs no more than any other.
+long CountSameVouchers(Database& db, qint64 kindId, const QDate& day, double amount);
+
 // The checks of a voucher before it is written: kind, account, amount, date
 // (1900 to 9999, not after now), remark (length, no control characters).
 std::optional<Refusal> CheckVoucher(const VoucherInput& input, const Clock& clock);
