@@ -1,6 +1,7 @@
 #include "CliContext.h"
 #include "data/SqlValues.h"
 #include "exchange/CsvImport.h"
+#include "exchange/ImportDetection.h"
 #include "masterdata/Accounts.h"
 
 #include <QFile>
@@ -30,11 +31,12 @@ int runImportCsv(CliContext& ctx, const QStringList& args) {
         parser.addOption({QString::fromLatin1(o), QString::fromLatin1(o), QStringLiteral("WERT")});
     parser.addOption({QStringLiteral("save-settings"), QStringLiteral("Einstellungen speichern")});
     parser.addOption({QStringLiteral("dry-run"), QStringLiteral("nur lesen")});
+    parser.addOption({QStringLiteral("detect"), QStringLiteral("Einstellungen erkennen")});
     const QString usage = QStringLiteral(
         "wbq-cli import-csv FILE --account NUMMER --csv PFAD [--separator "
         "semicolon|comma|tab|pipe] [--quote double|single|none] [--skip N] [--date-col N] "
         "[--amount-col N] [--rem1 N] [--rem2 N] [--save-settings] [--kind NAME] "
-        "[--duplicate yes|no] [--dry-run]");
+        "[--duplicate yes|no] [--dry-run] [--detect]");
     if (!parseArguments(parser, args, 1, usage))
         return UsageError;
     const QStringList separators{"semicolon", "comma", "tab", "pipe"};
@@ -65,7 +67,9 @@ int runImportCsv(CliContext& ctx, const QStringList& args) {
             return int(Failure);
         }
         // the account's stored settings, then what the options say
-        ImportSettings s = LoadImportSettings(db, account).value_or(ImportSettings{});
+        ImportSettings s = parser.isSet(QStringLiteral("detect"))
+                               ? DetectImportSettings(bytes)
+                               : LoadImportSettings(db, account).value_or(ImportSettings{});
         if (parser.isSet(QStringLiteral("separator")))
             s.separator = QStringLiteral(";,\t|").at(
                 separators.indexOf(parser.value(QStringLiteral("separator"))));
@@ -85,6 +89,20 @@ int runImportCsv(CliContext& ctx, const QStringList& args) {
                 QStringLiteral("Bitte Spalten für Buchungsdatum und Betrag angeben !!!"));
             return int(Failure);
         }
+        if (parser.isSet(QStringLiteral("detect")))
+            std::fprintf(
+                stderr, "%s\n",
+                qPrintable(QStringLiteral("Erkannt: Trennzeichen '%1', Feldbegrenzer '%2', "
+                                          "%3 Zeilen überspringen, Datum %4, Betrag %5, "
+                                          "Bemerkung %6 und %7")
+                               .arg(s.separator == QLatin1Char('\t') ? QStringLiteral("\\t")
+                                                                     : QString(s.separator),
+                                    s.quote.isNull() ? QString() : QString(s.quote))
+                               .arg(s.skipLines)
+                               .arg(s.dateColumn)
+                               .arg(s.amountColumn)
+                               .arg(s.remark1)
+                               .arg(s.remark2)));
         if (parser.isSet(QStringLiteral("save-settings")))
             SaveImportSettings(db, account, s);
         ImportReadResult read = ReadStatement(bytes, s);

@@ -51,7 +51,7 @@ const char* const Usage =
     "  import-csv FILE --account NUMMER --csv PFAD [--separator semicolon|comma|tab|pipe]\n"
     "       [--quote double|single|none] [--skip N] [--date-col N] [--amount-col N]\n"
     "       [--rem1 N] [--rem2 N] [--save-settings] [--kind NAME] [--duplicate yes|no]\n"
-    "       [--dry-run]              Kontoauszug einlesen und buchen\n"
+    "       [--dry-run] [--detect]   Kontoauszug einlesen und buchen\n"
     "  compact FILE                Datenbasis reorganisieren (komprimieren)\n"
     "  backup FILE [--anonymise]   komprimierte Sicherungskopie anlegen (Pfad\n"
     "                              auf der Standardausgabe)\n"

@@ -1,4 +1,5 @@
 #include "exchange/CsvReader.h"
+#include "exchange/ImportDetection.h"
 
 #include "QtPrinters.h"
 
@@ -103,5 +104,41 @@ TEST(CsvReaderTest, BookingDates) {
     for (const Case& c : cases) {
         const auto date = ReadImportDate(QString::fromUtf8(c.text));
         EXPECT_EQ(date.value_or(QDate()), c.date) << c.text;
+    }
+}
+
+TEST(ImportDetectionTest, ProposesTheSettingsOfCommonLayouts) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QChar separator;
+        int skip, date, amount, remark1, remark2;
+    };
+    const Case cases[] = {
+        {"titles after notes, semicolons, quotes",
+         "\"Kontonummer:\";\"DE123\";\n\"Von:\";\"01.05.2024\";\n\n"
+         "\"Buchungstag\";\"Wertstellung\";\"Auftraggeber / "
+         "Beg\xfcnstigter\";\"Verwendungszweck\";\"Betrag (EUR)\";\n"
+         "\"02.05.2024\";\"02.05.2024\";\"Markt\";\"Einkauf\";\"-12,50\";\n"
+         "\"03.05.2024\";\"03.05.2024\";\"Firma\";\"Lohn\";\"2.000,00\";\n",
+         ';', 4, 1, 5, 3, 4},
+        {"commas and a decimal point, ISO dates",
+         "Date,Payee,Account number,Transaction type,Payment reference,Amount (EUR)\n"
+         "2024-03-05,Shop,DE1,Card,Coffee,-3.50\n2024-03-06,Employer,DE2,Income,Salary,\"2,000."
+         "00\"\n",
+         ',', 1, 1, 6, 2, 5},
+        {"no titles: the columns are read by what they hold",
+         "Girokonto;Einkauf bei Markt;05.03.2024;05.03.2024;-12,50;EUR\r\n"
+         "Girokonto;Miete Wohnung Mai;06.03.2024;06.03.2024;-800,00;EUR\r\n",
+         ';', 0, 3, 5, 2, 1},
+    };
+    for (const Case& c : cases) {
+        const ImportSettings s = DetectImportSettings(c.bytes);
+        EXPECT_EQ(s.separator, c.separator) << c.what;
+        EXPECT_EQ(s.skipLines, c.skip) << c.what;
+        EXPECT_EQ(s.dateColumn, c.date) << c.what;
+        EXPECT_EQ(s.amountColumn, c.amount) << c.what;
+        EXPECT_EQ(s.remark1, c.remark1) << c.what;
+        EXPECT_EQ(s.remark2, c.remark2) << c.what;
     }
 }
