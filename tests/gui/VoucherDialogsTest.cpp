@@ -362,6 +362,12 @@ TEST_F(VoucherDialogsTest, AStatementIsReadKindsAssignedAndBookedOnce) {
         "Ein gleicher Buchungsbetrag zu diesem Datum ist bereits vorhanden !!!\n"
         "(Lebensmittel, 02.05.2024, -12.50)\nDennoch importieren?"));
     EXPECT_EQ(prompter.texts().last(), QStringLiteral("0 Belege von 3 importiert..."));
+    // "Erkennen" proposes the layout from the file
+    dlg.setColumn(0, 0);
+    dlg.setColumn(1, 0);
+    dlg.findChild<QPushButton*>("detect")->click();
+    EXPECT_EQ(dlg.columnList()->topLevelItem(0)->text(0), QStringLiteral("1"));
+    EXPECT_EQ(dlg.columnList()->topLevelItem(1)->text(0), QStringLiteral("3"));
     // the settings are there for the next statement of this account
     CImportDlg again(*context, *db, giro, nullptr);
     ASSERT_TRUE(again.start());

@@ -6,6 +6,7 @@
 #include "data/DbError.h"
 #include "data/ErrorReport.h"
 #include "data/SqlValues.h"
+#include "exchange/ImportDetection.h"
 #include "frame/WaitCursor.h"
 #include "masterdata/DirectionIcons.h"
 #include "vouchers/SelKindDlg.h"
@@ -93,6 +94,10 @@ CImportDlg::CImportDlg(const GuiContext& context, Database& db, qint64 accountId
     connect(browse, &QPushButton::clicked, this, &CImportDlg::chooseFile);
     auto* save = new QPushButton(QStringLiteral("Speichern"), this);
     connect(save, &QPushButton::clicked, this, &CImportDlg::saveSettings);
+    auto* detectButton = new QPushButton(QStringLiteral("Erkennen"), this);
+    detectButton->setObjectName(QStringLiteral("detect"));
+    detectButton->setToolTip(QStringLiteral("Einstellungen aus der gewählten Datei vorschlagen"));
+    connect(detectButton, &QPushButton::clicked, this, &CImportDlg::detect);
     auto* read = new QPushButton(QStringLiteral("3. Einlesen der Belege"), this);
     read->setObjectName(QStringLiteral("read"));
     connect(read, &QPushButton::clicked, this, &CImportDlg::readFile);
@@ -136,6 +141,7 @@ CImportDlg::CImportDlg(const GuiContext& context, Database& db, qint64 accountId
     form->addWidget(new QLabel(QStringLiteral("Zeilen überspringen:"), this), 2, 0);
     form->addWidget(skip_, 2, 1);
     form->addWidget(columns_, 0, 2, 4, 1);
+    form->addWidget(detectButton, 3, 0);
     form->addWidget(save, 3, 1);
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(new QLabel(QStringLiteral("2. Datei:"), this));
@@ -260,6 +266,23 @@ void CImportDlg::saveSettings() {
     }
     context().prompter.information(QStringLiteral("Einstellungen gespeichert..."),
                                    QStringLiteral("Informationen"));
+}
+
+void CImportDlg::detect() {
+    const QString path = file_->text().trimmed();
+    if (path.isEmpty()) {
+        context().prompter.warning(QStringLiteral("Bitte zuerst einen Dateinamen angeben !!!"));
+        return;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ReportFileError(context().prompter, context().app.log(),
+                        QStringLiteral("%1: %2").arg(path, file.errorString()),
+                        QStringLiteral("ImportDlg"), __LINE__);
+        return;
+    }
+    WaitCursor wait;
+    showSettings(DetectImportSettings(file.read(1 << 20)));
 }
 
 void CImportDlg::showRow(int r) {

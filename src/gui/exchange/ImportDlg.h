@@ -52,6 +52,8 @@ public:
 public slots:
     void chooseFile();
     void saveSettings();
+    // "Erkennen": proposes the settings from the chosen file
+    void detect();
     void readFile();
     void clearRows();
     void removeRow();
