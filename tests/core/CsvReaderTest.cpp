@@ -1,4 +1,5 @@
 #include "exchange/CsvReader.h"
+#include "exchange/CsvImport.h"
 #include "exchange/ImportDetection.h"
 
 #include "QtPrinters.h"
@@ -71,6 +72,23 @@ TEST(CsvReaderTest, RecordsAreReadAsCsvDoes) {
             EXPECT_EQ(records[i].line, c.lines[i]) << c.what;
         }
     }
+}
+
+TEST(CsvReaderTest, AFooterAfterAnEmptyLineIsNoBooking) {
+    ImportSettings s;
+    s.skipLines = 1;
+    s.dateColumn = 1;
+    s.amountColumn = 3;
+    s.remark1 = 2;
+    const ImportReadResult read = ReadStatement("Datum;Text;Betrag\r\n\r\n"
+                                                "01.02.2024;Markt;-5,00\r\n"
+                                                "02.02.2024;Lohn;100,00\r\n\r\n"
+                                                "01.02.2024;Anfangssaldo;0,00\r\n"
+                                                "29.02.2024;Endsaldo;2.729,50\r\n",
+                                                s);
+    ASSERT_EQ(read.rows.size(), 2);
+    EXPECT_EQ(read.rows[1].remark, QStringLiteral("Lohn"));
+    EXPECT_EQ(read.leftOut, 2);
 }
 
 TEST(CsvReaderTest, UmlautsComeOutRightInBothEncodings) {

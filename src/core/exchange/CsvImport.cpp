@@ -67,9 +67,13 @@ ImportReadResult ReadStatement(const QByteArray& bytes, const ImportSettings& s)
     const auto field = [](const CsvRecord& r, int column) {
         return column >= 1 && column <= r.fields.size() ? r.fields.at(column - 1) : QString();
     };
+    bool ended = false;
     for (const CsvRecord& r :
          ReadCsvRecords(DecodeStatementText(bytes), s.separator, s.quote, s.skipLines)) {
-        if (r.fields.size() < needed) {
+        // an empty line after the bookings ends the table: what follows is a
+        // footer (balances that look like bookings), never vouchers
+        ended = ended || (r.afterEmptyLine && !result.rows.isEmpty());
+        if (ended || r.fields.size() < needed) {
             ++result.leftOut;
             continue;
         }

@@ -46,7 +46,9 @@ struct ImportRow {
 
 struct ImportReadResult {
     QList<ImportRow> rows;
-    int leftOut = 0; // records that are no vouchers: too few fields, neither date nor amount
+    // records that are no vouchers: too few fields, neither date nor amount,
+    // or after an empty line that follows the bookings (a footer)
+    int leftOut = 0;
 };
 
 // Reads a statement file's bytes with the settings. Every value is only

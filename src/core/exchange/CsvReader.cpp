@@ -43,14 +43,20 @@ QList<CsvRecord> ReadCsvRecords(const QString& text, QChar separator, QChar quot
     QString field;
     bool quoted = false;   // inside quotes
     bool anything = false; // the record has content
+    bool gap = false;      // an empty line since the last record
     const auto endField = [&] {
         record.fields << field.trimmed();
         field.clear();
     };
     const auto endRecord = [&] {
         endField();
-        if (anything)
+        if (anything) {
+            record.afterEmptyLine = gap && !records.isEmpty();
             records << record;
+            gap = false;
+        } else {
+            gap = true;
+        }
         record = CsvRecord();
         anything = false;
     };

@@ -20,6 +20,7 @@ QString DecodeStatementText(const QByteArray& bytes);
 struct CsvRecord {
     QStringList fields;
     int line = 0;
+    bool afterEmptyLine = false; // an empty line stands between it and the record before
 };
 
 // Splits a text into records as CSV does: with a quote character, a
