@@ -9,6 +9,7 @@
 #include "dialogs/StartTipDlg.h"
 #include "doc/GuiDocument.h"
 #include "exchange/ExportDlg.h"
+#include "exchange/ImportDlg.h"
 #include "exchange/PrintOutput.h"
 #include "frame/ChildFrame.h"
 #include "frame/CommandRegistry.h"
@@ -24,6 +25,7 @@
 #include "vouchers/Booking.h"
 #include "vouchers/GroupByArea.h"
 #include "vouchers/SearchDlg.h"
+#include "vouchers/SelKtnrDlg.h"
 #include "vouchers/VoucherListModel.h"
 #include "vouchers/WBQView.h"
 
@@ -838,4 +840,31 @@ TEST_F(DocumentWindowTest, TheCalendarShowsTheMonthAndFollowsItsBar) {
     EXPECT_FALSE(first);
     ASSERT_NE(child->calendar(), nullptr);
     child->calendar()->close();
+}
+
+TEST_F(DocumentWindowTest, ImportierenLeadsFromTheSourceToTheStatement) {
+    const QString file = dataFile("haus.wbq");
+    qint64 giro = 0;
+    {
+        auto db = Database::open(file, core->log(), clock);
+        giro = db->appendRow("ACCOUNTS", {{"KTNR", "100"}, {"BLZ", "1"}});
+    }
+    logOnWith("Geheim");
+    ASSERT_TRUE(app->openDocument(file));
+    bool reached = false;
+    whenShown<CImpSrcDlg>([&](CImpSrcDlg* source) {
+        EXPECT_EQ(source->source(), 0); // CSV preset
+        whenShown<CSelKtnrDlg>([&](CSelKtnrDlg* account) {
+            ASSERT_TRUE(account->list()->selectId(giro));
+            whenShown<CImportDlg>([&](CImportDlg* import) {
+                reached = true;
+                EXPECT_EQ(import->windowTitle(), QStringLiteral("Import Belege zu Konto 100 (1)"));
+                import->reject();
+            });
+            account->accept();
+        });
+        source->accept();
+    });
+    command(ID_IMPORT)->trigger();
+    EXPECT_TRUE(reached);
 }
