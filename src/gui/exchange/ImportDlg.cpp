@@ -268,21 +268,26 @@ void CImportDlg::saveSettings() {
                                    QStringLiteral("Informationen"));
 }
 
-void CImportDlg::detect() {
+std::optional<QByteArray> CImportDlg::readChosenFile() {
     const QString path = file_->text().trimmed();
-    if (path.isEmpty()) {
-        context().prompter.warning(QStringLiteral("Bitte zuerst einen Dateinamen angeben !!!"));
-        return;
-    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         ReportFileError(context().prompter, context().app.log(),
                         QStringLiteral("%1: %2").arg(path, file.errorString()),
                         QStringLiteral("ImportDlg"), __LINE__);
+        return std::nullopt;
+    }
+    return file.readAll();
+}
+
+void CImportDlg::detect() {
+    if (file_->text().trimmed().isEmpty()) {
+        context().prompter.warning(QStringLiteral("Bitte zuerst einen Dateinamen angeben !!!"));
         return;
     }
     WaitCursor wait;
-    showSettings(DetectImportSettings(file.read(1 << 20)));
+    if (const auto bytes = readChosenFile())
+        showSettings(DetectImportSettings(*bytes));
 }
 
 void CImportDlg::showRow(int r) {
@@ -323,16 +328,13 @@ void CImportDlg::readFile() {
                 QStringLiteral("Spaltenzuordnung Zeile %1 ungültig !!!").arg(i + 1));
             return;
         }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ReportFileError(context().prompter, context().app.log(),
-                        QStringLiteral("%1: %2").arg(path, file.errorString()),
-                        QStringLiteral("ImportDlg"), __LINE__);
+    WaitCursor wait;
+    const auto bytes = readChosenFile();
+    if (!bytes) {
         clearRows();
         return;
     }
-    WaitCursor wait;
-    const ImportReadResult read = ReadStatement(file.readAll(), s);
+    const ImportReadResult read = ReadStatement(*bytes, s);
     rows_ = read.rows;
     grid_->setRowCount(int(rows_.size()));
     for (int r = 0; r < rows_.size(); ++r)

@@ -66,6 +66,8 @@ protected:
 
 private:
     ImportSettings settings() const;
+    // The chosen file's bytes; nullopt after a reported failure.
+    std::optional<QByteArray> readChosenFile();
     void showSettings(const ImportSettings& s);
     void showRow(int r);
 
