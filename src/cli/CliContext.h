@@ -94,6 +94,7 @@ int runBackup(CliContext& ctx, const QStringList& args);
 int runSudoku(CliContext& ctx, const QStringList& args);
 int runCalendar(CliContext& ctx, const QStringList& args);
 int runImportCsv(CliContext& ctx, const QStringList& args);
+int runImportWbq(CliContext& ctx, const QStringList& args);
 // The print page of a voucher list, as the program's print window shows it.
 QString PrintPageFor(CliContext& ctx, const CWBQDoc& doc, const QString& caption,
                      const VoucherListResult& list);

@@ -133,6 +133,8 @@ int main(int argc, char* argv[]) {
         rc = wbq::cli::runCalendar(ctx, args);
     else if (command == QLatin1String("import-csv"))
         rc = wbq::cli::runImportCsv(ctx, args);
+    else if (command == QLatin1String("import-wbq"))
+        rc = wbq::cli::runImportWbq(ctx, args);
     else
         std::fprintf(stderr, "Unbekannter Befehl: %s\n\n%s", qPrintable(command), Usage);
 

@@ -1,0 +1,197 @@
+#include "TestEnvironment.h"
+#include "data/DbError.h"
+#include "data/Schema.h"
+#include "data/SqlValues.h"
+#include "exchange/CsvImport.h"
+#include "exchange/DataFileImport.h"
+
+using namespace wbq;
+using namespace wbq::test;
+
+namespace {
+
+class ImportTest : public TestEnvironment {
+protected:
+    qint64 addKind(Database& db, const QString& name, int income) {
+        return db.appendRow(QStringLiteral("KIND"), {{QStringLiteral("KNAME"), name},
+                                                     {QStringLiteral("INCOME"), income},
+                                                     {QStringLiteral("SYMBL"), 0}});
+    }
+    qint64 addAccount(Database& db, const QString& number, const QString& bankCode) {
+        return db.appendRow(QStringLiteral("ACCOUNTS"),
+                            {{QStringLiteral("KTNR"), number}, {QStringLiteral("BLZ"), bankCode}});
+    }
+    void addVoucher(Database& db, qint64 kind, qint64 account, int income, QDate day,
+                    double amount, const QString& remark = {}) {
+        db.appendRow(QStringLiteral("VOUCHER"),
+                     {{QStringLiteral("CREDAT"), clock.now()},
+                      {QStringLiteral("KIND_ID"), kind},
+                      {QStringLiteral("ACCOUNT_ID"), account},
+                      {QStringLiteral("INCOME"), income},
+                      {QStringLiteral("BUDAT"), QDateTime(day, QTime(0, 0))},
+                      {QStringLiteral("AMOUNT"), amount},
+                      {QStringLiteral("SPEZIAL"), 0},
+                      {QStringLiteral("REM"), remark.isEmpty() ? QVariant() : remark}});
+    }
+    long count(Database& db, const char* table, const QString& where = QStringLiteral("1=1"),
+               const QVariantList& params = {}) {
+        return GetSqlCount(db, QStringLiteral("*"), QString::fromLatin1(table), where, params);
+    }
+    static ImportRow row(QDate day, qint64 cents, qint64 kind, int income, const char* remark) {
+        ImportRow r;
+        r.date = day;
+        r.cents = cents;
+        r.kindId = kind;
+        r.kindName = QStringLiteral("Art");
+        r.income = income;
+        r.remark = QString::fromUtf8(remark);
+        return r;
+    }
+};
+
+TEST_F(ImportTest, AStatementIsBookedInOneTransactionAndAsksAboutDuplicatesOfTheSameRun) {
+    auto db = connect(newDataFile(QStringLiteral("haus.wbq")));
+    const qint64 food = addKind(*db, QStringLiteral("Lebensmittel"), 0);
+    const qint64 account = addAccount(*db, QStringLiteral("1234"), QStringLiteral("100"));
+    const QDate day(2024, 5, 2);
+    // the same day, kind and amount twice in one statement: the second asks
+    QStringList questions;
+    const auto answerNo = [&](const QString& q) {
+        questions << q;
+        return false;
+    };
+    const QList<ImportRow> rows{row(day, -1250, food, 0, "Bäcker"), row(day, -1250, food, 0, "Bäcker"),
+                                row(day, -399, food, 0, "Markt")};
+    const ImportBookResult booked = BookImport(*db, clock, account, rows, answerNo);
+    EXPECT_EQ(booked.imported, 2);
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_EQ(count(*db, "VOUCHER", QStringLiteral("AMOUNT=12.5 AND INCOME=0")), 1);
+
+    // a row the file refuses rolls back every row of the run
+    db->ExecSql(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON VOUCHER WHEN "
+                               "NEW.REM='Fehler' BEGIN SELECT RAISE(ABORT, 'kaputt'); END"));
+    const QList<ImportRow> failing{row(day.addDays(1), -100, food, 0, "gut"),
+                                   row(day.addDays(1), -200, food, 0, "Fehler")};
+    EXPECT_THROW(BookImport(*db, clock, account, failing, answerNo), DbError);
+    EXPECT_EQ(count(*db, "VOUCHER"), 2);
+    EXPECT_FALSE(db->inTransaction());
+}
+
+class DataFileImportTest : public ImportTest {
+protected:
+    // A source household: kinds "lebensmittel" (other case than the target's)
+    // and "Urlaub" (missing in the target), two accounts with the same number
+    // at two banks, and a transfer.
+    QString makeSource() {
+        const QString file = newDataFile(QStringLiteral("quelle.wbq"), QStringLiteral("Oma"),
+                                         QStringLiteral("Quelle1"));
+        auto db = connect(file);
+        const qint64 food = addKind(*db, QStringLiteral("lebensmittel"), 0);
+        const qint64 holiday = addKind(*db, QStringLiteral("Urlaub"), 0);
+        const qint64 a1 = addAccount(*db, QStringLiteral("777"), QStringLiteral("100"));
+        const qint64 a2 = addAccount(*db, QStringLiteral("777 "), QStringLiteral("200"));
+        addVoucher(*db, food, a1, 0, QDate(2024, 3, 1), 12.5, QStringLiteral("Bäcker"));
+        addVoucher(*db, holiday, a2, 0, QDate(2024, 4, 1), 800);
+        addVoucher(*db, -1, a1, 0, QDate(2024, 4, 2), 50, QStringLiteral("Umbuchung"));
+        addVoucher(*db, holiday, a1, 0, QDate(2023, 1, 1), 99.99);
+        return file;
+    }
+    std::unique_ptr<ImportSource> openSource(const QString& file,
+                                             const QString& password = QStringLiteral("Quelle1")) {
+        return ImportSource::open(file, app->log(), clock, schema::CurrentVersion, password);
+    }
+    QString refusal(const QString& file, const QString& password = QStringLiteral("Quelle1")) {
+        try {
+            openSource(file, password);
+        } catch (const ImportSourceRefused& e) {
+            return e.message();
+        }
+        return {};
+    }
+};
+
+TEST_F(DataFileImportTest, KindsAndAccountsAreMatchedByNameOrMadeAndDuplicatesCounted) {
+    const QString source = makeSource();
+    auto target = connect(newDataFile(QStringLiteral("haus.wbq")));
+    const qint64 food = addKind(*target, QStringLiteral("Lebensmittel"), 0);
+
+    auto src = openSource(source);
+    EXPECT_EQ(src->firstDate(), QDate(2023, 1, 1));
+    EXPECT_EQ(src->lastDate(), QDate(2024, 4, 2));
+    auto read = src->read(QDate(2024, 1, 1), QDate(2024, 12, 31), 0);
+    ASSERT_EQ(read.rows.size(), 3);
+    // newest first
+    EXPECT_EQ(read.rows.at(0).kindName, QStringLiteral("Kontentransfer Ausgang"));
+    EXPECT_EQ(read.rows.at(2).cents, -1250);
+    EXPECT_EQ(read.rows.at(2).remark, QStringLiteral("Bäcker"));
+    for (SourceVoucher& v : read.rows)
+        v.marked = true;
+
+    clock.set(QDateTime(QDate(2024, 5, 15), QTime(9, 5)));
+    DataFileImporter importer(*target, clock);
+    auto result = importer.import(read.rows, false);
+    EXPECT_EQ(result.imported, 3);
+    EXPECT_EQ(result.duplicates, 0);
+    // the case-different kind is the target's; the missing one is made once
+    EXPECT_EQ(count(*target, "VOUCHER", QStringLiteral("KIND_ID=?"), {food}), 1);
+    EXPECT_EQ(count(*target, "KIND", QStringLiteral("KNAME='Urlaub' AND INCOME=0 AND "
+                                                    "REM='importiert am 15.05.2024 09:05'")),
+              1);
+    // the transfer goes under the target's internal kind
+    EXPECT_EQ(count(*target, "VOUCHER", QStringLiteral("KIND_ID=-1 AND AMOUNT=50")), 1);
+    // one account for the number, whatever the bank code
+    EXPECT_EQ(count(*target, "ACCOUNTS"), 1);
+
+    // the same rows again: duplicates, imported only when asked for
+    result = importer.import(read.rows, false);
+    EXPECT_EQ(result.imported, 0);
+    EXPECT_EQ(result.duplicates, 3);
+    result = importer.import(read.rows, true);
+    EXPECT_EQ(result.imported, 3);
+    EXPECT_EQ(result.duplicates, 3);
+
+    // the kind filter
+    const auto holiday = std::find_if(src->kinds().begin(), src->kinds().end(),
+                                      [](const SourceKind& k) { return k.name == "Urlaub"; });
+    ASSERT_NE(holiday, src->kinds().end());
+    EXPECT_EQ(src->read(QDate(2000, 1, 1), QDate(2030, 1, 1), holiday->id).rows.size(), 2);
+}
+
+TEST_F(DataFileImportTest, AFailingRunLeavesNothingBehind) {
+    const QString source = makeSource();
+    auto target = connect(newDataFile(QStringLiteral("haus.wbq")));
+    auto read = openSource(source)->read(QDate(2000, 1, 1), QDate(2030, 1, 1), 0);
+    for (SourceVoucher& v : read.rows)
+        v.marked = true;
+    target->ExecSql(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON VOUCHER WHEN "
+                                   "NEW.AMOUNT=99.99 BEGIN SELECT RAISE(ABORT, 'kaputt'); END"));
+    DataFileImporter importer(*target, clock);
+    EXPECT_THROW(importer.import(read.rows, false), DbError);
+    EXPECT_EQ(count(*target, "VOUCHER"), 0);
+    EXPECT_EQ(count(*target, "KIND", QStringLiteral("ID>0")), 0);
+    EXPECT_EQ(count(*target, "ACCOUNTS"), 0);
+    // the next run makes the kinds and accounts again
+    target->ExecSql(QStringLiteral("DROP TRIGGER refuse"));
+    EXPECT_EQ(importer.import(read.rows, false).imported, 4);
+    EXPECT_EQ(count(*target, "KIND", QStringLiteral("ID>0")), 2);
+}
+
+TEST_F(DataFileImportTest, SourcesThatCannotBeUsedAreRefused) {
+    const QString source = makeSource();
+    EXPECT_EQ(refusal(source, QStringLiteral("quelle1")), QStringLiteral("Passwort ungültig !!!"));
+    EXPECT_TRUE(refusal(source).isEmpty());
+
+    connect(source)->ExecSql(QStringLiteral("UPDATE IDVALUES SET IDVAL='9' WHERE ID='VERSION'"));
+    EXPECT_TRUE(refusal(source).startsWith(QStringLiteral("Datenbasis hat eine andere Version")));
+
+    const QString empty = newDataFile(QStringLiteral("leer.wbq"), QStringLiteral("X"),
+                                      QStringLiteral("Quelle1"));
+    EXPECT_EQ(refusal(empty), QStringLiteral("Keine Belege vorhanden !!!"));
+
+    // the open file itself is held by its own connection
+    const QString own = newDataFile(QStringLiteral("haus.wbq"));
+    auto held = connect(own);
+    EXPECT_THROW(openSource(own), DataFileInUseError);
+}
+
+} // namespace
