@@ -509,3 +509,20 @@ TEST_F(CliTest, ImportCsvReadsAStatementAndBooksItInOneRun) {
     EXPECT_EQ(GetSqlValue(*db, "AMOUNT", "VOUCHER", "REM LIKE 'Müller%'"), QVariant(12.5));
     EXPECT_EQ(GetSqlCount(*db, "*", "VOUCHER", "INCOME=0 AND KIND_ID>0"), 2);
 }
+
+TEST_F(CliTest, ImportWbqTakesTheSourcesPasswordFromTheSecondLine) {
+    const QString file = newDataFile("haus.wbq");
+    const QString source = path("quelle.wbq");
+    ASSERT_EQ(run({"demo", source, "--vouchers", "40", "--years", "1"}).exitCode, 0);
+    Result r = run({"import-wbq", file, "--source", source}, "Geheim\nfalsch\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("Passwort ungültig !!!")) << r.err.toStdString();
+    r = run({"import-wbq", file, "--source", source}, "Geheim\ndemo\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const int read = r.err.section(' ', 1, 1).toInt();
+    EXPECT_GT(read, 0);
+    EXPECT_EQ(r.out, QString(" %1 Belege importiert, (0 Duplikate)\n").arg(read));
+    r = run({"import-wbq", file, "--source", source}, "Geheim\ndemo\n");
+    EXPECT_EQ(r.out, QString(" 0 Belege importiert, (%1 Duplikate)\n").arg(read));
+    EXPECT_EQ(run({"import-wbq", file, "--source", source, "--from", "31.02.2024"}).exitCode, 2);
+}

@@ -1,6 +1,8 @@
 #include "GuiTestEnvironment.h"
 #include "data/Schema.h"
 #include "data/SqlValues.h"
+#include "dialogs/DateEdit.h"
+#include "exchange/ImpWBQDlg.h"
 #include "exchange/ImportDlg.h"
 #include "extras/CalcDlg.h"
 #include "extras/CalculatorCtrl.h"
@@ -373,4 +375,58 @@ TEST_F(VoucherDialogsTest, AStatementIsReadKindsAssignedAndBookedOnce) {
     ASSERT_TRUE(again.start());
     EXPECT_EQ(again.columnList()->topLevelItem(0)->text(0), QStringLiteral("1"));
     EXPECT_EQ(again.skipSpin()->value(), 1);
+}
+
+TEST_F(VoucherDialogsTest, AnotherDataFileIsOpenedWithItsPasswordAndTheMarkedRowsImported) {
+    masterData();
+    const QString source = dataFile(QStringLiteral("quelle.wbq"), QStringLiteral("Quelle1"));
+    {
+        auto src = Database::open(source, core->log(), clock);
+        const qint64 account = src->appendRow("ACCOUNTS", {{"KTNR", "900"}, {"BLZ", "9"}});
+        const qint64 kind = src->appendRow("KIND", {{"KNAME", "LEBENSMITTEL"}, {"INCOME", 0}});
+        for (const auto& [day, amount] : {std::pair{3, 4.5}, std::pair{9, 20.0}})
+            src->appendRow("VOUCHER", {{"KIND_ID", kind},
+                                       {"ACCOUNT_ID", account},
+                                       {"INCOME", 0},
+                                       {"BUDAT", QDateTime(QDate(2024, 4, day), QTime())},
+                                       {"AMOUNT", amount}});
+    }
+    CImpWBQDlg dlg(*context, *db, schema::CurrentVersion, nullptr);
+    ASSERT_TRUE(dlg.start());
+    QString typed = QStringLiteral("falsch");
+    dlg.setPasswordQuestion([&](const QString& client, const QString& file) {
+        EXPECT_EQ(client, QStringLiteral("Familie"));
+        EXPECT_EQ(file, QStringLiteral("quelle.wbq"));
+        return std::optional<QString>(typed);
+    });
+    EXPECT_FALSE(dlg.openSource(source));
+    EXPECT_EQ(prompter.texts().last(), QStringLiteral("Passwort ungültig !!!"));
+    EXPECT_TRUE(dlg.sourcePath().isEmpty());
+    EXPECT_FALSE(dlg.kindList()->isEnabled());
+    dlg.readVouchers();
+    EXPECT_EQ(prompter.texts().last(), QStringLiteral("Bitte zuerst eine Datenbasis angeben !!!"));
+
+    typed = QStringLiteral("Quelle1");
+    ASSERT_TRUE(dlg.openSource(source));
+    EXPECT_EQ(dlg.fromEdit()->date(), QDate(2024, 4, 3));
+    EXPECT_EQ(dlg.toEdit()->date(), QDate(2024, 4, 9));
+    dlg.readVouchers();
+    ASSERT_EQ(dlg.grid()->rowCount(), 2);
+    EXPECT_EQ(dlg.statusLine()->text(), QStringLiteral(" 2 Belege eingelesen"));
+    EXPECT_EQ(dlg.grid()->item(0, 3)->text(), QStringLiteral("-20.00")); // newest first
+    dlg.importMarked();
+    EXPECT_EQ(prompter.texts().last(),
+              QStringLiteral("Bitte zuerst mind. einen Beleg markieren !!!"));
+    dlg.grid()->item(0, 0)->setCheckState(Qt::Checked);
+    prompter.answers = {PromptAnswer::Yes};
+    dlg.importMarked();
+    EXPECT_EQ(dlg.statusLine()->text(), QStringLiteral(" 1 Belege importiert, (0 Duplikate)"));
+    EXPECT_TRUE(dlg.imported());
+    // the kind differing only in case is the open file's; the account is made
+    EXPECT_EQ(vouchers("KIND_ID=? AND AMOUNT=20", {food}), 1);
+    EXPECT_EQ(GetSqlCount(*db, "*", "ACCOUNTS", "KTNR='900' AND REM LIKE 'importiert am %'"), 1);
+    dlg.markAll();
+    prompter.answers = {PromptAnswer::Yes};
+    dlg.importMarked();
+    EXPECT_EQ(dlg.statusLine()->text(), QStringLiteral(" 1 Belege importiert, (1 Duplikate)"));
 }

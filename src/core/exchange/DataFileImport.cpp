@@ -30,9 +30,9 @@ QString acceptedName(QString text, int maxLength) {
 
 } // namespace
 
-bool ImportSource::needsPassword(const QString& path, Log& log, const Clock& clock) {
+ImportSource::Owner ImportSource::owner(const QString& path, Log& log, const Clock& clock) {
     auto db = Database::open(path, log, clock);
-    return !idValue(*db, "PASSWORD").isEmpty();
+    return {idValue(*db, "MANDT"), !idValue(*db, "PASSWORD").isEmpty()};
 }
 
 std::unique_ptr<ImportSource> ImportSource::open(const QString& path, Log& log,

@@ -57,8 +57,13 @@ public:
     // DbError.
     static std::unique_ptr<ImportSource> open(const QString& path, Log& log, const Clock& clock,
                                               int targetVersion, const QString& password);
-    // Whether the file at path has a password to ask for; throws like open().
-    static bool needsPassword(const QString& path, Log& log, const Clock& clock);
+    // Who the file at path belongs to, and whether it has a password to ask
+    // for before open(); throws like open().
+    struct Owner {
+        QString clientName;
+        bool hasPassword = false;
+    };
+    static Owner owner(const QString& path, Log& log, const Clock& clock);
 
     const QString& path() const { return path_; }
     QDate firstDate() const { return first_; }

@@ -6,6 +6,7 @@
 #include "dialogs/StartTipDlg.h"
 #include "exchange/ExportDlg.h"
 #include "exchange/ImportDlg.h"
+#include "exchange/ImpWBQDlg.h"
 #include "frame/ChildFrame.h"
 #include "frame/Commands.h"
 #include "frame/WaitCursor.h"
@@ -147,8 +148,17 @@ bool GuiDocument::onCommand(int id) {
     case ID_IMPORT: {
         // the source, the account, then the statement
         CImpSrcDlg source(context_, dialogParent_);
-        if (source.exec() != QDialog::Accepted || source.source() != 0)
+        if (source.exec() != QDialog::Accepted)
             return true;
+        if (source.source() == 1) {
+            CImpWBQDlg other(context_, *doc_.connection(), doc_.version(), dialogParent_);
+            if (!other.start())
+                return true;
+            other.exec();
+            if (other.imported() && frame_)
+                frame_->refresh(RefreshAll);
+            return true;
+        }
         CSelKtnrDlg account(context_, *doc_.connection(), dialogParent_);
         if (!account.start() || account.exec() != QDialog::Accepted || account.accountId() < 0)
             return true;

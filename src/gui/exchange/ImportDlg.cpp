@@ -36,7 +36,6 @@ CImpSrcDlg::CImpSrcDlg(const GuiContext& context, QWidget* parent)
     setWindowTitle(QStringLiteral("Datenquelle auswählen"));
     csv_ = new QRadioButton(QStringLiteral("CSV-Datei"), this);
     auto* wbq = new QRadioButton(QStringLiteral("WBQ-Datenbasis"), this);
-    wbq->setEnabled(false); // the import from another data file comes later
     csv_->setChecked(true);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setDefault(true);
