@@ -95,7 +95,7 @@ bool parseArguments(QCommandLineParser& parser, const QStringList& args, int pos
         std::fprintf(stderr, "%s\nAufruf: %s\n", qPrintable(parser.errorText()), qPrintable(usage));
         return false;
     }
-    if (parser.positionalArguments().size() != positionalCount) {
+    if (positionalCount >= 0 && parser.positionalArguments().size() != positionalCount) {
         std::fprintf(stderr, "Aufruf: %s\n", qPrintable(usage));
         return false;
     }

@@ -36,7 +36,8 @@ struct CliContext {
     void fail(const QString& message);
 };
 
-// Parses a subcommand's arguments; on a usage error prints it and returns false.
+// Parses a subcommand's arguments (positionalCount -1: any number, checked by the
+// caller); on a usage error prints it and returns false.
 // 'args' start with the subcommand's name.
 bool parseArguments(QCommandLineParser& parser, const QStringList& args, int positionalCount,
                     const QString& usage);
@@ -95,6 +96,7 @@ int runSudoku(CliContext& ctx, const QStringList& args);
 int runCalendar(CliContext& ctx, const QStringList& args);
 int runImportCsv(CliContext& ctx, const QStringList& args);
 int runImportWbq(CliContext& ctx, const QStringList& args);
+int runRules(CliContext& ctx, const QStringList& args);
 // The print page of a voucher list, as the program's print window shows it.
 QString PrintPageFor(CliContext& ctx, const CWBQDoc& doc, const QString& caption,
                      const VoucherListResult& list);

@@ -2,6 +2,7 @@
 #include "data/SqlValues.h"
 #include "exchange/CsvImport.h"
 #include "exchange/ImportDetection.h"
+#include "exchange/ImportRules.h"
 #include "masterdata/Accounts.h"
 
 #include <QFile>
@@ -27,7 +28,7 @@ bool readColumn(const QCommandLineParser& parser, const char* name, int& value) 
 int runImportCsv(CliContext& ctx, const QStringList& args) {
     QCommandLineParser parser;
     for (const char* o : {"account", "csv", "separator", "quote", "skip", "date-col", "amount-col",
-                          "rem1", "rem2", "kind", "duplicate"})
+                          "rem1", "rem2", "sign-col", "credit-col", "kind", "duplicate"})
         parser.addOption({QString::fromLatin1(o), QString::fromLatin1(o), QStringLiteral("WERT")});
     parser.addOption({QStringLiteral("save-settings"), QStringLiteral("Einstellungen speichern")});
     parser.addOption({QStringLiteral("dry-run"), QStringLiteral("nur lesen")});
@@ -35,7 +36,8 @@ int runImportCsv(CliContext& ctx, const QStringList& args) {
     const QString usage = QStringLiteral(
         "wbq-cli import-csv FILE --account NUMMER --csv PFAD [--separator "
         "semicolon|comma|tab|pipe] [--quote double|single|none] [--skip N] [--date-col N] "
-        "[--amount-col N] [--rem1 N] [--rem2 N] [--save-settings] [--kind NAME] "
+        "[--amount-col N] [--rem1 N] [--rem2 N] [--sign-col N] [--credit-col N] "
+        "[--save-settings] [--kind NAME] "
         "[--duplicate yes|no] [--dry-run] [--detect]");
     if (!parseArguments(parser, args, 1, usage))
         return UsageError;
@@ -80,7 +82,9 @@ int runImportCsv(CliContext& ctx, const QStringList& args) {
         if (!readColumn(parser, "skip", s.skipLines) ||
             !readColumn(parser, "date-col", s.dateColumn) ||
             !readColumn(parser, "amount-col", s.amountColumn) ||
-            !readColumn(parser, "rem1", s.remark1) || !readColumn(parser, "rem2", s.remark2)) {
+            !readColumn(parser, "rem1", s.remark1) || !readColumn(parser, "rem2", s.remark2) ||
+            !readColumn(parser, "sign-col", s.signColumn) ||
+            !readColumn(parser, "credit-col", s.creditColumn)) {
             ctx.fail(QStringLiteral("Spalten und Zeilen erwarten Zahlen von 0 bis 999."));
             return int(UsageError);
         }
@@ -94,7 +98,7 @@ int runImportCsv(CliContext& ctx, const QStringList& args) {
                 stderr, "%s\n",
                 qPrintable(QStringLiteral("Erkannt: Trennzeichen '%1', Feldbegrenzer '%2', "
                                           "%3 Zeilen überspringen, Datum %4, Betrag %5, "
-                                          "Bemerkung %6 und %7")
+                                          "Bemerkung %6 und %7%8")
                                .arg(s.separator == QLatin1Char('\t') ? QStringLiteral("\\t")
                                                                      : QString(s.separator),
                                     s.quote.isNull() ? QString() : QString(s.quote))
@@ -102,10 +106,16 @@ int runImportCsv(CliContext& ctx, const QStringList& args) {
                                .arg(s.dateColumn)
                                .arg(s.amountColumn)
                                .arg(s.remark1)
-                               .arg(s.remark2)));
+                               .arg(s.remark2)
+                               .arg(s.signColumn > 0
+                                        ? QStringLiteral(", Soll/Haben %1").arg(s.signColumn)
+                                    : s.creditColumn > 0
+                                        ? QStringLiteral(", Haben %1").arg(s.creditColumn)
+                                        : QString())));
         if (parser.isSet(QStringLiteral("save-settings")))
             SaveImportSettings(db, account, s);
         ImportReadResult read = ReadStatement(bytes, s);
+        const int byRule = ApplyImportRules(LoadImportRules(db), account, read.rows);
         if (parser.isSet(QStringLiteral("kind"))) {
             const QString name = parser.value(QStringLiteral("kind"));
             const QVariant id =
@@ -123,15 +133,19 @@ int runImportCsv(CliContext& ctx, const QStringList& args) {
                             QStringLiteral("ID=?"), {id})
                     .toString();
             for (ImportRow& row : read.rows) {
+                if (row.kindId > 0)
+                    continue; // a rule gave it its kind
                 row.kindId = id.toLongLong();
                 row.kindName = kindName;
                 row.income = income;
             }
         }
         std::fprintf(stderr, "%s\n",
-                     qPrintable(QStringLiteral("%1 Belege eingelesen... (%2 Zeilen ausgelassen)")
+                     qPrintable(QStringLiteral("%1 Belege eingelesen... (%2 Zeilen ausgelassen, "
+                                               "%3 durch Regeln zugeordnet)")
                                     .arg(read.rows.size())
-                                    .arg(read.leftOut)));
+                                    .arg(read.leftOut)
+                                    .arg(byRule)));
         if (parser.isSet(QStringLiteral("dry-run"))) {
             QByteArray out;
             for (const ImportRow& row : read.rows)

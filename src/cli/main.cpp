@@ -50,7 +50,8 @@ const char* const Usage =
     "                              Druckseite der Belegliste schreiben\n"
     "  import-csv FILE --account NUMMER --csv PFAD [--separator semicolon|comma|tab|pipe]\n"
     "       [--quote double|single|none] [--skip N] [--date-col N] [--amount-col N]\n"
-    "       [--rem1 N] [--rem2 N] [--save-settings] [--kind NAME] [--duplicate yes|no]\n"
+    "       [--rem1 N] [--rem2 N] [--sign-col N] [--credit-col N] [--save-settings]\n"
+    "       [--kind NAME] [--duplicate yes|no]\n"
     "       [--dry-run] [--detect]   Kontoauszug einlesen und buchen\n"
     "  compact FILE                Datenbasis reorganisieren (komprimieren)\n"
     "  backup FILE [--anonymise]   komprimierte Sicherungskopie anlegen (Pfad\n"
@@ -133,6 +134,8 @@ int main(int argc, char* argv[]) {
         rc = wbq::cli::runCalendar(ctx, args);
     else if (command == QLatin1String("import-csv"))
         rc = wbq::cli::runImportCsv(ctx, args);
+    else if (command == QLatin1String("rules"))
+        rc = wbq::cli::runRules(ctx, args);
     else if (command == QLatin1String("import-wbq"))
         rc = wbq::cli::runImportWbq(ctx, args);
     else

@@ -60,6 +60,12 @@ TEST(AmountTextTest, OneReaderForEveryAmount) {
         // a decimal point with exactly two digits, as some exports write
         {"328.00", 32800},
         {"-0.99", -99},
+        // Swiss exports group thousands by apostrophes
+        {"11'373.94", 1137394},
+        {"1’234,50", 123450},
+        {"1'23.00", no},
+        {"1'234'5", no},
+        {"1.234'567", no},
         // silent errors of reading from the start of the text
         {"1,234.56", no},
         {"12abc", no},

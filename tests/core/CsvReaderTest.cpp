@@ -130,7 +130,7 @@ TEST(ImportDetectionTest, ProposesTheSettingsOfCommonLayouts) {
         const char* what;
         QByteArray bytes;
         QChar separator;
-        int skip, date, amount, remark1, remark2;
+        int skip, date, amount, remark1, remark2, sign = 0, credit = 0;
     };
     const Case cases[] = {
         {"titles after notes, semicolons, quotes",
@@ -145,10 +145,25 @@ TEST(ImportDetectionTest, ProposesTheSettingsOfCommonLayouts) {
          "2024-03-05,Shop,DE1,Card,Coffee,-3.50\n2024-03-06,Employer,DE2,Income,Salary,\"2,000."
          "00\"\n",
          ',', 1, 1, 6, 2, 5},
-        {"no titles: the columns are read by what they hold",
+        {"no titles: the columns are read by what they hold; the same text in every row is "
+         "no remark",
          "Girokonto;Einkauf bei Markt;05.03.2024;05.03.2024;-12,50;EUR\r\n"
          "Girokonto;Miete Wohnung Mai;06.03.2024;06.03.2024;-800,00;EUR\r\n",
-         ';', 0, 3, 5, 2, 1},
+         ';', 0, 3, 5, 2, 0},
+        {"a note shaped like a booking above the table; 'Umsatzart' is no amount",
+         "Umsätze ab;Enddatum;Saldo\n01.01.2024;15.02.2024;12.345,67\nWeitere;keine\n\n"
+         "Buchungstag;Umsatzart;Buchungstext;Betrag;Währung\n"
+         "20.01.2024;Lastschrift;Markt;-11,99;EUR\n28.01.2024;Gutschrift;Lohn;2.000,00;EUR\n",
+         ';', 5, 1, 4, 2, 3},
+        {"unsigned amounts with their sign in a column of its own",
+         "\"Buchungstag\";\"Auftraggeber\";\"Empf\xe4nger\";\"Vorgang\";\"Umsatz\";\" \"\n"
+         "\"08.08.2012\";\"Ich\";\"Bank\";\"Geb\xfchr\";\"7,50\";\"S\"\n"
+         "\"07.08.2012\";\"Ich\";\"Firma\";\"Lohn\";\"170,00\";\"H\"\n",
+         ';', 1, 1, 5, 3, 4, 6},
+        {"debit and credit in two columns",
+         "Produit;Date de comptabilisation;Description 1;D\xc3\xa9""bit;Cr\xc3\xa9""dit;Solde\n"
+         "UBS;31.03.2019;Prix;10.00;;11'373.94\nUBS;28.02.2019;Virement;;240.00;11'613.94\n",
+         ';', 1, 2, 4, 0, 3, 0, 5},
     };
     for (const Case& c : cases) {
         const ImportSettings s = DetectImportSettings(c.bytes);
@@ -158,5 +173,31 @@ TEST(ImportDetectionTest, ProposesTheSettingsOfCommonLayouts) {
         EXPECT_EQ(s.amountColumn, c.amount) << c.what;
         EXPECT_EQ(s.remark1, c.remark1) << c.what;
         EXPECT_EQ(s.remark2, c.remark2) << c.what;
+        EXPECT_EQ(s.signColumn, c.sign) << c.what;
+        EXPECT_EQ(s.creditColumn, c.credit) << c.what;
     }
+}
+
+TEST(CsvReaderTest, SignAndCreditColumnsGiveTheAmountItsSign) {
+    ImportSettings s;
+    s.dateColumn = 1;
+    s.amountColumn = 2;
+    s.signColumn = 3;
+    ImportReadResult read =
+        ReadStatement("01.02.2024;7,50;S\n02.02.2024;2.023,00;H\n03.02.2024;1,00;X\n", s);
+    ASSERT_EQ(read.rows.size(), 3);
+    EXPECT_EQ(read.rows[0].cents, -750);
+    EXPECT_EQ(read.rows[1].cents, 202300);
+    EXPECT_FALSE(read.rows[2].cents); // neither S nor H: marked, never booked
+
+    s.signColumn = 0;
+    s.creditColumn = 3;
+    read = ReadStatement("01.02.2024;10.00;\n02.02.2024;;11'373.94\n03.02.2024;-4,99;\n"
+                         "04.02.2024;1,00;2,00\n05.02.2024;0,00;3,00\n06.02.2024;;\n",
+                         s);
+    ASSERT_EQ(read.rows.size(), 6);
+    const std::optional<qint64> no;
+    const QList<std::optional<qint64>> expected{-1000, 1137394, -499, no, 300, no};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(read.rows[i].cents, expected[i]) << i;
 }

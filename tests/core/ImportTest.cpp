@@ -4,6 +4,7 @@
 #include "data/SqlValues.h"
 #include "exchange/CsvImport.h"
 #include "exchange/DataFileImport.h"
+#include "exchange/ImportRules.h"
 
 using namespace wbq;
 using namespace wbq::test;
@@ -75,6 +76,77 @@ TEST_F(ImportTest, AStatementIsBookedInOneTransactionAndAsksAboutDuplicatesOfThe
     EXPECT_THROW(BookImport(*db, clock, account, failing, answerNo), DbError);
     EXPECT_EQ(count(*db, "VOUCHER"), 2);
     EXPECT_FALSE(db->inTransaction());
+}
+
+TEST_F(ImportTest, RulesGiveKindsByTheRemarkInGermanFoldingAndProposeHandChosenPayees) {
+    auto db = connect(newDataFile(QStringLiteral("haus.wbq")));
+    const qint64 food = addKind(*db, QStringLiteral("Lebensmittel"), 0);
+    const qint64 drinks = addKind(*db, QStringLiteral("Getränke"), 0);
+    const qint64 pay = addKind(*db, QStringLiteral("Gehalt"), 1);
+    const qint64 giro = addAccount(*db, QStringLiteral("100"), QStringLiteral("1"));
+    const qint64 cash = addAccount(*db, QStringLiteral("200"), QStringLiteral("1"));
+    ASSERT_TRUE(AddImportRule(*db, QStringLiteral(" edeka "), food, 0).saved());
+    ASSERT_TRUE(AddImportRule(*db, QStringLiteral("Getränkemarkt Süß"), drinks, 0).saved());
+    ASSERT_TRUE(AddImportRule(*db, QStringLiteral("Firma"), pay, giro).saved());
+    // refusals
+    const struct {
+        const char* text;
+        qint64 kind, account;
+        const char* message;
+    } refused[] = {
+        {"  ", food, 0, "Bitte einen Suchtext angeben !!!"},
+        {"EDEKA", drinks, 0, "Regel bereits vorhanden !!!"},
+        {"Bahn", -1, 0, "Bitte zuerst eine Belegart auswählen !!!"},
+        {"Bahn", food, 999, "Konto nicht vorhanden !!!"},
+    };
+    for (const auto& r : refused) {
+        const SaveResult result = AddImportRule(*db, QString::fromUtf8(r.text), r.kind, r.account);
+        ASSERT_TRUE(result.refusal) << r.text;
+        EXPECT_EQ(result.refusal->message, QString::fromUtf8(r.message)) << r.text;
+    }
+    EXPECT_TRUE(AddImportRule(*db, QStringLiteral("EDEKA"), drinks, cash).saved()); // own account
+
+    const QList<ImportRule> rules = LoadImportRules(*db);
+    ASSERT_EQ(rules.size(), 4);
+    EXPECT_EQ(rules.at(0).text, QStringLiteral("edeka"));
+    const auto rowWith = [](const char* payee, const char* purpose) {
+        ImportRow r;
+        r.date = QDate(2024, 5, 2);
+        r.cents = -100;
+        r.payee = QString::fromUtf8(payee);
+        r.remark = r.payee + QLatin1Char(' ') + QString::fromUtf8(purpose);
+        return r;
+    };
+    QList<ImportRow> rows{rowWith("EDEKA Center", "Karte"),
+                          rowWith("getränkemarkt süß", "Kiste"),  // folded, ß kept
+                          rowWith("GETRÄNKEMARKT SUESS", "Kiste"), // ss is not ß
+                          rowWith("Firma GmbH", "Lohn"),
+                          rowWith("Bäcker", "Brötchen")};
+    EXPECT_EQ(ApplyImportRules(rules, giro, rows), 3);
+    EXPECT_EQ(rows[0].kindId, food);
+    EXPECT_TRUE(rows[0].byRule);
+    EXPECT_EQ(rows[1].kindId, drinks);
+    EXPECT_EQ(rows[2].kindId, -1);
+    EXPECT_EQ(rows[3].kindId, pay);
+    EXPECT_EQ(rows[3].income, 1);
+    // on the cash account its own EDEKA rule wins and the giro's "Firma" does not serve
+    QList<ImportRow> cashRows{rowWith("Edeka", ""), rowWith("Firma GmbH", "Lohn")};
+    EXPECT_EQ(ApplyImportRules(rules, cash, cashRows), 1);
+    EXPECT_EQ(cashRows[0].kindId, drinks);
+
+    // rows whose kind was chosen by hand are proposed once per payee
+    rows[4].kindId = food;
+    rows[4].kindName = QStringLiteral("Lebensmittel");
+    rows << rows[4];
+    const QList<ImportRule> proposals = ProposeImportRules(rules, giro, rows);
+    ASSERT_EQ(proposals.size(), 1);
+    EXPECT_EQ(proposals[0].text, QStringLiteral("Bäcker"));
+    EXPECT_EQ(proposals[0].kindId, food);
+
+    // a deleted kind's rules are not served
+    DeleteImportRule(*db, rules.at(0).id);
+    db->ExecSql(QStringLiteral("DELETE FROM KIND WHERE ID=?"), {drinks});
+    EXPECT_EQ(LoadImportRules(*db).size(), 1);
 }
 
 class DataFileImportTest : public ImportTest {
@@ -181,7 +253,7 @@ TEST_F(DataFileImportTest, SourcesThatCannotBeUsedAreRefused) {
     EXPECT_EQ(refusal(source, QStringLiteral("quelle1")), QStringLiteral("Passwort ungültig !!!"));
     EXPECT_TRUE(refusal(source).isEmpty());
 
-    connect(source)->ExecSql(QStringLiteral("UPDATE IDVALUES SET IDVAL='9' WHERE ID='VERSION'"));
+    connect(source)->ExecSql(QStringLiteral("UPDATE IDVALUES SET IDVAL='10' WHERE ID='VERSION'"));
     EXPECT_TRUE(refusal(source).startsWith(QStringLiteral("Datenbasis hat eine andere Version")));
 
     const QString empty = newDataFile(QStringLiteral("leer.wbq"), QStringLiteral("X"),

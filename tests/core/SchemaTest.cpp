@@ -52,7 +52,7 @@ TEST_F(SchemaTest, ANewFileHoldsExactlyTheStartingRows) {
                                    {"PASSWORD", QVariant()},
                                    {"SHOW_BUDGET", "1"},
                                    {"SHOW_PROCESS", "1"},
-                                   {"VERSION", "10"}}));
+                                   {"VERSION", "11"}}));
     EXPECT_EQ(rows("SELECT ID, KNAME, INCOME, REM, SYMBL FROM KIND ORDER BY ID"),
               (QList<QVariantList>{
                   {-2, "Kontentransfer Eingang", 1, "interne Buchungsart", QVariant()},

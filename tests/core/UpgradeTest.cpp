@@ -41,12 +41,12 @@ protected:
 };
 
 TEST_F(UpgradeTest, EveryOlderVersionReachesTheSchemaOfANewFile) {
-    for (int version = 1; version <= 9; ++version) {
+    for (int version = 1; version <= 10; ++version) {
         SCOPED_TRACE(version);
         const QString file = oldFile(QStringLiteral("v%1.wbq").arg(version), version);
         {
             auto db = connect(file);
-            if (version < 9) { // version 9 lacks rows only
+            if (version != 9) { // version 9 lacks rows only
                 ASSERT_NE(test::schemaSignature(*db), expectedSchema);
             }
         }
@@ -55,9 +55,9 @@ TEST_F(UpgradeTest, EveryOlderVersionReachesTheSchemaOfANewFile) {
         auto doc = document();
         ASSERT_TRUE(doc->OpenDataFile(file)) << prompter.texts().join('|').toStdString();
         EXPECT_EQ(prompter.texts(), QStringList({"Datenbasis aktualisiert..."}));
-        EXPECT_EQ(doc->version(), 10);
+        EXPECT_EQ(doc->version(), 11);
         EXPECT_EQ(test::schemaSignature(*doc->connection()), expectedSchema);
-        EXPECT_EQ(idValue(*doc->connection(), "VERSION"), "10");
+        EXPECT_EQ(idValue(*doc->connection(), "VERSION"), "11");
         // every view can be read
         for (const QString& view : schema::viewNames())
             EXPECT_NO_THROW(doc->connection()->ExecSql("SELECT * FROM " + view))
@@ -102,14 +102,14 @@ TEST_F(UpgradeTest, AMissingOrInvalidVersionRunsEveryStep) {
 }
 
 TEST_F(UpgradeTest, ACurrentFileIsNotTouched) {
-    const QString file = oldFile(QStringLiteral("v10.wbq"), 10);
+    const QString file = oldFile(QStringLiteral("v11.wbq"), 11);
     auto doc = document();
     ASSERT_TRUE(doc->OpenDataFile(file));
     EXPECT_EQ(prompter.count("Datenbasis aktualisiert..."), 0);
 }
 
 TEST_F(UpgradeTest, AFileWithoutVersionRowIsNeitherUpgradedNorGivenOne) {
-    const QString file = oldFile(QStringLiteral("ohne.wbq"), 10);
+    const QString file = oldFile(QStringLiteral("ohne.wbq"), 11);
     connect(file)->execute("DELETE FROM IDVALUES WHERE ID='VERSION'");
     auto doc = document();
     ASSERT_TRUE(doc->OpenDataFile(file));
@@ -119,7 +119,7 @@ TEST_F(UpgradeTest, AFileWithoutVersionRowIsNeitherUpgradedNorGivenOne) {
 }
 
 TEST_F(UpgradeTest, ANewerVersionIsRefusedAndLeftByteForByte) {
-    const QString file = oldFile(QStringLiteral("v11.wbq"), 11);
+    const QString file = oldFile(QStringLiteral("v12.wbq"), 12);
     const QByteArray before = readBytes(file);
     auto doc = document();
     EXPECT_FALSE(doc->OpenDataFile(file));

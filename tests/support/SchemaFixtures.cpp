@@ -57,6 +57,11 @@ void downgradeToVersion(Database& db, std::optional<int> version) {
     const int v = version.value_or(1);
     Transaction tx(db);
     // Undo, newest first, what each upgrade step added.
+    if (v <= 10) {
+        db.ExecSql("DROP TABLE IMPRULE");
+        db.ExecSql("ALTER TABLE IMP DROP COLUMN SIGN_COL");
+        db.ExecSql("ALTER TABLE IMP DROP COLUMN CREDIT_COL");
+    }
     if (v <= 9)
         db.ExecSql("DELETE FROM KIND WHERE ID IN (-1, -2)");
     if (v <= 8)

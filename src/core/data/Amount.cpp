@@ -13,6 +13,7 @@ std::optional<qint64> ReadAmountCents(const QString& input) {
     QString text = input;
     text.replace(QChar(0x00A0), QLatin1Char(' '));
     text.replace(QChar(0x202F), QLatin1Char(' '));
+    text.replace(QChar(0x2019), QLatin1Char('\'')); // the typographic apostrophe
     text = text.trimmed();
     // the currency may stand first ("EUR -3,10"), after the sign ("-€ 5") or last
     static const QRegularExpression leading(QStringLiteral("^(€|EUR)\\s*"),
@@ -23,7 +24,8 @@ std::optional<qint64> ReadAmountCents(const QString& input) {
     static const QRegularExpression shape(
         QStringLiteral(
             "^([+-]?)\\s*(?:(€|EUR)\\s*)?"
-            "([0-9]+|[0-9]{1,3}(?:\\.[0-9]{3})+)?" // integer part, plain or grouped
+            // integer part: plain, or grouped by points or (Swiss) apostrophes
+            "([0-9]+|[0-9]{1,3}(?:\\.[0-9]{3})+|[0-9]{1,3}(?:'[0-9]{3})+)?"
             "(?:,([0-9]{0,2})|\\.([0-9]{2}))?"     // decimal comma, or a point with two digits
             "(?:\\s*(€|EUR))?$"),
         QRegularExpression::CaseInsensitiveOption);
@@ -43,6 +45,7 @@ std::optional<qint64> ReadAmountCents(const QString& input) {
     if (whole.isEmpty() && fraction.isEmpty())
         return std::nullopt; // no digit at all
     whole.remove(QLatin1Char('.'));
+    whole.remove(QLatin1Char('\''));
     whole.remove(QRegularExpression(QStringLiteral("^0+(?=\\d)")));
     if (whole.size() > 12)
         return std::nullopt;

@@ -14,7 +14,7 @@ QString InvalidAmountMessage(); // "Betrag ungültig !!!"
 
 // Reads an amount as a person or a bank writes it, in whole cents:
 //   an optional sign, digits with optional thousands points in groups of
-//   three, an optional decimal comma with at most two digits, or a decimal
+//   three (or apostrophes, as Swiss banks write "11'373.94"), an optional decimal comma with at most two digits, or a decimal
 //   point with exactly two digits ("328.00", as some exports write), and an
 //   optional "€" or "EUR" before or after the number.
 // "1.234,56" -> 123456, "-10,7" -> -1070, "-1.450" -> -145000, "1.000,0" ->

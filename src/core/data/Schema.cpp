@@ -71,7 +71,13 @@ const char* const TableStatements[] = {
 const char* const ImpStatements[] = {
     "CREATE TABLE IMP (ACCOUNT_ID INTEGER NOT NULL PRIMARY KEY, FRMT INTEGER, "
     "SEPARATOR TEXT(1), CLIPPER TEXT(1), SKIP_LINES INTEGER, BUDAT INTEGER, AMOUNT INTEGER, "
-    "REM1 INTEGER, REM2 INTEGER)",
+    "REM1 INTEGER, REM2 INTEGER, SIGN_COL INTEGER, CREDIT_COL INTEGER)",
+};
+
+const char* const RuleStatements[] = {
+    "CREATE TABLE IMPRULE (ID INTEGER PRIMARY KEY AUTOINCREMENT, RTEXT TEXT(50), "
+    "KIND_ID INTEGER, ACCOUNT_ID INTEGER)",
+    "CREATE INDEX IMPRULE_KIND_ID ON IMPRULE (KIND_ID)",
 };
 
 struct View {
@@ -135,6 +141,13 @@ QStringList viewNames() {
 QStringList impTableStatements() {
     QStringList list;
     for (const char* s : ImpStatements)
+        list << QString::fromUtf8(s);
+    return list;
+}
+
+QStringList ruleTableStatements() {
+    QStringList list;
+    for (const char* s : RuleStatements)
         list << QString::fromUtf8(s);
     return list;
 }
@@ -204,7 +217,7 @@ void writeTemplate(Database& db) {
     Transaction tx(db);
     for (const char* s : TableStatements)
         db.ExecSql(QString::fromUtf8(s));
-    for (const QString& s : impTableStatements())
+    for (const QString& s : impTableStatements() + ruleTableStatements())
         db.ExecSql(s);
     for (const QString& name : viewNames())
         db.ExecSql(createViewStatement(name));

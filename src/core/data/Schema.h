@@ -13,7 +13,7 @@ class Log;
 namespace schema {
 
 // The schema version that this program writes and reads.
-constexpr int CurrentVersion = 10;
+constexpr int CurrentVersion = 11;
 // SQLite application_id of a data file ("WBQ!").
 constexpr int ApplicationId = 0x57425121;
 
@@ -23,6 +23,8 @@ QString createViewStatement(const QString& name);
 QStringList viewNames();
 // The statements that create the import layout table and its key.
 QStringList impTableStatements();
+// The statements that create the table of assignment rules for imports.
+QStringList ruleTableStatements();
 // The standard kinds: name and whether it is an income kind.
 struct StdKind {
     const char* name;

@@ -88,13 +88,25 @@ void step9(Database& db) {
     insertInternalKindIfMissing(db, -2, QStringLiteral("Kontentransfer Eingang"), 1);
 }
 
+// Statements with a sign column (S/H) or separate debit and credit columns,
+// and the assignment rules of the import.
+void step10(Database& db) {
+    for (const char* column : {"SIGN_COL", "CREDIT_COL"})
+        if (!columnExists(db, QStringLiteral("IMP"), QString::fromLatin1(column)))
+            db.ExecSql(QStringLiteral("ALTER TABLE IMP ADD COLUMN %1 INTEGER")
+                           .arg(QString::fromLatin1(column)));
+    if (!schemaObjectExists(db, "table", QStringLiteral("IMPRULE")))
+        for (const QString& s : schema::ruleTableStatements())
+            db.ExecSql(s);
+}
+
 } // namespace
 
 int UpgradeDataFile(Database& db, int version) {
     if (version < 1 || version > schema::CurrentVersion)
         return 0;
     static const std::function<void(Database&)> steps[] = {step1, step2, step3, step4, step5,
-                                                           step6, step7, step8, step9};
+                                                           step6, step7, step8, step9, step10};
     for (int step = version; step < schema::CurrentVersion; ++step) {
         Transaction tx(db);
         steps[step - 1](db);

@@ -8,12 +8,14 @@
 #include "vouchers/Booking.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace wbq {
 
 std::optional<ImportSettings> LoadImportSettings(Database& db, qint64 accountId) {
     Statement st = db.ExecSql(QStringLiteral("SELECT FRMT, SEPARATOR, CLIPPER, SKIP_LINES, BUDAT, "
-                                             "AMOUNT, REM1, REM2 FROM IMP WHERE ACCOUNT_ID=?"),
+                                             "AMOUNT, REM1, REM2, SIGN_COL, CREDIT_COL FROM IMP "
+                                             "WHERE ACCOUNT_ID=?"),
                               {accountId});
     if (st.eof())
         return std::nullopt;
@@ -29,6 +31,8 @@ std::optional<ImportSettings> LoadImportSettings(Database& db, qint64 accountId)
     s.amountColumn = st.value(5).toInt();
     s.remark1 = st.value(6).toInt();
     s.remark2 = st.value(7).toInt();
+    s.signColumn = st.value(8).toInt();
+    s.creditColumn = st.value(9).toInt();
     return s;
 }
 
@@ -44,7 +48,9 @@ void SaveImportSettings(Database& db, qint64 accountId, const ImportSettings& s)
                   {QStringLiteral("BUDAT"), s.dateColumn},
                   {QStringLiteral("AMOUNT"), s.amountColumn},
                   {QStringLiteral("REM1"), s.remark1},
-                  {QStringLiteral("REM2"), s.remark2}});
+                  {QStringLiteral("REM2"), s.remark2},
+                  {QStringLiteral("SIGN_COL"), s.signColumn},
+                  {QStringLiteral("CREDIT_COL"), s.creditColumn}});
     tx.commit();
 }
 
@@ -59,11 +65,44 @@ QString oneLine(const QString& text) {
     return line.simplified().left(RemarkLength);
 }
 
+// The signed amount of a record: from one column, from a debit and a credit
+// column, with the sign from an S/H column. nullopt when it is no amount.
+std::optional<qint64> readAmount(const ImportSettings& s, const QString& amountText,
+                                 const QString& creditText, const QString& signText) {
+    std::optional<qint64> cents;
+    if (s.creditColumn > 0) {
+        const auto debit = amountText.isEmpty() ? std::nullopt : ReadAmountCents(amountText);
+        const auto credit = creditText.isEmpty() ? std::nullopt : ReadAmountCents(creditText);
+        if ((!amountText.isEmpty() && !debit) || (!creditText.isEmpty() && !credit))
+            return std::nullopt;
+        if (!debit && !credit)
+            return std::nullopt;
+        const qint64 d = debit.value_or(0);
+        const qint64 c = credit.value_or(0);
+        if (d != 0 && c != 0)
+            return std::nullopt; // both sides: which one is meant?
+        cents = d != 0 ? -std::llabs(d) : std::llabs(c);
+    } else {
+        cents = ReadAmountCents(amountText);
+    }
+    if (cents && s.signColumn > 0) {
+        const QString sign = signText.trimmed().toUpper();
+        if (sign == QLatin1String("S") || sign == QLatin1String("-"))
+            cents = -std::llabs(*cents);
+        else if (sign == QLatin1String("H") || sign == QLatin1String("+"))
+            cents = std::llabs(*cents);
+        else
+            return std::nullopt;
+    }
+    return cents;
+}
+
 } // namespace
 
 ImportReadResult ReadStatement(const QByteArray& bytes, const ImportSettings& s) {
     ImportReadResult result;
-    const int needed = std::max({s.dateColumn, s.amountColumn, s.remark1, s.remark2});
+    const int needed = std::max(
+        {s.dateColumn, s.amountColumn, s.remark1, s.remark2, s.signColumn, s.creditColumn});
     const auto field = [](const CsvRecord& r, int column) {
         return column >= 1 && column <= r.fields.size() ? r.fields.at(column - 1) : QString();
     };
@@ -81,13 +120,17 @@ ImportReadResult ReadStatement(const QByteArray& bytes, const ImportSettings& s)
         row.line = r.line;
         row.dateText = field(r, s.dateColumn);
         row.amountText = field(r, s.amountColumn);
+        const QString creditText = field(r, s.creditColumn);
         row.date = ReadImportDate(row.dateText);
-        row.cents = ReadAmountCents(row.amountText);
+        row.cents = readAmount(s, row.amountText, creditText, field(r, s.signColumn));
+        if (row.amountText.isEmpty())
+            row.amountText = creditText;
         if (!row.date && !row.cents) {
             ++result.leftOut; // a heading, a note or a balance line without a booking date
             continue;
         }
         QString remark = field(r, s.remark1);
+        row.payee = oneLine(remark);
         if (s.remark2 > 0)
             remark += QLatin1Char(' ') + field(r, s.remark2);
         row.remark = oneLine(remark);

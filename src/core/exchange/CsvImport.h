@@ -21,6 +21,10 @@ struct ImportSettings {
     int amountColumn = 0;
     int remark1 = 0;
     int remark2 = 0;
+    // the sign in a column of its own ("S" debit, "H" credit) for unsigned amounts
+    int signColumn = 0;
+    // debit and credit in two columns: amountColumn is then the debit one
+    int creditColumn = 0;
 };
 
 // The account's settings; nullopt when it has none. Throws DbError.
@@ -36,7 +40,9 @@ struct ImportRow {
     QString dateText;
     QString amountText;
     QString remark;     // remark 1, a blank, remark 2; one line, at most 250 characters
+    QString payee;      // remark 1 alone (one line), offered for a new rule
     qint64 kindId = -1; // assigned by the user or a rule
+    bool byRule = false;
     QString kindName;
     int income = -1; // the kind's direction
     bool bookable() const {

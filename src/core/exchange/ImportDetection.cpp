@@ -4,6 +4,7 @@
 #include "data/Amount.h"
 
 #include <QMap>
+#include <QSet>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -34,13 +35,6 @@ QChar detectSeparator(const QString& text) {
     return best;
 }
 
-int titleColumn(const QStringList& titles, const QRegularExpression& re, const QList<int>& taken) {
-    for (int c = 0; c < titles.size(); ++c)
-        if (!taken.contains(c + 1) && re.match(titles[c]).hasMatch())
-            return c + 1;
-    return 0;
-}
-
 } // namespace
 
 ImportSettings DetectImportSettings(const QByteArray& bytes) {
@@ -63,42 +57,28 @@ ImportSettings DetectImportSettings(const QByteArray& bytes) {
         }
         return date && amount;
     };
+    // ... followed by another record with a date and as many fields, so that
+    // a line of the notes above the table ("01.01.2024;...;12.345,67") is not
+    // taken for the first booking
+    const auto hasDate = [](const CsvRecord& r) {
+        return std::any_of(r.fields.cbegin(), r.fields.cend(),
+                           [](const QString& f) { return ReadImportDate(f).has_value(); });
+    };
     qsizetype first = -1;
     for (qsizetype i = 0; i < records.size() && first < 0; ++i)
         if (isBooking(records[i]) &&
-            (i + 1 >= records.size() || isBooking(records[i + 1]) || i + 1 == records.size() - 1))
+            (i + 1 >= records.size() || (hasDate(records[i + 1]) &&
+                                         records[i + 1].fields.size() == records[i].fields.size())))
             first = i;
     if (first < 0)
         return s;
     s.skipLines = records[first].line - 1;
-    const QList<CsvRecord> data = records.mid(first, 40);
+    // the bookings shaped like the first (a broken record would shift the columns)
+    QList<CsvRecord> data;
+    for (qsizetype i = first; i < records.size() && data.size() < 40; ++i)
+        if (records[i].fields.size() == records[first].fields.size())
+            data << records[i];
 
-    // titles first
-    if (first > 0) {
-        const QStringList titles = records[first - 1].fields;
-        QList<int> taken;
-        const auto take = [&](const char* pattern) {
-            const int c = titleColumn(titles,
-                                      QRegularExpression(QString::fromUtf8(pattern),
-                                                         QRegularExpression::CaseInsensitiveOption),
-                                      taken);
-            if (c > 0)
-                taken << c;
-            return c;
-        };
-        s.dateColumn = take("^(buchungstag|buchungsdatum|buchung)$");
-        if (!s.dateColumn)
-            s.dateColumn = take("(buchung|datum|date)");
-        s.amountColumn = take("^(betrag|umsatz|amount)");
-        if (!s.amountColumn)
-            s.amountColumn = take("(betrag|umsatz)(?!.*saldo)");
-        s.remark1 =
-            take("(auftraggeber|empf|beg(ü|ue)nstigt|zahlungspflichtig|payee|partner|name)");
-        s.remark2 = take("(verwendungszweck|vwz|purpose|zweck)");
-        if (!s.remark2)
-            s.remark2 = take("(buchungstext|text|beschreibung)");
-    }
-    // then what the columns hold
     const auto share = [&data](int column, const auto& test) {
         int yes = 0;
         for (const CsvRecord& r : data)
@@ -106,6 +86,57 @@ ImportSettings DetectImportSettings(const QByteArray& bytes) {
                 ++yes;
         return data.isEmpty() ? 0.0 : double(yes) / double(data.size());
     };
+    const auto filled = [&share](int column) {
+        return share(column, [](const QString& f) { return !f.isEmpty(); }) > 0;
+    };
+    const auto distinct = [&data](int column) {
+        QSet<QString> values;
+        for (const CsvRecord& r : data)
+            if (column <= r.fields.size())
+                values.insert(r.fields[column - 1]);
+        return values.size();
+    };
+    // titles first
+    if (first > 0) {
+        const QStringList titles = records[first - 1].fields;
+        QList<int> taken;
+        // the first column whose title matches; for texts the one with the
+        // most different values (the partner, not the own name beside it)
+        const auto take = [&](const char* pattern, bool text = false) {
+            const QRegularExpression re(QString::fromUtf8(pattern),
+                                        QRegularExpression::CaseInsensitiveOption);
+            int best = 0;
+            for (int c = 1; c <= titles.size(); ++c)
+                if (!taken.contains(c) && re.match(titles[c - 1]).hasMatch() &&
+                    (!text || filled(c)) && (best == 0 || (text && distinct(c) > distinct(best))))
+                    best = c;
+            if (best > 0)
+                taken << best;
+            return best;
+        };
+        s.dateColumn = take("^(buchungstag|buchungsdatum|buchung)$");
+        if (!s.dateColumn)
+            s.dateColumn = take("(buchung|datum|date)");
+        // "Betrag (€)", "Umsatz", but not "Umsatzart" or "Umsatztyp"
+        s.amountColumn = take("^(betrag|umsatz|amount)(?![[:alpha:]])");
+        if (!s.amountColumn)
+            s.amountColumn = take("(betrag|umsatz)(?![[:alpha:]])(?!.*saldo)");
+        if (!s.amountColumn) {
+            // debit and credit in two columns
+            const int debit = take("^(soll|d[eé]bit|belastung|ausgang)(?![[:alpha:]])");
+            const int credit = take("^(haben|cr[eé]dit|gutschrift|eingang)(?![[:alpha:]])");
+            if (debit && credit) {
+                s.amountColumn = debit;
+                s.creditColumn = credit;
+            }
+        }
+        s.remark1 = take("(auftraggeber|empf|beg(ü|ue)nstigt|zahlungspflichtig|payee|partner|name)",
+                         true);
+        s.remark2 = take("(verwendungszweck|vwz|purpose|zweck)", true);
+        if (!s.remark2)
+            s.remark2 = take("(buchungstext|text|beschreibung|description)", true);
+    }
+    // then what the columns hold
     const int columns = int(data.first().fields.size());
     for (int c = 1; c <= columns && !s.dateColumn; ++c)
         if (share(c, [](const QString& f) { return ReadImportDate(f).has_value(); }) >= 0.8)
@@ -117,12 +148,27 @@ ImportSettings DetectImportSettings(const QByteArray& bytes) {
                        f.contains(QRegularExpression(QStringLiteral("[,.]\\d")));
             }) >= 0.8)
             s.amountColumn = c;
+    // unsigned amounts with the sign in a column of its own ("S" / "H")
+    for (int c = 1; c <= columns && s.amountColumn && !s.creditColumn; ++c)
+        if (share(c, [](const QString& f) {
+                return f.compare(QLatin1String("S"), Qt::CaseInsensitive) == 0 ||
+                       f.compare(QLatin1String("H"), Qt::CaseInsensitive) == 0;
+            }) >= 0.8) {
+            s.signColumn = c;
+            break;
+        }
     if (!s.remark1 || !s.remark2) {
         // the longest texts
         QList<QPair<double, int>> lengths;
         for (int c = 1; c <= columns; ++c) {
-            if (c == s.dateColumn || c == s.amountColumn || c == s.remark1 || c == s.remark2)
+            if (c == s.dateColumn || c == s.amountColumn || c == s.remark1 || c == s.remark2 ||
+                c == s.signColumn || c == s.creditColumn)
                 continue;
+            const bool values = share(c, [](const QString& f) {
+                                    return !f.isEmpty() && (ReadAmountCents(f) || ReadImportDate(f));
+                                }) > 0.5;
+            if (values || (data.size() > 1 && distinct(c) < 2))
+                continue; // dates or amounts, or the same in every row (currency, own IBAN)
             double total = 0;
             for (const CsvRecord& r : data)
                 if (c <= r.fields.size() && !ReadAmountCents(r.fields[c - 1]) &&
