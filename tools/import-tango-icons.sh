@@ -56,6 +56,7 @@ history-pane utilities-system-monitor
 password system-lock-screen
 export go-top
 import go-bottom
+import-rules edit-find-replace
 move edit-cut
 transfer mail-forward
 delete-all user-trash-full

@@ -492,7 +492,8 @@ TEST_F(CliTest, ImportCsvReadsAStatementAndBooksItInOneRun) {
                              "--rem2",       "3"};
     Result r = run(import + QStringList{"--dry-run", "--save-settings"}, "Geheim\n");
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains("3 Belege eingelesen... (1 Zeilen ausgelassen)"))
+    EXPECT_TRUE(r.err.contains("3 Belege eingelesen... (1 Zeilen ausgelassen, 0 durch Regeln "
+                               "zugeordnet)"))
         << r.err.toStdString();
     EXPECT_EQ(r.out, "02.05.2024\t-12.50\tMüller; Bäckerei Brötchen und Kuchen\t\n"
                      "03.05.2024\t-1234.56\tMarkt Obst\t\n"
@@ -525,4 +526,43 @@ TEST_F(CliTest, ImportWbqTakesTheSourcesPasswordFromTheSecondLine) {
     r = run({"import-wbq", file, "--source", source}, "Geheim\ndemo\n");
     EXPECT_EQ(r.out, QString(" 0 Belege importiert, (%1 Duplikate)\n").arg(read));
     EXPECT_EQ(run({"import-wbq", file, "--source", source, "--from", "31.02.2024"}).exitCode, 2);
+}
+
+TEST_F(CliTest, RulesAreKeptInTheFileAndGiveImportedRowsTheirKind) {
+    const QString file = newDataFile("haus.wbq");
+    for (const QStringList& setup :
+         {QStringList{"add-account", file, "--number", "100", "--bank-code", "1"},
+          QStringList{"add-kind", file, "--name", "Einkauf", "--expense"},
+          QStringList{"add-kind", file, "--name", "Gehalt", "--income"}})
+        ASSERT_EQ(run(setup, "Geheim\n").exitCode, 0);
+    Result r = run({"rules", file, "add", "--text", "markt", "--kind", "einkauf"}, "Geheim\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString id = r.out.trimmed();
+    ASSERT_EQ(run({"rules", file, "add", "--text", "Firma", "--kind", "Gehalt", "--account", "100"},
+                  "Geheim\n")
+                  .exitCode,
+              0);
+    EXPECT_EQ(run({"rules", file, "add", "--text", "x", "--kind", "Fehlt"}, "Geheim\n").exitCode,
+              1);
+    EXPECT_EQ(run({"rules", file, "list"}, "Geheim\n").out,
+              QString("%1\tFirma\tGehalt\t100\n%2\tmarkt\tEinkauf\t\n")
+                  .arg(id.toInt() + 1)
+                  .arg(id));
+    // unsigned amounts with S/H: the rules give the kinds
+    QFile csv(path("auszug.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write("02.05.2024;MARKT Nord;7,50;S\n03.05.2024;Firma;2.023,00;H\n04.05.2024;Bank;1,00;S\n");
+    csv.close();
+    const QStringList import{"import-csv", file,  "--account",  "100", "--csv",      path("auszug.csv"),
+                             "--date-col", "1",   "--amount-col", "3", "--sign-col", "4",
+                             "--rem1",     "2"};
+    r = run(import + QStringList{"--dry-run"}, "Geheim\n");
+    EXPECT_EQ(r.out, "02.05.2024\t-7.50\tMARKT Nord\tEinkauf\n"
+                     "03.05.2024\t2023.00\tFirma\tGehalt\n"
+                     "04.05.2024\t-1.00\tBank\t\n");
+    r = run(import, "Geheim\n");
+    EXPECT_TRUE(r.err.contains("2 Belege von 3 importiert...")) << r.err.toStdString();
+    EXPECT_EQ(run({"rules", file, "delete", id}, "Geheim\n").exitCode, 0);
+    EXPECT_EQ(run({"rules", file, "delete", id}, "Geheim\n").exitCode, 1);
+    EXPECT_EQ(run({"rules", file, "delete"}, "Geheim\n").exitCode, 2);
 }

@@ -496,6 +496,7 @@ TEST_F(DocumentWindowTest, CommandsAreEnabledByTheirRules) {
         {ID_CHANGE_PASSWORD, false, true, true},
         {ID_EXPORT, false, true, true},
         {ID_IMPORT, false, true, true},
+        {ID_IMPORT_RULES, false, true, true},
         {ID_MOVE_VOUCHERS, false, true, true},
         {ID_TRANSFER, false, false, true}, // more than one account
         {ID_DELETE_ALL, false, true, true},

@@ -2,6 +2,7 @@
 #include "data/Schema.h"
 #include "data/SqlValues.h"
 #include "dialogs/DateEdit.h"
+#include "exchange/ImpRuleDlg.h"
 #include "exchange/ImpWBQDlg.h"
 #include "exchange/ImportDlg.h"
 #include "extras/CalcDlg.h"
@@ -354,7 +355,12 @@ TEST_F(VoucherDialogsTest, AStatementIsReadKindsAssignedAndBookedOnce) {
     EXPECT_EQ(dlg.grid()->item(0, 2)->text(), QStringLiteral("Lebensmittel"));
     EXPECT_TRUE(dlg.grid()->selectionModel()->isRowSelected(2, {})); // the next row
     dlg.book();
-    EXPECT_EQ(prompter.texts().last(), QStringLiteral("1 Belege von 3 importiert..."));
+    EXPECT_TRUE(prompter.texts().contains(QStringLiteral("1 Belege von 3 importiert...")));
+    // the payee chosen by hand is offered as a rule once; No keeps it from asking again
+    EXPECT_EQ(prompter.count("Sollen diese von Hand zugeordneten Empfänger als Regeln "
+                             "gespeichert werden?\n(Künftige Kontoauszüge erhalten dann die "
+                             "Belegart automatisch.)\n\nBäcker; Markt → Lebensmittel"),
+              1);
     EXPECT_TRUE(dlg.imported());
     EXPECT_EQ(vouchers("REM='Bäcker; Markt' AND AMOUNT=12.5 AND INCOME=0"), 1);
     // booking again asks about the duplicate; No books nothing
@@ -429,4 +435,44 @@ TEST_F(VoucherDialogsTest, AnotherDataFileIsOpenedWithItsPasswordAndTheMarkedRow
     prompter.answers = {PromptAnswer::Yes};
     dlg.importMarked();
     EXPECT_EQ(dlg.statusLine()->text(), QStringLiteral(" 1 Belege importiert, (1 Duplikate)"));
+}
+
+TEST_F(VoucherDialogsTest, RulesGiveKindsOnReadingAndHandChosenPayeesAreRemembered) {
+    masterData();
+    CImpRuleDlg rules(*context, *db, giro, nullptr);
+    ASSERT_TRUE(rules.start());
+    EXPECT_EQ(rules.accountList()->selectedId(), giro);
+    rules.textEdit()->setText("edeka");
+    rules.kindList()->SelectEntry(food);
+    rules.accountList()->setCurrentIndex(0); // every account
+    rules.addRule();
+    ASSERT_EQ(rules.list()->topLevelItemCount(), 1);
+    EXPECT_EQ(rules.list()->topLevelItem(0)->text(2), QStringLiteral("[alle Konten]"));
+    rules.addRule(); // the text field is empty again
+    EXPECT_EQ(prompter.texts().last(), QStringLiteral("Bitte einen Suchtext angeben !!!"));
+
+    QFile csv(path("auszug.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write("02.05.2024;EDEKA Markt;Karte;-12,50\n03.05.2024;Firma;Lohn;2.000,00\n");
+    csv.close();
+    CImportDlg dlg(*context, *db, giro, nullptr);
+    ASSERT_TRUE(dlg.start());
+    dlg.fileEdit()->setText(path("auszug.csv"));
+    dlg.setColumn(0, 1);
+    dlg.setColumn(1, 4);
+    dlg.setColumn(2, 2);
+    dlg.setColumn(3, 3);
+    dlg.readFile();
+    EXPECT_EQ(prompter.texts().last(),
+              QStringLiteral("2 Belege eingelesen...\n(1 Belege durch Regeln zugeordnet)"));
+    EXPECT_EQ(dlg.grid()->item(0, 2)->text(), QStringLiteral("Lebensmittel"));
+    dlg.grid()->selectRow(1);
+    dlg.assignKind(pay, "Gehalt", 1);
+    prompter.answers = {PromptAnswer::Yes};
+    dlg.book();
+    EXPECT_TRUE(prompter.texts().contains(
+        "Sollen diese von Hand zugeordneten Empfänger als Regeln gespeichert werden?\n"
+        "(Künftige Kontoauszüge erhalten dann die Belegart automatisch.)\n\nFirma → Gehalt"));
+    EXPECT_EQ(GetSqlCount(*db, "*", "IMPRULE", "RTEXT='Firma' AND KIND_ID=?", {pay}), 1);
+    EXPECT_EQ(vouchers("INCOME=1 AND AMOUNT=2000"), 1);
 }

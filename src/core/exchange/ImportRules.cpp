@@ -96,6 +96,12 @@ void DeleteImportRule(Database& db, qint64 id) {
     db.ExecSql(QStringLiteral("DELETE FROM IMPRULE WHERE ID=?"), {id});
 }
 
+SqlQuery RuleKindChoiceQuery() {
+    return {QStringLiteral("SELECT ID, KNAME || iif(INCOME=1, ' (Einnahme)', ' (Ausgabe)') "
+                           "FROM KIND WHERE ID>0 ORDER BY KNAME COLLATE GERMAN"),
+            {}};
+}
+
 int ApplyImportRules(const QList<ImportRule>& rules, qint64 accountId, QList<ImportRow>& rows) {
     const QList<ImportRule> ordered = rulesFor(rules, accountId);
     if (ordered.isEmpty())

@@ -33,6 +33,8 @@ QList<ImportRule> LoadImportRules(Database& db);
 // the same accounts. Throws DbError.
 SaveResult AddImportRule(Database& db, QString text, qint64 kindId, qint64 accountId);
 void DeleteImportRule(Database& db, qint64 id);
+// The kinds a rule can give (ID, name with its direction).
+SqlQuery RuleKindChoiceQuery();
 
 // Gives every row that has no kind yet the kind of the first rule that
 // matches its remark (the account's own rules before the general ones, a

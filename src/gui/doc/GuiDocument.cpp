@@ -6,6 +6,7 @@
 #include "dialogs/StartTipDlg.h"
 #include "exchange/ExportDlg.h"
 #include "exchange/ImportDlg.h"
+#include "exchange/ImpRuleDlg.h"
 #include "exchange/ImpWBQDlg.h"
 #include "frame/ChildFrame.h"
 #include "frame/Commands.h"
@@ -93,6 +94,7 @@ bool GuiDocument::handles(int id) {
     case ID_TRANSFER:
     case ID_EXPORT:
     case ID_IMPORT:
+    case ID_IMPORT_RULES:
         return true;
     default:
         return false;
@@ -168,6 +170,12 @@ bool GuiDocument::onCommand(int id) {
         dlg.exec();
         if (dlg.imported() && frame_)
             frame_->refresh(RefreshAll);
+        return true;
+    }
+    case ID_IMPORT_RULES: {
+        CImpRuleDlg dlg(context_, *doc_.connection(), 0, dialogParent_);
+        if (dlg.start())
+            dlg.exec();
         return true;
     }
     case ID_EXPORT: {

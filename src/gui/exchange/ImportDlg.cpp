@@ -5,8 +5,12 @@
 #include "app/Prompter.h"
 #include "data/DbError.h"
 #include "data/ErrorReport.h"
+#include "data/SqlFunctions.h"
 #include "data/SqlValues.h"
+#include "data/TextRules.h"
 #include "exchange/ImportDetection.h"
+#include "exchange/ImportRules.h"
+#include "exchange/ImpRuleDlg.h"
 #include "frame/WaitCursor.h"
 #include "masterdata/DirectionIcons.h"
 #include "vouchers/SelKindDlg.h"
@@ -58,7 +62,9 @@ int CImpSrcDlg::source() const {
 
 namespace {
 
-const char* const Targets[] = {"Buchungsdatum*", "Betrag*", "Bemerkung1", "Bemerkung2"};
+const char* const Targets[] = {"Buchungsdatum*", "Betrag*",          "Bemerkung1",
+                               "Bemerkung2",     "Soll/Haben (S/H)", "Betrag Haben"};
+constexpr int TargetCount = 6;
 
 QTableWidgetItem* cell(const QString& text) {
     auto* item = new QTableWidgetItem(text);
@@ -85,6 +91,12 @@ CImportDlg::CImportDlg(const GuiContext& context, Database& db, qint64 accountId
     columns_->setRootIsDecorated(false);
     for (const char* target : Targets)
         new QTreeWidgetItem(columns_, {QString(), QString::fromUtf8(target)});
+    columns_->topLevelItem(4)->setToolTip(
+        1, QStringLiteral("Spalte mit S (Soll) oder H (Haben), wenn die Beträge kein Vorzeichen "
+                          "haben"));
+    columns_->topLevelItem(5)->setToolTip(
+        1, QStringLiteral("Spalte der Gutschriften, wenn Soll und Haben getrennt stehen; "
+                          "\"Betrag\" ist dann die Spalte der Belastungen"));
     columns_->setCurrentItem(columns_->topLevelItem(0));
     columns_->installEventFilter(this);
     columns_->setToolTip(QStringLiteral("Spaltennummer mit den Zifferntasten eingeben"));
@@ -102,6 +114,10 @@ CImportDlg::CImportDlg(const GuiContext& context, Database& db, qint64 accountId
     connect(read, &QPushButton::clicked, this, &CImportDlg::readFile);
     auto* clear = new QPushButton(QStringLiteral("Löschen"), this);
     connect(clear, &QPushButton::clicked, this, &CImportDlg::clearRows);
+    auto* rules = new QPushButton(QStringLiteral("Regeln..."), this);
+    rules->setObjectName(QStringLiteral("rules"));
+    rules->setToolTip(QStringLiteral("Zuordnungsregeln: Belegarten nach Text der Bemerkung"));
+    connect(rules, &QPushButton::clicked, this, &CImportDlg::editRules);
     auto* assign = new QPushButton(QStringLiteral("Belegarten zuordnen"), this);
     connect(assign, &QPushButton::clicked, this, &CImportDlg::showKinds);
     auto* bookButton = new QPushButton(QStringLiteral("5. Belege Importieren"), this);
@@ -156,6 +172,7 @@ CImportDlg::CImportDlg(const GuiContext& context, Database& db, qint64 accountId
     auto* gridButtons = new QHBoxLayout;
     gridButtons->addWidget(assign);
     gridButtons->addWidget(clear);
+    gridButtons->addWidget(rules);
     gridButtons->addStretch();
     gridButtons->addWidget(bookButton);
     gridButtons->addWidget(close);
@@ -207,6 +224,8 @@ void CImportDlg::showSettings(const ImportSettings& s) {
     setColumn(1, s.amountColumn);
     setColumn(2, s.remark1);
     setColumn(3, s.remark2);
+    setColumn(4, s.signColumn);
+    setColumn(5, s.creditColumn);
 }
 
 ImportSettings CImportDlg::settings() const {
@@ -219,6 +238,8 @@ ImportSettings CImportDlg::settings() const {
     s.amountColumn = columns_->topLevelItem(1)->text(0).toInt();
     s.remark1 = columns_->topLevelItem(2)->text(0).toInt();
     s.remark2 = columns_->topLevelItem(3)->text(0).toInt();
+    s.signColumn = columns_->topLevelItem(4)->text(0).toInt();
+    s.creditColumn = columns_->topLevelItem(5)->text(0).toInt();
     return s;
 }
 
@@ -302,7 +323,10 @@ void CImportDlg::showRow(int r) {
         date->setToolTip(QStringLiteral("ungültiges Datumsformat"));
     }
     grid_->setItem(r, 1, date);
-    grid_->setItem(r, 2, cell(row.kindName));
+    auto* kind = cell(row.kindName);
+    if (row.byRule)
+        kind->setToolTip(QStringLiteral("durch Regel zugeordnet"));
+    grid_->setItem(r, 2, kind);
     auto* amount =
         cell(row.cents ? QString::asprintf("%.2f", double(*row.cents) / 100.0) : row.amountText);
     amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -320,8 +344,9 @@ void CImportDlg::readFile() {
         return;
     }
     const ImportSettings s = settings();
-    const int numbers[] = {s.dateColumn, s.amountColumn, s.remark1, s.remark2};
-    for (int i = 0; i < 4; ++i)
+    const int numbers[] = {s.dateColumn, s.amountColumn, s.remark1,
+                           s.remark2,    s.signColumn,   s.creditColumn};
+    for (int i = 0; i < TargetCount; ++i)
         if (numbers[i] < 0 || (i < 2 && numbers[i] <= 0)) {
             context().prompter.warning(
                 QStringLiteral("Spaltenzuordnung Zeile %1 ungültig !!!").arg(i + 1));
@@ -335,16 +360,23 @@ void CImportDlg::readFile() {
     }
     const ImportReadResult read = ReadStatement(*bytes, s);
     rows_ = read.rows;
+    int byRule = 0;
+    try {
+        rules_ = LoadImportRules(db_);
+        byRule = ApplyImportRules(rules_, accountId_, rows_);
+    } catch (const DbError& e) {
+        ReportComError(context().prompter, context().app.log(), e, QStringLiteral("ImportDlg"),
+                       __LINE__);
+    }
     grid_->setRowCount(int(rows_.size()));
     for (int r = 0; r < rows_.size(); ++r)
         showRow(r);
-    context().prompter.information(
-        read.leftOut > 0
-            ? QStringLiteral("%1 Belege eingelesen...\n(%2 Zeilen ohne Beleg ausgelassen)")
-                  .arg(rows_.size())
-                  .arg(read.leftOut)
-            : QStringLiteral("%1 Belege eingelesen...").arg(rows_.size()),
-        QStringLiteral("Informationen"));
+    QString message = QStringLiteral("%1 Belege eingelesen...").arg(rows_.size());
+    if (read.leftOut > 0)
+        message += QStringLiteral("\n(%1 Zeilen ohne Beleg ausgelassen)").arg(read.leftOut);
+    if (byRule > 0)
+        message += QStringLiteral("\n(%1 Belege durch Regeln zugeordnet)").arg(byRule);
+    context().prompter.information(message, QStringLiteral("Informationen"));
 }
 
 void CImportDlg::clearRows() {
@@ -378,6 +410,7 @@ void CImportDlg::assignKind(qint64 id, const QString& name, int income) {
     int last = 0;
     for (const QModelIndex& index : selected) {
         ImportRow& row = rows_[index.row()];
+        row.byRule = false; // chosen by hand
         row.kindId = id;
         row.kindName = name;
         row.income = income;
@@ -396,10 +429,7 @@ void CImportDlg::book() {
         context().prompter.warning(QStringLiteral("Keine Belege zum Import vorhanden !!!"));
         return;
     }
-    // the remarks as the user edited them
-    for (int r = 0; r < rows_.size(); ++r)
-        if (QTableWidgetItem* remark = grid_->item(r, 4))
-            rows_[r].remark = remark->text().simplified().left(250);
+    takeEditedRemarks();
     ImportBookResult result;
     try {
         WaitCursor wait;
@@ -414,6 +444,78 @@ void CImportDlg::book() {
     context().prompter.information(
         QStringLiteral("%1 Belege von %2 importiert...").arg(result.imported).arg(result.rows),
         QStringLiteral("Informationen"));
+    offerRules();
+}
+
+void CImportDlg::takeEditedRemarks() {
+    for (int r = 0; r < rows_.size(); ++r)
+        if (QTableWidgetItem* remark = grid_->item(r, 4))
+            rows_[r].remark = remark->text().simplified().left(RemarkLength);
+}
+
+void CImportDlg::offerRules() {
+    QList<ImportRow> booked;
+    for (const ImportRow& row : rows_)
+        if (row.bookable())
+            booked << row;
+    QList<ImportRule> proposals;
+    for (const ImportRule& r : ProposeImportRules(rules_, accountId_, booked))
+        if (!declined_.contains(GermanUpper(r.text)))
+            proposals << r;
+    if (proposals.isEmpty())
+        return;
+    QStringList lines;
+    for (const ImportRule& r : proposals.mid(0, 10))
+        lines << QStringLiteral("%1 → %2").arg(r.text, r.kindName);
+    if (proposals.size() > 10)
+        lines << QStringLiteral("...");
+    if (!context().prompter.askYesNo(
+            QStringLiteral("Sollen diese von Hand zugeordneten Empfänger als Regeln gespeichert "
+                           "werden?\n(Künftige Kontoauszüge erhalten dann die Belegart "
+                           "automatisch.)\n\n%1")
+                .arg(lines.join(QLatin1Char('\n'))))) {
+        for (const ImportRule& r : proposals) // not offered again in this dialog
+            declined_.insert(GermanUpper(r.text));
+        return;
+    }
+    try {
+        Transaction tx(db_);
+        for (const ImportRule& r : proposals)
+            AddImportRule(db_, r.text, r.kindId, 0);
+        tx.commit();
+        rules_ = LoadImportRules(db_);
+    } catch (const DbError& e) {
+        ReportComError(context().prompter, context().app.log(), e, QStringLiteral("ImportDlg"),
+                       __LINE__);
+    }
+}
+
+void CImportDlg::editRules() {
+    CImpRuleDlg dlg(context(), db_, accountId_, this);
+    if (!dlg.start())
+        return;
+    dlg.exec();
+    if (!dlg.changed())
+        return;
+    // the rows the rules gave a kind are given theirs again
+    takeEditedRemarks();
+    try {
+        rules_ = LoadImportRules(db_);
+    } catch (const DbError& e) {
+        ReportComError(context().prompter, context().app.log(), e, QStringLiteral("ImportDlg"),
+                       __LINE__);
+        return;
+    }
+    for (ImportRow& row : rows_)
+        if (row.byRule) {
+            row.byRule = false;
+            row.kindId = -1;
+            row.kindName.clear();
+            row.income = -1;
+        }
+    ApplyImportRules(rules_, accountId_, rows_);
+    for (int r = 0; r < rows_.size(); ++r)
+        showRow(r);
 }
 
 } // namespace wbq::gui

@@ -2,9 +2,11 @@
 
 #include "dialogs/DialogEx.h"
 #include "exchange/CsvImport.h"
+#include "exchange/ImportRules.h"
 #include "vouchers/SelKindDlg.h"
 
 #include <QPointer>
+#include <QSet>
 
 class QComboBox;
 class QLineEdit;
@@ -47,7 +49,7 @@ public:
     QTableWidget* grid() const { return grid_; }
     CSelKindDlg* kindWindow() const { return kinds_; }
 
-    void setColumn(int row, int number); // the column assignment, rows 0..3
+    void setColumn(int row, int number); // the column assignment, rows 0..5
 
 public slots:
     void chooseFile();
@@ -60,6 +62,7 @@ public slots:
     void showKinds();
     void assignKind(qint64 id, const QString& name, int income);
     void book();
+    void editRules();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,6 +73,9 @@ private:
     std::optional<QByteArray> readChosenFile();
     void showSettings(const ImportSettings& s);
     void showRow(int r);
+    // after booking: remember the payees whose kind was chosen by hand
+    void offerRules();
+    void takeEditedRemarks(); // the remarks as the user edited them in the grid
 
     Database& db_;
     qint64 accountId_;
@@ -81,6 +87,8 @@ private:
     QTableWidget* grid_;
     QPointer<CSelKindDlg> kinds_;
     QList<ImportRow> rows_;
+    QList<ImportRule> rules_;
+    QSet<QString> declined_; // payees the user did not want as rules
     bool imported_ = false;
 };
 

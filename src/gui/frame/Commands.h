@@ -58,6 +58,7 @@ enum CommandId : int {
     ID_VOUCHERS_OF_KIND = 32836,
     ID_CALENDAR = 32838,
     ID_TRANSFER = 32841,
+    ID_IMPORT_RULES = 32850,
 };
 
 // Who handles a command.
