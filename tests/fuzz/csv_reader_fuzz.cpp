@@ -7,7 +7,7 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 4)
+    if (size < 5)
         return 0;
     wbq::ImportSettings s;
     s.separator = QLatin1Char(";,\t|"[data[0] % 4]);
@@ -17,7 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     s.amountColumn = 1 + (data[3] >> 2) % 4;
     s.remark1 = (data[3] >> 4) % 4;
     s.remark2 = (data[3] >> 6) % 4;
-    const QByteArray bytes(reinterpret_cast<const char*>(data + 4), qsizetype(size - 4));
+    s.signColumn = data[4] % 5;          // 0: none
+    s.creditColumn = (data[4] >> 3) % 5; // 0: none
+    const QByteArray bytes(reinterpret_cast<const char*>(data + 5), qsizetype(size - 5));
     const wbq::ImportReadResult read = wbq::ReadStatement(bytes, s);
     for (const wbq::ImportRow& row : read.rows)
         if (row.remark.size() > 250)

@@ -153,12 +153,19 @@ std::unique_ptr<Database> Database::open(const QString& path, Log& log, const Cl
                           QStringLiteral("Die Datei \"%1\" ist keine Datenbasis.").arg(path));
         throwLastError(db->db_);
     }
+    // The file is this connection's alone: up to 8 MiB of its pages stay in
+    // memory instead of being read again (only what is read takes room).
+    if (sqlite3_exec(db->db_, "PRAGMA cache_size=-8192", nullptr, nullptr, &err) != SQLITE_OK) {
+        sqlite3_free(err);
+        throwLastError(db->db_);
+    }
     return db;
 }
 
 void Database::close() {
     if (!db_)
         return;
+    statements_->clear();
     functions_.reset();
     sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -172,15 +179,22 @@ Statement Database::ExecSql(const QString& text, const QVariantList& params) {
     if (!db_)
         throw DbError(SQLITE_MISUSE, QStringLiteral("Die Datenbasis ist nicht geöffnet."), sql);
 
-    const QByteArray utf8 = sql.toUtf8();
-    sqlite3_stmt* stmt = nullptr;
-    const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt, &tail) != SQLITE_OK)
-        throwLastError(db_, sql);
-    Statement result(db_, stmt, sql);
-    // Exactly one statement per call.
-    if (tail && QByteArray(tail).trimmed().size() > 0 && QByteArray(tail).trimmed() != ";")
-        throw DbError(SQLITE_MISUSE, QStringLiteral("Nur eine Anweisung je Aufruf erlaubt."), sql);
+    QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* stmt = statements_->take(utf8);
+    if (!stmt) {
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt, &tail) != SQLITE_OK)
+            throwLastError(db_, sql);
+        // Exactly one statement per call.
+        if (tail && QByteArray(tail).trimmed().size() > 0 && QByteArray(tail).trimmed() != ";") {
+            sqlite3_finalize(stmt);
+            throw DbError(SQLITE_MISUSE, QStringLiteral("Nur eine Anweisung je Aufruf erlaubt."),
+                          sql);
+        }
+    }
+    // an empty text prepares to no statement
+    Statement result = stmt ? Statement(db_, stmt, sql, statements_, std::move(utf8))
+                            : Statement(db_, stmt, sql);
     if (stmt && sqlite3_bind_parameter_count(stmt) != params.size())
         throw DbError(SQLITE_RANGE,
                       QStringLiteral("Anzahl der Parameter passt nicht zur Anweisung."), sql);

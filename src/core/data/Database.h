@@ -72,6 +72,7 @@ private:
     sqlite3* db_ = nullptr;
     bool inTransaction_ = false;
     std::unique_ptr<SqlFunctions> functions_;
+    std::shared_ptr<StatementCache> statements_ = std::make_shared<StatementCache>();
 };
 
 // Owns a transaction: commit() makes the changes last; leaving the scope

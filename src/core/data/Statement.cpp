@@ -7,11 +7,41 @@
 
 namespace wbq {
 
+StatementCache::~StatementCache() {
+    clear();
+}
+
+sqlite3_stmt* StatementCache::take(const QByteArray& sql) {
+    return closed_ ? nullptr : idle_.take(sql);
+}
+
+void StatementCache::give(const QByteArray& sql, sqlite3_stmt* stmt) {
+    if (closed_ || idle_.size() >= Capacity || idle_.contains(sql)) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    idle_.insert(sql, stmt);
+}
+
+void StatementCache::clear() {
+    for (sqlite3_stmt* stmt : std::as_const(idle_))
+        sqlite3_finalize(stmt);
+    idle_.clear();
+    closed_ = true;
+}
+
 Statement::Statement(sqlite3* db, sqlite3_stmt* stmt, QString sql)
     : db_(db), stmt_(stmt), sql_(std::move(sql)) {}
 
+Statement::Statement(sqlite3* db, sqlite3_stmt* stmt, QString sql,
+                     std::shared_ptr<StatementCache> cache, QByteArray key)
+    : db_(db), stmt_(stmt), sql_(std::move(sql)), cache_(std::move(cache)), key_(std::move(key)) {}
+
 Statement::Statement(Statement&& other) noexcept
-    : db_(other.db_), stmt_(other.stmt_), sql_(std::move(other.sql_)), hasRow_(other.hasRow_),
+    : db_(other.db_), stmt_(other.stmt_), sql_(std::move(other.sql_)),
+      cache_(std::move(other.cache_)), key_(std::move(other.key_)), hasRow_(other.hasRow_),
       dateColumn_(std::move(other.dateColumn_)) {
     other.stmt_ = nullptr;
     other.hasRow_ = false;
@@ -23,6 +53,8 @@ Statement& Statement::operator=(Statement&& other) noexcept {
         db_ = other.db_;
         stmt_ = other.stmt_;
         sql_ = std::move(other.sql_);
+        cache_ = std::move(other.cache_);
+        key_ = std::move(other.key_);
         hasRow_ = other.hasRow_;
         dateColumn_ = std::move(other.dateColumn_);
         other.stmt_ = nullptr;
@@ -36,9 +68,12 @@ Statement::~Statement() {
 }
 
 void Statement::close() {
-    if (stmt_)
+    if (stmt_ && cache_)
+        cache_->give(key_, stmt_);
+    else if (stmt_)
         sqlite3_finalize(stmt_);
     stmt_ = nullptr;
+    cache_.reset();
     hasRow_ = false;
 }
 

@@ -2,13 +2,36 @@
 
 #include <QString>
 #include <QStringList>
+#include <QByteArray>
+#include <QHash>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace wbq {
+
+// Prepared statements of one connection kept for reuse, by their SQL text:
+// a statement that is run again (a booking per imported row, a count per
+// click) is not compiled again. Cleared when the connection closes.
+class StatementCache {
+public:
+    ~StatementCache();
+    // A prepared statement of this text, reset and without bindings; nullptr
+    // when none is kept.
+    sqlite3_stmt* take(const QByteArray& sql);
+    // Keeps a statement that is done with for the next take(), or finalizes it.
+    void give(const QByteArray& sql, sqlite3_stmt* stmt);
+    // Finalizes every kept statement; statements given back later are finalized.
+    void clear();
+
+private:
+    static constexpr int Capacity = 64;
+    QHash<QByteArray, sqlite3_stmt*> idle_;
+    bool closed_ = false;
+};
 
 // A statement that has been run: for a SELECT it stands on its first row
 // (or at the end when there is none) and is read forward with moveNext().
@@ -17,6 +40,9 @@ namespace wbq {
 class Statement {
 public:
     Statement(sqlite3* db, sqlite3_stmt* stmt, QString sql);
+    // A statement that goes back to 'cache' under 'key' when it is closed.
+    Statement(sqlite3* db, sqlite3_stmt* stmt, QString sql, std::shared_ptr<StatementCache> cache,
+              QByteArray key);
     Statement(Statement&& other) noexcept;
     Statement& operator=(Statement&& other) noexcept;
     Statement(const Statement&) = delete;
@@ -50,6 +76,8 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
     QString sql_;
+    std::shared_ptr<StatementCache> cache_;
+    QByteArray key_;
     bool hasRow_ = false;
     mutable std::vector<signed char> dateColumn_; // per column: -1 unknown, 0 no, 1 DATETIME
 };
