@@ -75,6 +75,7 @@ bool CImpRuleDlg::start() {
         return false;
     if (accountId_ <= 0)
         accounts_->setCurrentIndex(0);
+    text_->setFocus();
     return fillList();
 }
 

@@ -59,8 +59,11 @@ CImpWBQDlg::CImpWBQDlg(const GuiContext& context, Database& target, int targetVe
         return dlg.password();
     };
     path_->setReadOnly(true);
-    from_->setMinimumDate(NoSourceFrom);
-    to_->setMaximumDate(NoSourceTo);
+    // without a source both date fields stand empty
+    from_->setSpecialValueText(QStringLiteral(" "));
+    to_->setSpecialValueText(QStringLiteral(" "));
+    from_->setDateRange(NoSourceFrom, NoSourceTo);
+    to_->setDateRange(NoSourceTo, NoSourceTo);
     kinds_->addItem(QStringLiteral("[Alle Belegarten]"), 0);
     duplicates_->setToolTip(
         QStringLiteral("Auch Belege importieren, die mit gleichem Tag, gleicher Belegart und "
@@ -83,6 +86,8 @@ CImpWBQDlg::CImpWBQDlg(const GuiContext& context, Database& target, int targetVe
                                       QStringLiteral("Bemerkung")});
     grid_->horizontalHeaderItem(0)->setToolTip(QStringLiteral("Einnahmen / Ausgaben"));
     grid_->verticalHeader()->hide();
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
+    grid_->setWordWrap(false);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->horizontalHeader()->setStretchLastSection(true);
     const int widths[] = {50, 110, 160, 80, 110, 80};
@@ -101,7 +106,7 @@ CImpWBQDlg::CImpWBQDlg(const GuiContext& context, Database& target, int targetVe
     form->addWidget(to_, 1, 3);
     form->addWidget(new QLabel(QStringLiteral("Belegart:"), this), 2, 0);
     form->addWidget(kinds_, 2, 1, 1, 3);
-    form->addWidget(read_, 2, 4);
+    form->addWidget(read_, 2, 4, Qt::AlignLeft);
     form->setColumnStretch(4, 1);
     auto* markRow = new QHBoxLayout;
     markRow->addWidget(all_);
@@ -154,7 +159,7 @@ void CImpWBQDlg::closeSource() {
     kinds_->clear();
     kinds_->addItem(QStringLiteral("[Alle Belegarten]"), 0);
     from_->setDate(NoSourceFrom);
-    to_->setDate(NoSourceTo);
+    to_->setDateRange(NoSourceTo, NoSourceTo);
     path_->clear();
 }
 
@@ -197,6 +202,7 @@ bool CImpWBQDlg::openSource(const QString& path) {
         updateControls();
         return false;
     }
+    to_->setDateRange(NoSourceFrom.addDays(1), NoSourceTo);
     from_->setDate(source_->firstDate());
     to_->setDate(source_->lastDate());
     for (const SourceKind& k : source_->kinds())

@@ -132,6 +132,8 @@ CImportDlg::CImportDlg(const GuiContext& context, Database& db, qint64 accountId
                                       QStringLiteral("Bemerkung")});
     grid_->horizontalHeaderItem(0)->setToolTip(QStringLiteral("Einnahmen / Ausgaben"));
     grid_->verticalHeader()->hide();
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
+    grid_->setWordWrap(false);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->horizontalHeader()->setStretchLastSection(true);
     grid_->setColumnWidth(0, 30);
