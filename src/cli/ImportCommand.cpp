@@ -133,8 +133,9 @@ int runImportCsv(CliContext& ctx, const QStringList& args) {
                             QStringLiteral("ID=?"), {id})
                     .toString();
             for (ImportRow& row : read.rows) {
-                if (row.kindId > 0)
-                    continue; // a rule gave it its kind
+                // a rule gave it its kind, or its amount goes the other way
+                if (row.kindId > 0 || !row.cents || (*row.cents > 0) != (income == 1))
+                    continue;
                 row.kindId = id.toLongLong();
                 row.kindName = kindName;
                 row.income = income;

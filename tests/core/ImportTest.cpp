@@ -109,10 +109,10 @@ TEST_F(ImportTest, RulesGiveKindsByTheRemarkInGermanFoldingAndProposeHandChosenP
     const QList<ImportRule> rules = LoadImportRules(*db);
     ASSERT_EQ(rules.size(), 4);
     EXPECT_EQ(rules.at(0).text, QStringLiteral("edeka"));
-    const auto rowWith = [](const char* payee, const char* purpose) {
+    const auto rowWith = [](const char* payee, const char* purpose, qint64 cents = -100) {
         ImportRow r;
         r.date = QDate(2024, 5, 2);
-        r.cents = -100;
+        r.cents = cents;
         r.payee = QString::fromUtf8(payee);
         r.remark = r.payee + QLatin1Char(' ') + QString::fromUtf8(purpose);
         return r;
@@ -120,9 +120,11 @@ TEST_F(ImportTest, RulesGiveKindsByTheRemarkInGermanFoldingAndProposeHandChosenP
     QList<ImportRow> rows{rowWith("EDEKA Center", "Karte"),
                           rowWith("getränkemarkt süß", "Kiste"),  // folded, ß kept
                           rowWith("GETRÄNKEMARKT SUESS", "Kiste"), // ss is not ß
-                          rowWith("Firma GmbH", "Lohn"),
-                          rowWith("Bäcker", "Brötchen")};
+                          rowWith("Firma GmbH", "Lohn", 250000),
+                          rowWith("Bäcker", "Brötchen"),
+                          rowWith("EDEKA", "Erstattung", 500)}; // a refund is no expense
     EXPECT_EQ(ApplyImportRules(rules, giro, rows), 3);
+    EXPECT_EQ(rows[5].kindId, -1);
     EXPECT_EQ(rows[0].kindId, food);
     EXPECT_TRUE(rows[0].byRule);
     EXPECT_EQ(rows[1].kindId, drinks);
@@ -130,14 +132,14 @@ TEST_F(ImportTest, RulesGiveKindsByTheRemarkInGermanFoldingAndProposeHandChosenP
     EXPECT_EQ(rows[3].kindId, pay);
     EXPECT_EQ(rows[3].income, 1);
     // on the cash account its own EDEKA rule wins and the giro's "Firma" does not serve
-    QList<ImportRow> cashRows{rowWith("Edeka", ""), rowWith("Firma GmbH", "Lohn")};
+    QList<ImportRow> cashRows{rowWith("Edeka", ""), rowWith("Firma GmbH", "Lohn", 250000)};
     EXPECT_EQ(ApplyImportRules(rules, cash, cashRows), 1);
     EXPECT_EQ(cashRows[0].kindId, drinks);
 
     // rows whose kind was chosen by hand are proposed once per payee
     rows[4].kindId = food;
     rows[4].kindName = QStringLiteral("Lebensmittel");
-    rows << rows[4];
+    rows[5] = rows[4];
     const QList<ImportRule> proposals = ProposeImportRules(rules, giro, rows);
     ASSERT_EQ(proposals.size(), 1);
     EXPECT_EQ(proposals[0].text, QStringLiteral("Bäcker"));

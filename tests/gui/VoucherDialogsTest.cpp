@@ -356,6 +356,7 @@ TEST_F(VoucherDialogsTest, AStatementIsReadKindsAssignedAndBookedOnce) {
     EXPECT_TRUE(dlg.grid()->selectionModel()->isRowSelected(2, {})); // the next row
     dlg.book();
     EXPECT_TRUE(prompter.texts().contains(QStringLiteral("1 Belege von 3 importiert...")));
+    EXPECT_EQ(dlg.result(), QDialog::Accepted); // booked: the dialog closes
     // the payee chosen by hand is offered as a rule once; No keeps it from asking again
     EXPECT_EQ(prompter.count("Sollen diese von Hand zugeordneten Empfänger als Regeln "
                              "gespeichert werden?\n(Künftige Kontoauszüge erhalten dann die "

@@ -32,11 +32,13 @@ QList<ImportRule> rulesFor(const QList<ImportRule>& rules, qint64 accountId) {
     return list;
 }
 
+// The first rule whose text the remark holds; with 'income' 0 or 1 only a
+// rule of that direction.
 const ImportRule* matching(const QList<ImportRule>& ordered, const QList<QString>& folded,
-                           const QString& remark) {
+                           const QString& remark, int income = -1) {
     const QString text = GermanUpper(remark);
     for (qsizetype i = 0; i < ordered.size(); ++i)
-        if (text.contains(folded.at(i)))
+        if ((income < 0 || ordered.at(i).income == income) && text.contains(folded.at(i)))
             return &ordered.at(i);
     return nullptr;
 }
@@ -109,9 +111,11 @@ int ApplyImportRules(const QList<ImportRule>& rules, qint64 accountId, QList<Imp
     const QList<QString> folded = foldedTexts(ordered);
     int assigned = 0;
     for (ImportRow& row : rows) {
-        if (row.kindId > 0)
+        // a rule gives a kind of the amount's direction only: a refund from the
+        // supermarket is no expense
+        if (row.kindId > 0 || !row.cents || *row.cents == 0)
             continue;
-        if (const ImportRule* rule = matching(ordered, folded, row.remark)) {
+        if (const ImportRule* rule = matching(ordered, folded, row.remark, *row.cents > 0 ? 1 : 0)) {
             row.kindId = rule->kindId;
             row.kindName = rule->kindName;
             row.income = rule->income;

@@ -37,8 +37,9 @@ void DeleteImportRule(Database& db, qint64 id);
 SqlQuery RuleKindChoiceQuery();
 
 // Gives every row that has no kind yet the kind of the first rule that
-// matches its remark (the account's own rules before the general ones, a
-// longer text before a shorter). Returns the number of rows assigned.
+// matches its remark and the direction of its amount (the account's own
+// rules before the general ones, a longer text before a shorter). Returns
+// the number of rows assigned.
 int ApplyImportRules(const QList<ImportRule>& rules, qint64 accountId, QList<ImportRow>& rows);
 
 // The payees of rows whose kind was chosen by hand and that no rule covers

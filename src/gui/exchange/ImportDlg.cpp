@@ -447,6 +447,7 @@ void CImportDlg::book() {
         QStringLiteral("%1 Belege von %2 importiert...").arg(result.imported).arg(result.rows),
         QStringLiteral("Informationen"));
     offerRules();
+    accept(); // booked: the dialog has done its work
 }
 
 void CImportDlg::takeEditedRemarks() {
