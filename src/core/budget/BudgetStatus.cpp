@@ -1,0 +1,76 @@
+#include "BudgetStatus.h"
+
+#include "data/Amount.h"
+#include "data/Conversions.h"
+
+#include <QDateTime>
+#include <cmath>
+#include <cstdlib>
+
+namespace wbq {
+
+quint32 BudgetColour(double percent) {
+    if (percent < 90.0)
+        return BarGreen;
+    if (percent <= 100.0)
+        return BarYellow;
+    return BarRed;
+}
+
+QString BudgetColourName(quint32 colour) {
+    return colour == BarRed      ? QStringLiteral("red")
+           : colour == BarYellow ? QStringLiteral("yellow")
+                                 : QStringLiteral("green");
+}
+
+QList<BudgetBar> LoadBudgetBars(Database& db) {
+    QList<BudgetBar> bars;
+    const QString cents = CentsSql(QStringLiteral("VOUCHER.AMOUNT"));
+    for (Statement st = db.ExecSql(QStringLiteral(
+             "SELECT ID, SC, GROUP_ID, BFROM, BTO, BUDGET_EX FROM SEL_CUR_BUDGET"));
+         !st.eof(); st.moveNext()) {
+        const QDate from = st.value(3).toDateTime().date();
+        const QDate to = st.value(4).toDateTime().date();
+        const double budget = st.value(5).toDouble();
+        // what the group's kinds moved in the whole period (transfers aside)
+        const qint64 used = std::llabs(
+            db.ExecSql(QStringLiteral("SELECT total(iif(VOUCHER.INCOME=0, -%1, %1)) FROM GRP2KIND "
+                                      "INNER JOIN VOUCHER ON GRP2KIND.KIND_ID=VOUCHER.KIND_ID "
+                                      "WHERE GRP2KIND.GRP_ID=? AND VOUCHER.BUDAT>=? AND "
+                                      "VOUCHER.BUDAT<? AND VOUCHER.KIND_ID>0")
+                           .arg(cents),
+                       {st.value(2), from.toString(Qt::ISODate),
+                        to.addDays(1).toString(Qt::ISODate)})
+                .value(0)
+                .toLongLong());
+        BudgetBar bar;
+        bar.label = st.value(1).toString().left(6);
+        bar.id = st.value(0).toLongLong();
+        bar.percent = budget > 0 ? std::round(double(used) / budget * 10.0) / 10.0 : 0.0;
+        bar.colour = BudgetColour(bar.percent);
+        bar.tooltip = QStringLiteral("Budget: %1 / Betrag: %2\r\nZeitraum: %3 - %4")
+                          .arg(FormatCurrency(budget), FormatCurrency(CentsToAmount(used)),
+                               from.toString(QStringLiteral("dd.MM.yyyy")),
+                               to.toString(QStringLiteral("dd.MM.yyyy")));
+        bars << bar;
+    }
+    // all income against all expenses, the internal transfer kinds included
+    Statement sums = db.ExecSql(
+        QStringLiteral("SELECT total(iif(INCOME=1, %1, 0)), total(iif(INCOME=0, %1, 0)) FROM VOUCHER")
+            .arg(CentsSql(QStringLiteral("AMOUNT"))));
+    const qint64 in = sums.value(0).toLongLong();
+    const qint64 out = sums.value(1).toLongLong();
+    BudgetBar balance;
+    balance.label = QStringLiteral("Bilanz");
+    balance.hasValue = in != 0 && out != 0;
+    if (balance.hasValue) {
+        balance.percent = std::round(double(out) * 100.0 / double(in));
+        balance.colour = BudgetColour(balance.percent);
+    }
+    balance.tooltip = QStringLiteral("Gesamtbilanz\r\nEinnahmen: %1 / Ausgaben: %2")
+                          .arg(FormatCurrency(CentsToAmount(in)), FormatCurrency(CentsToAmount(out)));
+    bars << balance;
+    return bars;
+}
+
+} // namespace wbq

@@ -1,0 +1,126 @@
+#include "History.h"
+
+#include "app/Clock.h"
+#include "data/Amount.h"
+#include "data/Conversions.h"
+
+#include <QDateTime>
+
+namespace wbq {
+
+namespace {
+
+struct MonthSum {
+    QString month; // "yyyy.MM"
+    double sum;
+};
+
+// Merges the monthly sums of one statement into A or B.
+void merge(History& h, const QList<MonthSum>& rows, bool intoB, bool cumulative,
+           std::optional<double> budgetPerMonth) {
+    qsizetype pointer = 0;
+    double running = 0.0;
+    double runningBudget = 0.0;
+    const auto value = [&](HistoryMonth& m) -> std::optional<double>& { return intoB ? m.b : m.a; };
+    for (const MonthSum& row : rows) {
+        // the months passed on the way have no vouchers
+        while (pointer < h.months.size() && h.months[pointer].label != row.month) {
+            HistoryMonth& m = h.months[pointer];
+            if (cumulative && running != 0.0) {
+                value(m) = running;
+                if (budgetPerMonth) {
+                    runningBudget += *budgetPerMonth;
+                    m.b = runningBudget;
+                }
+            }
+            ++pointer;
+        }
+        if (pointer >= h.months.size())
+            break;
+        HistoryMonth& m = h.months[pointer];
+        if (cumulative) {
+            running += row.sum;
+            value(m) = running;
+            if (budgetPerMonth) {
+                runningBudget += *budgetPerMonth;
+                m.b = runningBudget;
+            }
+        } else {
+            value(m) = row.sum;
+            if (budgetPerMonth)
+                m.b = *budgetPerMonth;
+        }
+        ++pointer;
+    }
+}
+
+QList<MonthSum> monthSums(Database& db, const QString& sql, const QVariantList& params) {
+    QList<MonthSum> rows;
+    for (Statement st = db.ExecSql(sql, params); !st.eof(); st.moveNext())
+        rows << MonthSum{st.value(0).toString(), CentsToAmount(st.value(1).toLongLong())};
+    return rows;
+}
+
+} // namespace
+
+QDate HistoryStart(const Clock& clock, bool currentYear) {
+    const QDate today = clock.today();
+    return currentYear ? QDate(today.year(), 1, 1) : today.addMonths(-12);
+}
+
+History LoadHistory(Database& db, const Clock& clock, qint64 budgetId,
+                    const HistoryOptions& options) {
+    History h;
+    QDate s = HistoryStart(clock, options.currentYear);
+    for (int i = 0; i < HistoryMonths; ++i) {
+        h.months << HistoryMonth{s.toString(QStringLiteral("yyyy.MM")), {}, {}};
+        s = QDate(s.year(), s.month(), 1).addMonths(1);
+    }
+    const QDate first = QDate::fromString(h.months.first().label + QStringLiteral(".01"),
+                                          QStringLiteral("yyyy.MM.dd"));
+    const QDate end = QDate::fromString(h.months.last().label + QStringLiteral(".01"),
+                                        QStringLiteral("yyyy.MM.dd"))
+                          .addMonths(1);
+    const QString cents = CentsSql(QStringLiteral("VOUCHER.AMOUNT"));
+    const QVariantList bounds{first.toString(Qt::ISODate), end.toString(Qt::ISODate)};
+
+    if (budgetId > 0) {
+        Statement b = db.ExecSql(
+            QStringLiteral("SELECT GROUP_ID, SC, BUDGET, BFROM, BTO FROM BUDGET WHERE ID=?"),
+            {budgetId});
+        if (!b.eof()) {
+            const QDate from = b.value(3).toDateTime().date();
+            const QDate to = b.value(4).toDateTime().date();
+            // the amount spread over the calendar months the period touches
+            const int months =
+                (to.year() - from.year()) * 12 + to.month() - from.month() + 1;
+            const double perMonth = b.value(2).toDouble() / double(std::max(months, 1));
+            h.title = QStringLiteral("Verlauf Bilanz '%1'").arg(VariantToString(b.value(1)));
+            const QList<MonthSum> rows = monthSums(
+                db,
+                QStringLiteral("SELECT strftime('%Y.%m', VOUCHER.BUDAT) AS YEARMONTH, total(%1) "
+                               "FROM GRP2KIND INNER JOIN VOUCHER ON "
+                               "GRP2KIND.KIND_ID=VOUCHER.KIND_ID WHERE GRP2KIND.GRP_ID=? AND "
+                               "VOUCHER.BUDAT>=? AND VOUCHER.BUDAT<? AND VOUCHER.INCOME=0 AND "
+                               "VOUCHER.KIND_ID>0 GROUP BY YEARMONTH ORDER BY YEARMONTH")
+                    .arg(cents),
+                QVariantList{b.value(0)} + bounds);
+            merge(h, rows, false, options.cumulative, perMonth);
+            return h;
+        }
+    }
+    h.title = QStringLiteral("Verlauf Gesamtbilanz");
+    for (int income = 0; income <= 1; ++income) {
+        const QList<MonthSum> rows = monthSums(
+            db,
+            QStringLiteral("SELECT strftime('%Y.%m', BUDAT) AS YEARMONTH, total(%1) FROM VOUCHER "
+                           "WHERE BUDAT>=? AND BUDAT<? AND INCOME=? AND KIND_ID>0 "
+                           "GROUP BY YEARMONTH ORDER BY YEARMONTH")
+                .arg(CentsSql(QStringLiteral("AMOUNT"))),
+            bounds + QVariantList{income});
+        merge(h, rows, income == 1, options.cumulative, std::nullopt);
+    }
+    return h;
+}
+
+} // namespace wbq

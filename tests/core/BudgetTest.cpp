@@ -1,0 +1,209 @@
+#include "TestEnvironment.h"
+#include "budget/BudgetStatus.h"
+#include "budget/Budgets.h"
+#include "budget/ChartData.h"
+#include "budget/History.h"
+#include "budget/Pivot.h"
+#include "data/SqlValues.h"
+
+using namespace wbq;
+using namespace wbq::test;
+
+namespace {
+
+// A household with a group "Essen" (kind Lebensmittel), a group "Auto"
+// (kind Tanken) and the kind Gehalt; the clock stands at 15 May 2024.
+class BudgetTest : public TestEnvironment {
+protected:
+    void SetUp() override {
+        db = connect(newDataFile(QStringLiteral("haus.wbq")));
+        account = db->appendRow("ACCOUNTS", {{"KTNR", "100"}, {"BLZ", "1"}});
+        food = db->appendRow("KIND", {{"KNAME", "Lebensmittel"}, {"INCOME", 0}});
+        fuel = db->appendRow("KIND", {{"KNAME", "Tanken"}, {"INCOME", 0}});
+        pay = db->appendRow("KIND", {{"KNAME", "Gehalt"}, {"INCOME", 1}});
+        essen = db->appendRow("GRP", {{"GNAME", "Essen"}});
+        auto_ = db->appendRow("GRP", {{"GNAME", "Auto"}});
+        db->appendRow("GRP2KIND", {{"GRP_ID", essen}, {"KIND_ID", food}});
+        db->appendRow("GRP2KIND", {{"GRP_ID", auto_}, {"KIND_ID", fuel}});
+    }
+    void book(qint64 kind, QDate day, double amount) {
+        const int income = kind == pay ? 1 : 0;
+        db->appendRow("VOUCHER", {{"KIND_ID", kind},
+                                  {"ACCOUNT_ID", account},
+                                  {"INCOME", income},
+                                  {"BUDAT", QDateTime(day, QTime(0, 0))},
+                                  {"AMOUNT", amount}});
+    }
+    SaveResult save(qint64 group, const char* code, QDate from, QDate to, const char* amount,
+                    qint64 id = -1) {
+        return SaveBudget(*db, {id, group, QString::fromUtf8(code), from, to,
+                                QString::fromUtf8(amount)});
+    }
+    static QString message(const SaveResult& r) { return r.refusal ? r.refusal->message : QString(); }
+
+    std::unique_ptr<Database> db;
+    qint64 account = 0, food = 0, fuel = 0, pay = 0, essen = 0, auto_ = 0;
+};
+
+TEST_F(BudgetTest, SavingChecksInTheDialogsOrder) {
+    const QDate jan1(2024, 1, 1);
+    const struct {
+        const char* what;
+        qint64 group;
+        const char* code;
+        QDate from, to;
+        const char* amount;
+        const char* message;
+        int field;
+    } cases[] = {
+        {"no code", 1, " ", jan1, {2024, 12, 31}, "1", "Bitte zuerst ein Kurzzeichen angeben !!!", BudgetCode},
+        {"no group", -1, "E", jan1, {2024, 12, 31}, "1", "Bitte zuerst eine Gruppe auswählen !!!", BudgetGroup},
+        {"no amount", 1, "E", jan1, {2024, 12, 31}, "0", "Bitte zuerst ein Budget angeben !!!", BudgetAmount},
+        {"junk amount", 1, "E", jan1, {2024, 12, 31}, "1.200.5", "Bitte zuerst ein Budget angeben !!!", BudgetAmount},
+        {"same day", 1, "E", jan1, jan1, "1", "Zeitraum ungültig !!!", -1},
+        {"367 days", 1, "E", jan1, {2025, 1, 2}, "1", "Zeitraum größer als ein Jahr !!!", -1},
+    };
+    for (const auto& c : cases) {
+        const auto refusal = CheckBudget({-1, c.group, QString::fromUtf8(c.code), c.from, c.to,
+                                          QString::fromUtf8(c.amount)});
+        ASSERT_TRUE(refusal) << c.what;
+        EXPECT_EQ(refusal->message, QString::fromUtf8(c.message)) << c.what;
+        EXPECT_EQ(refusal->field, c.field) << c.what;
+    }
+    // 366 days apart is a year; the amount is read to the cent
+    const SaveResult saved = save(essen, "Essen", {2025, 1, 1}, {2026, 1, 2}, "1.200,50");
+    ASSERT_TRUE(saved.saved()) << message(saved).toStdString();
+    EXPECT_EQ(GetSqlValue(*db, "BUDGET", "BUDGET", "ID=?", {saved.id}), QVariant(1200.5));
+    EXPECT_EQ(message(save(essen, "Neu", {2025, 3, 1}, {2025, 4, 30}, "5")),
+              QStringLiteral("Zeitraum des Budget bereits vorhanden !!!"));
+    EXPECT_TRUE(save(auto_, "Auto", {2025, 3, 1}, {2025, 4, 30}, "5").saved()); // another group
+    // saved again unchanged: it does not overlap itself
+    EXPECT_TRUE(save(essen, "Essen", {2025, 1, 1}, {2026, 1, 2}, "1200,50", saved.id).saved());
+}
+
+TEST_F(BudgetTest, CopyingAYearOnKeepsTheDayAndRefusesASecondCopy) {
+    const SaveResult leap = save(essen, "E", {2023, 3, 1}, {2024, 2, 29}, "100");
+    ASSERT_TRUE(leap.saved());
+    const SaveResult copy = CopyBudgetNextYear(*db, leap.id);
+    ASSERT_TRUE(copy.saved());
+    const auto b = LoadBudget(*db, copy.id);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->from, QDate(2024, 3, 1));
+    EXPECT_EQ(b->to, QDate(2025, 2, 28));
+    EXPECT_EQ(b->code, QStringLiteral("E"));
+    EXPECT_EQ(message(CopyBudgetNextYear(*db, leap.id)),
+              QStringLiteral("Zeitraum des Budget bereits vorhanden !!!"));
+    EXPECT_EQ(GetSqlCount(*db, "*", "BUDGET", {}), 2);
+}
+
+TEST_F(BudgetTest, BarsShowThePercentageUsedWithTheColourOfItsThreshold) {
+    clock.set(QDateTime(QDate(2023, 5, 15), QTime(10, 30))); // a year of 365 days
+    const QDate jan1(2023, 1, 1), dec31(2023, 12, 31);
+    ASSERT_TRUE(save(essen, "Essen", jan1, dec31, "1.200,00").saved());
+    ASSERT_TRUE(save(auto_, "Auto", jan1, {2023, 6, 30}, "1.200,00").saved());
+    ASSERT_TRUE(save(auto_, "Alt", {2022, 1, 1}, {2022, 12, 31}, "1").saved()); // not today
+    const struct {
+        double spent;
+        double percent;
+        quint32 colour;
+    } cases[] = {{1134, 94.5, BarYellow}, {1212, 101.0, BarRed}, {600, 50.0, BarGreen}};
+    for (const auto& c : cases) {
+        db->execute("DELETE FROM VOUCHER");
+        book(food, {2023, 2, 1}, c.spent - 100);
+        book(food, {2023, 12, 1}, 100); // later in the period counts too
+        book(pay, {2023, 2, 1}, 1000);
+        const QList<BudgetBar> bars = LoadBudgetBars(*db);
+        ASSERT_EQ(bars.size(), 3);
+        EXPECT_EQ(bars[1].label, QStringLiteral("Essen")); // by code: Auto, Essen
+        EXPECT_DOUBLE_EQ(bars[1].percent, c.percent) << c.spent;
+        EXPECT_EQ(bars[1].colour, c.colour) << c.spent;
+    }
+    // half a year: 1.200,00 / 365 × 181; nothing spent is 0,0 % green
+    const QList<BudgetBar> bars = LoadBudgetBars(*db);
+    EXPECT_EQ(bars[0].tooltip, QStringLiteral("Budget: 595,07 € / Betrag: 0,00 €\r\n"
+                                              "Zeitraum: 01.01.2023 - 30.06.2023"));
+    EXPECT_EQ(bars[0].colour, BarGreen);
+
+    // the balance: 2.850,00 of 3.000,00 spent is 95 %, yellow
+    db->execute("DELETE FROM VOUCHER");
+    book(pay, {2023, 2, 1}, 3000);
+    book(fuel, {2023, 2, 1}, 2850);
+    const BudgetBar balance = LoadBudgetBars(*db).last();
+    EXPECT_EQ(balance.label, QStringLiteral("Bilanz"));
+    EXPECT_EQ(balance.id, -1);
+    EXPECT_DOUBLE_EQ(balance.percent, 95.0);
+    EXPECT_EQ(balance.colour, BarYellow);
+    EXPECT_EQ(balance.tooltip,
+              QStringLiteral("Gesamtbilanz\r\nEinnahmen: 3.000,00 € / Ausgaben: 2.850,00 €"));
+}
+
+TEST_F(BudgetTest, HistoryCarriesRunningTotalsOverEmptyMonthsAndStopsAfterTheLast) {
+    clock.set(QDateTime(QDate(2024, 12, 15), QTime(9, 0)));
+    book(fuel, {2024, 1, 10}, 100);
+    book(fuel, {2024, 3, 10}, 50);
+    book(pay, {2024, 1, 20}, 500);
+    const auto values = [](const History& h, bool b) {
+        QStringList list;
+        for (const HistoryMonth& m : h.months) {
+            const auto v = b ? m.b : m.a;
+            list << (v ? QString::number(*v) : QStringLiteral("-"));
+        }
+        return list.join(' ');
+    };
+    History h = LoadHistory(*db, clock, -1, {true, false});
+    EXPECT_EQ(h.title, QStringLiteral("Verlauf Gesamtbilanz"));
+    ASSERT_EQ(h.months.size(), 13);
+    EXPECT_EQ(h.months.first().label, QStringLiteral("2023.12"));
+    EXPECT_EQ(h.months.last().label, QStringLiteral("2024.12"));
+    EXPECT_EQ(values(h, false), QStringLiteral("- 100 100 150 - - - - - - - - -"));
+    EXPECT_EQ(values(h, true), QStringLiteral("- 500 - - - - - - - - - - -"));
+    EXPECT_EQ(h.months[1].difference(), 400.0);
+    h = LoadHistory(*db, clock, -1, {false, false});
+    EXPECT_EQ(values(h, false), QStringLiteral("- 100 - 50 - - - - - - - - -"));
+
+    // a budget of 1.200,00 for the year: 100 a month from its group's first expense on
+    const SaveResult budget = save(auto_, "Auto", {2024, 1, 1}, {2024, 12, 31}, "1200");
+    ASSERT_TRUE(budget.saved());
+    db->execute("DELETE FROM VOUCHER");
+    book(fuel, {2024, 2, 10}, 80);
+    book(fuel, {2024, 4, 10}, 150);
+    h = LoadHistory(*db, clock, budget.id, {true, false});
+    EXPECT_EQ(h.title, QStringLiteral("Verlauf Bilanz 'Auto'"));
+    EXPECT_EQ(values(h, true), QStringLiteral("- - 100 200 300 - - - - - - - -"));
+    EXPECT_EQ(values(h, false), QStringLiteral("- - 80 80 230 - - - - - - - -"));
+    EXPECT_EQ(h.months[4].difference(), 70.0);
+
+    // "Aktuelles Jahr" on 15 June: January of this year to January of the next
+    clock.set(QDateTime(QDate(2024, 6, 15), QTime(9, 0)));
+    h = LoadHistory(*db, clock, -1, {true, true});
+    EXPECT_EQ(h.months.first().label, QStringLiteral("2024.01"));
+    EXPECT_EQ(h.months.last().label, QStringLiteral("2025.01"));
+}
+
+TEST_F(BudgetTest, PivotMonthsFollowTheCalendarAndTrendCutsCents) {
+    ASSERT_TRUE(save(essen, "Essen", {2023, 1, 1}, {2023, 12, 31}, "100").saved());
+    book(food, {2024, 1, 5}, 10);
+    book(food, {2023, 2, 5}, 20);
+    book(food, {2023, 1, 5}, 30);
+    const PivotTable t = LoadPivotTable(*db);
+    EXPECT_EQ(t.columns, QStringList({"Monat", "Ausgaben", "Essen"}));
+    EXPECT_EQ(t.months, QStringList({"01.2023", "02.2023", "01.2024"}));
+    EXPECT_EQ(t.values[2], QList<double>({10, 10}));
+    EXPECT_TRUE(PivotTableHtml(t, "EUR").contains("<td><nobr>01.2023<nobr></td>\n"
+                                                 "<td align='right'><b>30.00</b></td>\n"));
+
+    // the trend on 31 March: March of last year to March of this year
+    clock.set(QDateTime(QDate(2024, 3, 31), QTime(9, 0)));
+    db->execute("DELETE FROM VOUCHER");
+    book(fuel, {2024, 3, 2}, 12.99);
+    book(fuel, {2024, 3, 9}, 10);
+    const GroupTrend trend = LoadGroupTrend(*db, clock);
+    EXPECT_EQ(trend.months.first(), QStringLiteral("2023.03"));
+    EXPECT_EQ(trend.months.last(), QStringLiteral("2024.03"));
+    EXPECT_EQ(trend.groups, QStringList({"Essen", "Auto"}));
+    EXPECT_EQ(trend.values[1][12], 22.0);
+    EXPECT_FALSE(trend.values[1][11]);
+    EXPECT_FALSE(trend.values[0][12]);
+}
+
+} // namespace
