@@ -97,6 +97,10 @@ int runCalendar(CliContext& ctx, const QStringList& args);
 int runImportCsv(CliContext& ctx, const QStringList& args);
 int runImportWbq(CliContext& ctx, const QStringList& args);
 int runRules(CliContext& ctx, const QStringList& args);
+int runBudgets(CliContext& ctx, const QStringList& args);
+int runBudgetStatus(CliContext& ctx, const QStringList& args);
+int runHistory(CliContext& ctx, const QStringList& args);
+int runPivot(CliContext& ctx, const QStringList& args);
 // The print page of a voucher list, as the program's print window shows it.
 QString PrintPageFor(CliContext& ctx, const CWBQDoc& doc, const QString& caption,
                      const VoucherListResult& list);

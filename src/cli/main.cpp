@@ -53,6 +53,13 @@ const char* const Usage =
     "       [--rem1 N] [--rem2 N] [--sign-col N] [--credit-col N] [--save-settings]\n"
     "       [--kind NAME] [--duplicate yes|no]\n"
     "       [--dry-run] [--detect]   Kontoauszug einlesen und buchen\n"
+    "  budgets FILE list|add --group G --code SC --from TT.MM.JJJJ --to TT.MM.JJJJ\n"
+    "       --amount BETRAG|copy ID|delete ID\n"
+    "                              Budgets der Beleggruppen\n"
+    "  budget-status FILE          die Balken des Budgetfensters\n"
+    "  history FILE [--budget ID] [--cumulative] [--diff] [--current-year]\n"
+    "                              die 13 Monate des Verlaufsfensters\n"
+    "  pivot FILE                  Monatssummen je Budget\n"
     "  compact FILE                Datenbasis reorganisieren (komprimieren)\n"
     "  backup FILE [--anonymise]   komprimierte Sicherungskopie anlegen (Pfad\n"
     "                              auf der Standardausgabe)\n"
@@ -134,6 +141,14 @@ int main(int argc, char* argv[]) {
         rc = wbq::cli::runCalendar(ctx, args);
     else if (command == QLatin1String("import-csv"))
         rc = wbq::cli::runImportCsv(ctx, args);
+    else if (command == QLatin1String("budgets"))
+        rc = wbq::cli::runBudgets(ctx, args);
+    else if (command == QLatin1String("budget-status"))
+        rc = wbq::cli::runBudgetStatus(ctx, args);
+    else if (command == QLatin1String("history"))
+        rc = wbq::cli::runHistory(ctx, args);
+    else if (command == QLatin1String("pivot"))
+        rc = wbq::cli::runPivot(ctx, args);
     else if (command == QLatin1String("rules"))
         rc = wbq::cli::runRules(ctx, args);
     else if (command == QLatin1String("import-wbq"))
