@@ -7,7 +7,7 @@ PACKAGES=(
     build-essential cmake ninja-build pkg-config clang-format
     qt6-base-dev libsqlite3-dev sqlite3 libsodium-dev
     qt6-translations-l10n libxlsxwriter-dev python3-openpyxl
-    qt6-charts-dev libgif-dev
+    qt6-charts-dev libqt6opengl6-dev libgif-dev
     libgtest-dev libbenchmark-dev
 )
 missing=()

@@ -101,6 +101,7 @@ int runBudgets(CliContext& ctx, const QStringList& args);
 int runBudgetStatus(CliContext& ctx, const QStringList& args);
 int runHistory(CliContext& ctx, const QStringList& args);
 int runPivot(CliContext& ctx, const QStringList& args);
+int runChart(CliContext& ctx, const QStringList& args);
 // The print page of a voucher list, as the program's print window shows it.
 QString PrintPageFor(CliContext& ctx, const CWBQDoc& doc, const QString& caption,
                      const VoucherListResult& list);

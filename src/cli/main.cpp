@@ -1,3 +1,4 @@
+#include "ChartApplication.h"
 #include "CliContext.h"
 #include "PdfOutput.h"
 #include "app/ProcessSetup.h"
@@ -60,6 +61,9 @@ const char* const Usage =
     "  history FILE [--budget ID] [--cumulative] [--diff] [--current-year]\n"
     "                              die 13 Monate des Verlaufsfensters\n"
     "  pivot FILE                  Monatssummen je Budget\n"
+    "  chart FILE --kind pie|bar|trend --out PFAD.png|.jpg|.gif [--width B --height H]\n"
+    "       [--node ...] [--group NAME] [--search TEXT] [--account NUMMER]\n"
+    "                              Grafik der Belege als Bilddatei\n"
     "  compact FILE                Datenbasis reorganisieren (komprimieren)\n"
     "  backup FILE [--anonymise]   komprimierte Sicherungskopie anlegen (Pfad\n"
     "                              auf der Standardausgabe)\n"
@@ -81,7 +85,11 @@ int main(int argc, char* argv[]) {
         if (qstrcmp(argv[1], "print") == 0 && qstrcmp(argv[i], "--out") == 0 &&
             QByteArray(argv[i + 1]).toLower().endsWith(".pdf"))
             pages = true;
-    const auto app = wbq::MakeToolApplication(argc, argv, pages);
+    // charts are drawn by the widgets module (offscreen)
+    const bool charts = argc > 1 && qstrcmp(argv[1], "chart") == 0;
+    const std::unique_ptr<QCoreApplication> app =
+        charts ? wbq::charts::MakeChartApplication(argc, argv)
+               : wbq::MakeToolApplication(argc, argv, pages);
     QCoreApplication::setOrganizationName(QStringLiteral("Pellmore Systems"));
     QCoreApplication::setApplicationName(QStringLiteral("WBQ"));
 
@@ -147,6 +155,8 @@ int main(int argc, char* argv[]) {
         rc = wbq::cli::runBudgetStatus(ctx, args);
     else if (command == QLatin1String("history"))
         rc = wbq::cli::runHistory(ctx, args);
+    else if (command == QLatin1String("chart"))
+        rc = wbq::cli::runChart(ctx, args);
     else if (command == QLatin1String("pivot"))
         rc = wbq::cli::runPivot(ctx, args);
     else if (command == QLatin1String("rules"))
