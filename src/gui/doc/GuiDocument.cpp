@@ -6,6 +6,7 @@
 #include "dialogs/StartTipDlg.h"
 #include "exchange/ExportDlg.h"
 #include "exchange/ImportDlg.h"
+#include "budget/BudgetDlg.h"
 #include "exchange/ImpRuleDlg.h"
 #include "exchange/ImpWBQDlg.h"
 #include "frame/ChildFrame.h"
@@ -95,6 +96,7 @@ bool GuiDocument::handles(int id) {
     case ID_EXPORT:
     case ID_IMPORT:
     case ID_IMPORT_RULES:
+    case ID_BUDGET:
         return true;
     default:
         return false;
@@ -170,6 +172,15 @@ bool GuiDocument::onCommand(int id) {
         dlg.exec();
         if (dlg.imported() && frame_)
             frame_->refresh(RefreshAll);
+        return true;
+    }
+    case ID_BUDGET: {
+        CBudgetDlg dlg(context_, *doc_.connection(), dialogParent_);
+        if (!dlg.startBudgets())
+            return true;
+        dlg.exec();
+        if (dlg.changed() && context_.app.options().autoRefresh && frame_)
+            frame_->refresh(RefreshBudget | RefreshHistory);
         return true;
     }
     case ID_IMPORT_RULES: {

@@ -1,5 +1,9 @@
 #include "ChildFrame.h"
 
+#include "budget/BudgetView.h"
+#include "budget/ChartDlg.h"
+#include "budget/ProcessView.h"
+
 #include "Commands.h"
 #include "MessageBar.h"
 #include "WaitCursor.h"
@@ -53,8 +57,9 @@ CChildFrame::CChildFrame(const GuiContext& context, CWBQDoc& document, QWidget* 
     title_->setContentsMargins(6, 4, 6, 4);
     title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // a long caption gives way
     title->setWidget(title_);
-    addPane(HistoryPane, QStringLiteral("Verlauf"), Qt::BottomDockWidgetArea,
-            QDockWidget::DockWidgetClosable, {210, 160});
+    QDockWidget* historyPane = addPane(HistoryPane, QStringLiteral("Verlauf"),
+                                       Qt::BottomDockWidgetArea, QDockWidget::DockWidgetClosable,
+                                       {210, 160});
     QDockWidget* navigation =
         addPane(NavigationPane, QStringLiteral("Navigation"), Qt::LeftDockWidgetArea,
                 QDockWidget::NoDockWidgetFeatures, {210, 120});
@@ -64,6 +69,15 @@ CChildFrame::CChildFrame(const GuiContext& context, CWBQDoc& document, QWidget* 
     navigation_ = new CNaviView(context, document, *this, navigation);
     delete navigation->widget();
     navigation->setWidget(navigation_);
+    // the budget and history charts, drawn when their panes are first shown
+    budget_ = new CBudgetView(context, document, *this, budget);
+    budget_->setMinimumSize(105, 25);
+    delete budget->widget();
+    budget->setWidget(budget_);
+    history_ = new CProcessView(context, document, *this, historyPane);
+    history_->setMinimumSize(105, 80);
+    delete historyPane->widget();
+    historyPane->setWidget(history_);
 
     connect(messageBar_->accountSelector(), QOverload<int>::of(&QComboBox::activated), this,
             [this](int) {
@@ -140,14 +154,27 @@ void CChildFrame::showStartSelection() {
 }
 
 void CChildFrame::refresh(int bits) {
-    // The navigation (2), the budget (8) and the history (16) panes redraw
-    // themselves here once they have content.
+    // A hidden budget or history pane is drawn when it is shown again.
     if (bits & RefreshList)
         view_->FillList();
     if ((bits & RefreshNavigation) && navigation_)
         navigation_->Rebuild();
     if (bits & RefreshBalance)
         computeBalance();
+    if ((bits & RefreshBudget) && budget_ && budget_->isVisible())
+        budget_->Refresh();
+    if ((bits & RefreshHistory) && history_ && history_->isVisible())
+        history_->Refresh();
+}
+
+CChartDlg* CChildFrame::chartWindow() const {
+    return chart_;
+}
+
+bool CChildFrame::chartPaneHasFocus() const {
+    QWidget* focus = QApplication::focusWidget();
+    return focus && ((budget_ && budget_->isAncestorOf(focus)) ||
+                     (history_ && history_->isAncestorOf(focus)));
 }
 
 void CChildFrame::setCaption(const QString& caption) {
@@ -227,6 +254,12 @@ bool CChildFrame::handles(int id) {
     case ID_CALENDAR:
     case ID_NEXT_PANE:
     case ID_PREV_PANE:
+    case ID_PIVOT:
+    case ID_PROCESS_SPREAD:
+    case ID_PROCESS_CUMULATIVE:
+    case ID_PROCESS_DIFF:
+    case ID_PROCESS_CURYEAR:
+    case ID_CHARTS:
         return true;
     default:
         return false;
@@ -242,9 +275,14 @@ bool CChildFrame::onCommand(int id) {
         togglePane(HistoryPane);
         return true;
     case ID_REFRESH:
-        // F5 in the navigation pane rebuilds the tree; elsewhere the list reruns
+        // F5 in the navigation pane rebuilds the tree, in a chart pane redraws
+        // it; elsewhere the list reruns
         if (navigation_ && navigation_->isAncestorOf(QApplication::focusWidget()))
             navigation_->Rebuild();
+        else if (budget_ && budget_->isAncestorOf(QApplication::focusWidget()))
+            budget_->Refresh();
+        else if (history_ && history_->isAncestorOf(QApplication::focusWidget()))
+            history_->Refresh();
         else
             refresh(RefreshList | RefreshBalance);
         return true;
@@ -274,6 +312,28 @@ bool CChildFrame::onCommand(int id) {
             calendar_->close();
         calendar_ = new CCalendarDlg(context_, document_, this);
         calendar_->show();
+        return true;
+    case ID_PIVOT:
+        budget_->showPivot();
+        return true;
+    case ID_PROCESS_SPREAD:
+    case ID_PROCESS_CUMULATIVE:
+        history_->setCumulative(id == ID_PROCESS_CUMULATIVE);
+        return true;
+    case ID_PROCESS_DIFF:
+        history_->toggleDifferences();
+        return true;
+    case ID_PROCESS_CURYEAR:
+        history_->toggleCurrentYear();
+        return true;
+    case ID_CHARTS:
+        // one chart window per list: a new one replaces the old
+        if (chart_)
+            chart_->close();
+        chart_ = new CChartDlg(context_, *document_.connection(), document_.fileTitle(), caption_,
+                               view_->GetListQuery(), this);
+        if (!chart_->start())
+            chart_->close();
         return true;
     default:
         return false;

@@ -20,6 +20,9 @@ class CWBQMessageBar;
 class CWBQView;
 class CCalendarDlg;
 class CNaviView;
+class CBudgetView;
+class CProcessView;
+class CChartDlg;
 
 // The window of one open data file: the voucher list in the centre, the
 // message bar with account selector and balance above it, and the docking
@@ -35,6 +38,11 @@ public:
     CWBQMessageBar* messageBar() const { return messageBar_; }
     CWBQView* view() const { return view_; }
     CNaviView* navigation() const { return navigation_; }
+    CBudgetView* budgetView() const { return budget_; }
+    CProcessView* history() const { return history_; }
+    CChartDlg* chartWindow() const;
+    // Whether the budget or the history pane has the keyboard focus.
+    bool chartPaneHasFocus() const;
     // Shows the selection of the start node (option "Startnavigation").
     void showStartSelection();
 
@@ -96,6 +104,9 @@ private:
     bool sized_ = false;
     QString caption_;
     QPointer<CCalendarDlg> calendar_;
+    QPointer<CChartDlg> chart_;
+    CBudgetView* budget_ = nullptr;
+    CProcessView* history_ = nullptr;
     Balance balance_;
 };
 

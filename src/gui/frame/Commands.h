@@ -59,6 +59,11 @@ enum CommandId : int {
     ID_CALENDAR = 32838,
     ID_TRANSFER = 32841,
     ID_IMPORT_RULES = 32850,
+    ID_PROCESS_SPREAD = 32828,
+    ID_PROCESS_CUMULATIVE = 32829,
+    ID_PROCESS_DIFF = 32834,
+    ID_PIVOT = 32837,
+    ID_PROCESS_CURYEAR = 32843,
 };
 
 // Who handles a command.

@@ -1,5 +1,7 @@
 #include "MainFrame.h"
 
+#include "budget/ProcessView.h"
+
 #include "ChildFrame.h"
 #include "CommandRegistry.h"
 #include "Commands.h"
@@ -287,8 +289,12 @@ void CMainFrame::updateCommands() {
             enabled = hasDocument;
         if (c.id == ID_EDIT || c.id == ID_COPY || c.id == ID_DELETE || c.id == ID_VOUCHERS_OF_KIND)
             enabled = enabled && activeChild() && activeChild()->view()->hasSelection();
-        if (c.id == ID_FILE_PRINT) // more than one voucher in the list
-            enabled = enabled && activeChild() && activeChild()->view()->GetListVoucherCount() > 1;
+        if (c.id == ID_FILE_PRINT) // more than one voucher in the list, no chart pane in focus
+            enabled = enabled && activeChild() && activeChild()->view()->GetListVoucherCount() > 1 &&
+                      !activeChild()->chartPaneHasFocus();
+        if (c.id == ID_CHARTS) // a statement with more than one voucher
+            enabled = enabled && activeChild() && !activeChild()->view()->GetListQuery().sql.isEmpty() &&
+                      activeChild()->view()->GetListVoucherCount() > 1;
         if (c.id == ID_TRANSFER)
             enabled = enabled && activeChild() && activeChild()->accountCount() > 1;
         a->setEnabled(enabled);
@@ -301,6 +307,11 @@ void CMainFrame::updateCommands() {
         ->setChecked(child && child->isPaneOpen(CChildFrame::BudgetPane));
     commands_->action(ID_HISTORY_PANE)
         ->setChecked(child && child->isPaneOpen(CChildFrame::HistoryPane));
+    const CProcessView* history = child ? child->history() : nullptr;
+    commands_->action(ID_PROCESS_SPREAD)->setChecked(history && !history->cumulative());
+    commands_->action(ID_PROCESS_CUMULATIVE)->setChecked(history && history->cumulative());
+    commands_->action(ID_PROCESS_DIFF)->setChecked(history && history->differences());
+    commands_->action(ID_PROCESS_CURYEAR)->setChecked(history && history->currentYear());
 }
 
 void CMainFrame::onCommand(int id) {

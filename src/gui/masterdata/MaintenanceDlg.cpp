@@ -91,6 +91,8 @@ void CMaintenanceDlg::updateEnabling() {
     new_->setEnabled(!editing_);
     edit_->setEnabled(!editing_ && rowSelected);
     delete_->setEnabled(!editing_ && rowSelected);
+    for (QPushButton* b : std::as_const(rowButtons_))
+        b->setEnabled(!editing_ && rowSelected);
     save_->setEnabled(editing_);
     cancel_->setEnabled(editing_);
     save_->setDefault(editing_);

@@ -59,6 +59,9 @@ protected:
     virtual void deleteRow(qint64 id) = 0;
 
     void reportDbError(const DbError& error, int line);
+    // A button of the browse row that works on the selected row: enabled
+    // like "Bearbeiten".
+    void addRowButton(QPushButton* button) { rowButtons_ << button; }
     void markChanged() { changed_ = true; }
     void updateEnabling();
 
@@ -70,6 +73,7 @@ private:
 
     QString module_;
     QList<QWidget*> editWidgets_;
+    QList<QPushButton*> rowButtons_;
     QPushButton* new_;
     QPushButton* edit_;
     QPushButton* delete_;

@@ -193,6 +193,11 @@ void CNaviView::apply(QTreeWidgetItem* item) {
     applied_ = item;
 }
 
+void CNaviView::reselect() {
+    applied_ = nullptr;
+    apply(tree_->currentItem());
+}
+
 void CNaviView::clearSelection() {
     const QSignalBlocker block(tree_);
     tree_->clearSelection();

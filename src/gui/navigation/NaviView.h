@@ -30,6 +30,8 @@ public:
     void setMode(NaviMode mode); // rebuilds unless the mode is already set
     NaviMode mode() const { return mode_; }
     void clearSelection();
+    // Lists again what the current item selects.
+    void reselect();
 
     QTreeWidget* tree() const { return tree_; }
     QToolBar* toolBar() const { return toolBar_; }

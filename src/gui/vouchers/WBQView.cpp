@@ -358,7 +358,7 @@ void CWBQView::afterChange() {
         return;
     FillList();
     frame_.computeBalance();
-    frame_.refresh(RefreshBudget);
+    frame_.refresh(RefreshBudget | RefreshHistory);
 }
 
 void CWBQView::editSelected(bool copy) {
@@ -396,7 +396,7 @@ void CWBQView::deleteSelected() {
     FillList();
     frame_.computeBalance();
     if (context_.app.options().autoRefresh)
-        frame_.refresh(RefreshBudget);
+        frame_.refresh(RefreshBudget | RefreshHistory);
 }
 
 void CWBQView::showKindOfSelected() {
