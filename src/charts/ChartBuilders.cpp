@@ -92,15 +92,20 @@ void ShowBudgetBars(CChartViewer& viewer, const QList<BudgetBar>& bars) {
     auto* series = new QHorizontalStackedBarSeries;
     series->setBarWidth(0.8);
     const int n = int(bars.size());
+    // categories count from the bottom: the first budget goes on top, the
+    // balance to the bottom
+    const auto row = [n](int i) { return n - 1 - i; };
     double top = 100.0;
     QStringList labels;
+    for (int i = 0; i < n; ++i)
+        top = std::max(top, bars[i].percent);
+    for (int i = n - 1; i >= 0; --i)
+        labels << bars[i].label;
     for (int i = 0; i < n; ++i) {
         const BudgetBar& b = bars[i];
-        QBarSet* set = ownBar(i, n, b.hasValue ? b.percent : 0.0, rgb(b.colour));
+        QBarSet* set = ownBar(row(i), n, b.hasValue ? b.percent : 0.0, rgb(b.colour));
         series->append(set);
-        hover(viewer, set, i, b.tooltip, QVariant(b.id));
-        labels << b.label;
-        top = std::max(top, b.percent);
+        hover(viewer, set, row(i), b.tooltip, QVariant(b.id));
     }
     chart->addSeries(series);
     auto* names = new QBarCategoryAxis;
@@ -110,18 +115,26 @@ void ShowBudgetBars(CChartViewer& viewer, const QList<BudgetBar>& bars) {
     bold.setPointSize(8);
     names->setLabelsFont(bold);
     names->setGridLineVisible(false);
+    names->setTruncateLabels(false);
     auto* values = new QValueAxis;
-    values->setRange(0, top * 1.08);
+    values->setRange(0, top * 1.2);
     values->setVisible(false); // the value axis stays transparent
     chart->addAxis(names, Qt::AlignLeft);
     chart->addAxis(values, Qt::AlignBottom);
     series->attachAxis(names);
     series->attachAxis(values);
     viewer.showChart(chart);
-    for (int i = 0; i < n; ++i)
-        if (bars[i].hasValue)
-            viewer.addLabel(series, QPointF(bars[i].percent / 2, i),
-                            GermanNumber(bars[i].percent, 1) + QLatin1Char('%'), true);
+    for (int i = 0; i < n; ++i) {
+        if (!bars[i].hasValue)
+            continue;
+        const double p = bars[i].percent;
+        const QString text = GermanNumber(p, 1) + QLatin1Char('%');
+        // inside a long bar, beside a short one
+        if (p >= top * 0.3)
+            viewer.addLabel(series, QPointF(p / 2, row(i)), text, true);
+        else
+            viewer.addLabel(series, QPointF(p, row(i)), text, true, Qt::AlignLeft);
+    }
 }
 
 void ShowHistory(CChartViewer& viewer, const History& h, bool differences) {
