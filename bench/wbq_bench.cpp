@@ -4,6 +4,10 @@
 // compare_sqlite3.sh runs the same statements in the sqlite3 shell.
 
 #include "app/AppCore.h"
+#include "budget/BudgetStatus.h"
+#include "budget/ChartData.h"
+#include "budget/History.h"
+#include "budget/Pivot.h"
 #include "app/Clock.h"
 #include "app/ProcessSetup.h"
 #include "app/Prompter.h"
@@ -22,6 +26,7 @@
 #include <QTextStream>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -234,6 +239,33 @@ void registerImportBenchmark() {
     })->Unit(benchmark::kMillisecond);
 }
 
+// The budget pane, the history pane (overall and one budget), the pivot
+// table and the figures of each chart: what a refresh after booking costs.
+void registerBudgetBenchmarks() {
+    const auto run = [](const char* name, std::function<qsizetype(Database&)> work) {
+        benchmark::RegisterBenchmark(name, [work](benchmark::State& state) {
+            auto db = Database::open(file_, app_->log(), clock_);
+            qsizetype rows = 0;
+            for (auto _ : state)
+                rows = work(*db);
+            state.counters["rows"] = double(rows);
+        })->Unit(benchmark::kMillisecond);
+    };
+    run("budget/bars", [](Database& db) { return LoadBudgetBars(db).size(); });
+    run("budget/history_overall", [](Database& db) {
+        return LoadHistory(db, clock_, -1, {true, false}).months.size();
+    });
+    run("budget/history_budget", [](Database& db) {
+        const qint64 id = db.ExecSql(QStringLiteral("SELECT min(ID) FROM SEL_CUR_BUDGET")).value(0).toLongLong();
+        return LoadHistory(db, clock_, id, {true, false}).months.size();
+    });
+    run("budget/pivot", [](Database& db) { return LoadPivotTable(db).months.size(); });
+    const SqlQuery year = NaviSelection({NaviNodeType::CurrentYear}, NaviMode::ByDate, clock_.today()).query.sql();
+    run("chart/pie_current_year", [year](Database& db) { return LoadKindExpenses(db, year, true).size(); });
+    run("chart/bar_current_year", [year](Database& db) { return LoadKindExpenses(db, year, false).size(); });
+    run("chart/trend", [](Database& db) { return LoadGroupTrend(db, clock_).groups.size(); });
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -277,6 +309,7 @@ int main(int argc, char** argv) {
     registerListBenchmarks();
     registerExchangeBenchmarks();
     registerImportBenchmark();
+    registerBudgetBenchmarks();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -2,6 +2,7 @@
 #include "data/SqlValues.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
@@ -565,4 +566,37 @@ TEST_F(CliTest, RulesAreKeptInTheFileAndGiveImportedRowsTheirKind) {
     EXPECT_EQ(run({"rules", file, "delete", id}, "Geheim\n").exitCode, 0);
     EXPECT_EQ(run({"rules", file, "delete", id}, "Geheim\n").exitCode, 1);
     EXPECT_EQ(run({"rules", file, "delete"}, "Geheim\n").exitCode, 2);
+}
+
+TEST_F(CliTest, BudgetsAndTheirEvaluationsAreReadFromTheCommandLine) {
+    const QString file = path("demo.wbq");
+    ASSERT_EQ(run({"demo", file, "--vouchers", "300", "--years", "1"}).exitCode, 0);
+    Result r = run({"budgets", file, "list"}, "demo\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString first = r.out.section('\t', 0, 0);
+    // a copy that would overlap the next year's budget is refused
+    r = run({"budgets", file, "add", "--group", "wohnen", "--code", "W2", "--from", "01.03.2026",
+             "--to", "30.04.2026", "--amount", "1.200,50"},
+            "demo\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("Zeitraum des Budget bereits vorhanden !!!")) << r.err.toStdString();
+    r = run({"budget-status", file}, "demo\n");
+    ASSERT_EQ(r.exitCode, 0);
+    const QStringList bars = r.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(bars.size(), 2);
+    EXPECT_TRUE(bars.last().startsWith("Bilanz\t")) << r.out.toStdString();
+    EXPECT_TRUE(QRegularExpression("^\\S+\t\\d+\\.\\d\t(green|yellow|red)\tBudget: ").match(bars.first()).hasMatch())
+        << bars.first().toStdString();
+    r = run({"history", file, "--cumulative", "--budget", first}, "demo\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.count('\n'), 14); // the title and 13 months
+    EXPECT_TRUE(r.out.startsWith("Verlauf Bilanz '"));
+    r = run({"pivot", file}, "demo\n");
+    EXPECT_TRUE(r.out.startsWith("Monat\tAusgaben\t"));
+    r = run({"chart", file, "--kind", "trend", "--out", path("trend.png"), "--width", "400",
+             "--height", "300"},
+            "demo\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(readBytes(path("trend.png")).startsWith("\x89PNG"));
+    EXPECT_EQ(run({"chart", file, "--kind", "torte", "--out", path("x.png")}, "demo\n").exitCode, 2);
 }

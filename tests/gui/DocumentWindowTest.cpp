@@ -1,5 +1,9 @@
 #include "GuiTestEnvironment.h"
 #include "app/AppCore.h"
+#include "budget/BudgetView.h"
+#include "budget/ChartDlg.h"
+#include "budget/ProcessView.h"
+#include "ChartViewer.h"
 #include "calendar/CalNaviDlg.h"
 #include "calendar/CalendarDlg.h"
 #include "calendar/CalendarView.h"
@@ -873,4 +877,65 @@ TEST_F(DocumentWindowTest, ImportierenLeadsFromTheSourceToTheStatement) {
     });
     command(ID_IMPORT)->trigger();
     EXPECT_TRUE(reached);
+}
+
+TEST_F(DocumentWindowTest, ABudgetBarListsItsVouchersAndTheChartsWindowSavesItsPicture) {
+    const QString file = dataFile("haus.wbq");
+    {
+        auto db = Database::open(file, core->log(), clock);
+        const qint64 giro = db->appendRow("ACCOUNTS", {{"KTNR", "100"}, {"BLZ", "1"}});
+        const qint64 food = db->appendRow("KIND", {{"KNAME", "Lebensmittel"}, {"INCOME", 0}});
+        const qint64 fuel = db->appendRow("KIND", {{"KNAME", "Tanken"}, {"INCOME", 0}});
+        const qint64 essen = db->appendRow("GRP", {{"GNAME", "Essen"}});
+        db->appendRow("GRP2KIND", {{"GRP_ID", essen}, {"KIND_ID", food}});
+        db->appendRow("BUDGET", {{"GROUP_ID", essen},
+                                 {"SC", "ESSEN"},
+                                 {"BFROM", QDateTime(QDate(2024, 1, 1), QTime())},
+                                 {"BTO", QDateTime(QDate(2024, 12, 31), QTime())},
+                                 {"BUDGET", 1200.0}});
+        for (const auto& [kind, amount] : {std::pair{food, 12.5}, std::pair{fuel, 40.0},
+                                           std::pair{food, 7.5}})
+            db->appendRow("VOUCHER", {{"KIND_ID", kind},
+                                      {"ACCOUNT_ID", giro},
+                                      {"INCOME", 0},
+                                      {"BUDAT", QDateTime(QDate(2024, 5, 2), QTime())},
+                                      {"AMOUNT", amount}});
+        db->execute("UPDATE IDVALUES SET IDVAL='1' WHERE ID IN ('SHOW_BUDGET', 'SHOW_PROCESS')");
+    }
+    logOnWith("Geheim");
+    ASSERT_TRUE(app->openDocument(file));
+    CChildFrame* child = frame()->activeChild();
+    ASSERT_TRUE(child->budgetView()->Refresh());
+    const QList<BudgetBar> bars = child->budgetView()->bars();
+    ASSERT_EQ(bars.size(), 2);
+    EXPECT_EQ(bars[0].label, QStringLiteral("ESSEN"));
+
+    // a click on the budget's bar: its vouchers and its history
+    child->budgetView()->viewer()->clickPoint(QVariant(bars[0].id));
+    EXPECT_EQ(child->caption(), QStringLiteral("Belege Budget ESSEN"));
+    EXPECT_EQ(child->view()->GetListVoucherCount(), 2);
+    EXPECT_EQ(child->history()->shownBudget(), bars[0].id);
+    EXPECT_EQ(child->pane(CChildFrame::HistoryPane)->windowTitle(),
+              QStringLiteral("Verlauf Bilanz 'ESSEN'"));
+    // the balance bar: back to the overall history
+    child->budgetView()->viewer()->clickPoint(QVariant(qint64(-1)));
+    EXPECT_EQ(child->history()->shownBudget(), -1);
+    EXPECT_EQ(child->pane(CChildFrame::HistoryPane)->windowTitle(),
+              QStringLiteral("Verlauf Gesamtbilanz"));
+
+    // the charts window of the list; a picture without extension becomes a JPEG
+    child->budgetView()->viewer()->clickPoint(QVariant(bars[0].id));
+    frame()->updateCommands();
+    ASSERT_TRUE(command(ID_CHARTS)->isEnabled());
+    command(ID_CHARTS)->trigger();
+    CChartDlg* charts = child->chartWindow();
+    ASSERT_TRUE(charts);
+    EXPECT_EQ(charts->kind(), CChartDlg::Pie);
+    charts->kindAction(CChartDlg::Trend)->trigger();
+    EXPECT_EQ(charts->kind(), CChartDlg::Trend);
+    charts->saveAs(path("bild"));
+    EXPECT_TRUE(readBytes(path("bild.jpg")).startsWith("\xFF\xD8"));
+    charts->saveAs(path("bild.gif"));
+    EXPECT_TRUE(readBytes(path("bild.gif")).startsWith("GIF8"));
+    charts->close();
 }

@@ -1,5 +1,7 @@
 #include "GuiTestEnvironment.h"
 #include "app/IconLibrary.h"
+#include "budget/BudgetDlg.h"
+#include "dialogs/DateEdit.h"
 #include "data/Schema.h"
 #include "data/SqlValues.h"
 #include "masterdata/AccountDlg.h"
@@ -277,4 +279,39 @@ TEST_F(MasterDataDialogsTest, TheComboFillRules) {
     EXPECT_FALSE(combo.SelectEntry(42));
     EXPECT_FALSE(combo.Fill(*db, {"SELECT ID, GNAME FROM FEHLT", {}}, -1));
     EXPECT_TRUE(prompter.shown.last().text.startsWith(QStringLiteral("Modul: AdoCombo")));
+}
+
+TEST_F(MasterDataDialogsTest, BudgetsNeedAGroupAndCopyAYearOnOnce) {
+    {
+        CBudgetDlg none(*context, *db, nullptr);
+        EXPECT_FALSE(none.startBudgets());
+        EXPECT_EQ(prompter.texts().last(), QStringLiteral("Bitte zuerst mind. eine Gruppe anlegen !!!"));
+    }
+    const qint64 essen = db->appendRow("GRP", {{"GNAME", "Essen"}});
+    CBudgetDlg dlg(*context, *db, nullptr);
+    ASSERT_TRUE(dlg.startBudgets());
+    QPushButton* copy = dlg.button("copy");
+    ASSERT_TRUE(copy);
+    EXPECT_FALSE(copy->isEnabled());
+    dlg.onNew();
+    // the fields start with this year (the clock stands in 2024)
+    EXPECT_EQ(dlg.fromEdit()->date(), QDate(2024, 1, 1));
+    EXPECT_EQ(dlg.toEdit()->date(), QDate(2024, 12, 31));
+    dlg.codeEdit()->setText("ESSEN1"); // six characters cannot be typed
+    EXPECT_EQ(dlg.codeEdit()->text(), QStringLiteral("ESSEN"));
+    dlg.amountEdit()->setText("1.200,50");
+    dlg.onSave();
+    EXPECT_EQ(prompter.texts().last(), QStringLiteral("Bitte zuerst eine Gruppe auswählen !!!"));
+    dlg.groupList()->SelectEntry(essen);
+    dlg.onSave();
+    EXPECT_FALSE(dlg.isEditing());
+    EXPECT_EQ(rows(dlg.list(), 4), QStringList({"1200,50"}));
+    select(dlg.list(), "ESSEN");
+    EXPECT_TRUE(copy->isEnabled());
+    dlg.onCopy();
+    EXPECT_EQ(rows(dlg.list(), 2), QStringList({"01.01.2024", "01.01.2025"}));
+    select(dlg.list(), "ESSEN");
+    dlg.onCopy(); // the first row again: its copy exists
+    EXPECT_EQ(prompter.texts().last(), QStringLiteral("Zeitraum des Budget bereits vorhanden !!!"));
+    EXPECT_TRUE(dlg.changed());
 }

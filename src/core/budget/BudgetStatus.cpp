@@ -34,13 +34,14 @@ QList<BudgetBar> LoadBudgetBars(Database& db) {
         const double budget = st.value(5).toDouble();
         // what the group's kinds moved in the whole period (transfers aside)
         const qint64 used = std::llabs(
-            db.ExecSql(QStringLiteral("SELECT total(iif(VOUCHER.INCOME=0, -%1, %1)) FROM GRP2KIND "
-                                      "INNER JOIN VOUCHER ON GRP2KIND.KIND_ID=VOUCHER.KIND_ID "
-                                      "WHERE GRP2KIND.GRP_ID=? AND VOUCHER.BUDAT>=? AND "
-                                      "VOUCHER.BUDAT<? AND VOUCHER.KIND_ID>0")
+            // the period first (the date index), then the group's kinds
+            db.ExecSql(QStringLiteral("SELECT total(iif(VOUCHER.INCOME=0, -%1, %1)) FROM VOUCHER "
+                                      "WHERE VOUCHER.BUDAT>=? AND VOUCHER.BUDAT<? AND "
+                                      "+VOUCHER.KIND_ID IN (SELECT KIND_ID FROM GRP2KIND WHERE "
+                                      "GRP_ID=?) AND VOUCHER.KIND_ID>0")
                            .arg(cents),
-                       {st.value(2), from.toString(Qt::ISODate),
-                        to.addDays(1).toString(Qt::ISODate)})
+                       {from.toString(Qt::ISODate), to.addDays(1).toString(Qt::ISODate),
+                        st.value(2)})
                 .value(0)
                 .toLongLong());
         BudgetBar bar;

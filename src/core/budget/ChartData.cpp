@@ -46,9 +46,18 @@ GroupTrend LoadGroupTrend(Database& db, const Clock& clock) {
     QHash<qint64, int> index;
     for (int i = 0; i < ids.size(); ++i)
         index.insert(ids[i], i);
-    for (Statement st = db.ExecSql(QStringLiteral("SELECT GRP_ID, BDAT, ASUM FROM SEL_GRP_SUM "
-                                                  "WHERE BDAT BETWEEN ? AND ?"),
-                                   {keys.first(), keys.last()});
+    // the sums of SEL_GRP_SUM (expense kinds per group and month), the
+    // thirteen months read through the date index
+    const QDate first = QDate::fromString(keys.first(), QStringLiteral("yyyyMM"));
+    const QDate end = QDate::fromString(keys.last(), QStringLiteral("yyyyMM")).addMonths(1);
+    for (Statement st = db.ExecSql(
+             QStringLiteral("SELECT GRP2KIND.GRP_ID, strftime('%Y%m', VOUCHER.BUDAT) AS BDAT, "
+                            "SUM(VOUCHER.AMOUNT) AS ASUM FROM VOUCHER "
+                            "INNER JOIN GRP2KIND ON GRP2KIND.KIND_ID=VOUCHER.KIND_ID "
+                            "INNER JOIN KIND ON VOUCHER.KIND_ID=KIND.ID "
+                            "WHERE VOUCHER.BUDAT>=? AND VOUCHER.BUDAT<? AND KIND.INCOME=0 "
+                            "GROUP BY GRP2KIND.GRP_ID, BDAT"),
+             {first.toString(Qt::ISODate), end.toString(Qt::ISODate)});
          !st.eof(); st.moveNext()) {
         const auto group = index.constFind(st.value(0).toLongLong());
         const qsizetype month = keys.indexOf(st.value(1).toString());

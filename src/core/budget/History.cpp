@@ -99,12 +99,12 @@ History LoadHistory(Database& db, const Clock& clock, qint64 budgetId,
             const QList<MonthSum> rows = monthSums(
                 db,
                 QStringLiteral("SELECT strftime('%Y.%m', VOUCHER.BUDAT) AS YEARMONTH, total(%1) "
-                               "FROM GRP2KIND INNER JOIN VOUCHER ON "
-                               "GRP2KIND.KIND_ID=VOUCHER.KIND_ID WHERE GRP2KIND.GRP_ID=? AND "
-                               "VOUCHER.BUDAT>=? AND VOUCHER.BUDAT<? AND VOUCHER.INCOME=0 AND "
-                               "VOUCHER.KIND_ID>0 GROUP BY YEARMONTH ORDER BY YEARMONTH")
+                               "FROM VOUCHER WHERE VOUCHER.BUDAT>=? AND VOUCHER.BUDAT<? AND "
+                               "+VOUCHER.KIND_ID IN (SELECT KIND_ID FROM GRP2KIND WHERE GRP_ID=?) "
+                               "AND VOUCHER.INCOME=0 AND VOUCHER.KIND_ID>0 "
+                               "GROUP BY YEARMONTH ORDER BY YEARMONTH")
                     .arg(cents),
-                QVariantList{b.value(0)} + bounds);
+                bounds + QVariantList{b.value(0)});
             merge(h, rows, false, options.cumulative, perMonth);
             return h;
         }
