@@ -134,7 +134,7 @@ TEST_F(DialogsTest, CustomisingTheQuickAccessToolbarAndKeysIsKept) {
 
 TEST_F(DialogsTest, HelpPagesAreShownInTheProgramsOwnWindow) {
     // every dialog and pane has its own German page beside the program
-    for (int id : {100, 137, 142, 144, 148, 152, 153, 154,   156,   158,  161,  163,
+    for (int id : {100, 137, 142, 144, 148, 152, 153, 154,   156,   158,  161,  163, 177,
                    179, 181, 183, 189, 192, 195, 196, 204,   208,   209,  212,  219,
                    220, 223, 230, 4000, 4001, 4002, 4003, 4004, 4005, 4006, 35000, 35001})
         EXPECT_TRUE(context->helpUrl(id).toLocalFile().endsWith(QStringLiteral("/%1.html").arg(id)))
