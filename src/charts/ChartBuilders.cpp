@@ -275,9 +275,11 @@ void ShowKindBars(CChartViewer& viewer, const QString& title, const QList<KindAm
     chart->addSeries(series);
     auto* axis = new QBarCategoryAxis;
     axis->append(escaped(names));
+    axis->setTruncateLabels(false);
     auto* values = new QValueAxis;
     values->setRange(0, high * 1.3); // room for the labels beside the bars
     values->setLabelFormat(QStringLiteral("%.0f"));
+    values->applyNiceNumbers();
     chart->addAxis(axis, Qt::AlignLeft);
     chart->addAxis(values, Qt::AlignBottom);
     series->attachAxis(axis);
