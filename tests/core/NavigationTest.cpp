@@ -158,3 +158,35 @@ TEST(SearchCheckTest, BoundsThatAreNoAmountsAreRefused) {
     c.amountTo = "1,234.56";
     EXPECT_EQ(CheckSearchCriteria(c)->field, 1);
 }
+
+TEST_F(NavigationTest, TextSearchGivesTheRowsOfTheFoldedLikeItReplaces) {
+    const QStringList texts{"Müller",   "MÜLLER",     "Maße",     "Masse",       "100% Rabatt",
+                            "a_b",      "axb",        "O'Brien",  "Straße",      "STRASSE",
+                            "ǆemal",    "Ĳssel",      "back\\slash", "tab\there", "Ärger über Öl",
+                            "édition",  "ÉDITION",    ""};
+    for (int i = 0; i < texts.size(); ++i)
+        book(i % 2 ? restaurant : stay, giro, {2024, 1, 1 + i}, 1 + i, texts[i]);
+    const auto ids = [this](const QString& sql, const QVariantList& params) {
+        QList<qint64> list;
+        for (Statement st = db->ExecSql(sql, params); !st.eof(); st.moveNext())
+            list << st.value(0).toLongLong();
+        return list;
+    };
+    for (const QString& search :
+         {"müller", "MÜL", "ß", "maße", "MASSE", "ss", "%", "0%", "_", "a_b", "'", "o'b", "\\",
+          "\t", "über", "ÖL", "é", "Édi", "ǅ", "ĳ", "urlaub", "RESTAU", "x"}) {
+        SearchCriteria c;
+        c.text = search;
+        const SqlQuery fast = SearchSelection(c).query.sql();
+        // the search as the folded LIKE wrote it before
+        QString pattern = search;
+        pattern.replace("\\", "\\\\").replace("%", "\\%").replace("_", "\\_");
+        pattern = "%" + pattern + "%";
+        const QList<qint64> before =
+            ids("SELECT ID FROM SEL_VOUCHER01 WHERE (UCASE(KNAME) LIKE UCASE(?) ESCAPE '\\' OR "
+                "UCASE(REM) LIKE UCASE(?) ESCAPE '\\') ORDER BY BUDAT DESC, KNAME",
+                {pattern, pattern});
+        EXPECT_EQ(ids(QString(fast.sql).replace("SELECT *", "SELECT ID"), fast.params), before)
+            << search.toStdString();
+    }
+}

@@ -5,6 +5,8 @@
 #include "masterdata/BankCodes.h"
 
 #include <QLocale>
+#include <string>
+#include <string_view>
 #include <sqlite3.h>
 
 namespace wbq {
@@ -20,6 +22,44 @@ void ucaseFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const int bytes = sqlite3_value_bytes(argv[0]);
     const QByteArray upper = GermanUpper(QString::fromUtf8(text, bytes)).toUtf8();
     sqlite3_result_text(ctx, upper.constData(), int(upper.size()), SQLITE_TRANSIENT);
+}
+
+// GCONTAINS(text, needle): 1 when the text in German upper case holds the
+// needle, which the caller gives in German upper case already. The common
+// ASCII text is folded byte by byte without building a QString.
+void containsFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    const auto* text = reinterpret_cast<const unsigned char*>(sqlite3_value_text(argv[0]));
+    const int bytes = sqlite3_value_bytes(argv[0]);
+    const auto* needle = reinterpret_cast<const char*>(sqlite3_value_text(argv[1]));
+    const int needleBytes = sqlite3_value_bytes(argv[1]);
+    if (needleBytes == 0) {
+        sqlite3_result_int(ctx, 1);
+        return;
+    }
+    bool ascii = true;
+    for (int i = 0; i < bytes && ascii; ++i)
+        ascii = text[i] < 0x80;
+    if (ascii) {
+        thread_local std::string folded;
+        folded.resize(size_t(bytes));
+        for (int i = 0; i < bytes; ++i) {
+            const unsigned char c = text[i];
+            folded[size_t(i)] = char(c >= 'a' && c <= 'z' ? c - 32 : c);
+        }
+        sqlite3_result_int(
+            ctx, std::string_view(folded).find(std::string_view(needle, size_t(needleBytes))) !=
+                         std::string_view::npos
+                     ? 1
+                     : 0);
+        return;
+    }
+    const QString upper =
+        GermanUpper(QString::fromUtf8(reinterpret_cast<const char*>(text), bytes));
+    sqlite3_result_int(ctx, upper.contains(QString::fromUtf8(needle, needleBytes)) ? 1 : 0);
 }
 
 void accountTextFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -76,6 +116,9 @@ SqlFunctions::SqlFunctions(sqlite3* db, const Clock& clock)
     sqlite3_create_function_v2(db, "UCASE", 1,
                                SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                ucaseFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "GCONTAINS", 2,
+                               SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                               containsFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "ACCOUNT_TEXT", 1,
                                SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                accountTextFunction, nullptr, nullptr, nullptr);

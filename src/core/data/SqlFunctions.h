@@ -12,6 +12,9 @@ class Clock;
 // Functions and collations registered on every connection:
 //  UCASE(text)   GermanUpper(): Unicode-aware upper case ("über" -> "ÜBER"); SQLite's upper()
 //                folds ASCII only.
+//  GCONTAINS(text, needle)  whether UCASE(text) holds the needle (given in
+//                German upper case): the search's substring test, with '%',
+//                '_' and quotes as plain characters.
 //  ACCOUNT_TEXT(ktnr)  an account number as shown: an IBAN in groups of four.
 //  WBQ_NOW()     the program clock's local time as "YYYY-MM-DD HH:MM:SS".
 //  GERMAN        a collation that sorts Ä, Ö, Ü and ß where a German reader expects them.

@@ -2,6 +2,7 @@
 
 #include "data/Conversions.h"
 #include "data/DbValues.h"
+#include "data/SqlFunctions.h"
 #include "vouchers/Booking.h"
 
 #include <cmath>
@@ -40,13 +41,6 @@ QString ownerPrefix(NaviMode mode, const QString& text) {
     if (mode == NaviMode::ByGroup)
         return QStringLiteral("Beleggruppe: %1 - ").arg(text);
     return {};
-}
-
-QString escapeLike(QString text) {
-    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    text.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    text.replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return text;
 }
 
 } // namespace
@@ -149,10 +143,12 @@ VoucherSelection SearchSelection(const SearchCriteria& c) {
     VoucherSelection s;
     VoucherQuery& q = s.query;
     if (!c.text.isEmpty()) {
-        q.conditions << QStringLiteral("(UCASE(KNAME) LIKE UCASE(?) ESCAPE '\\' OR "
-                                       "UCASE(REM) LIKE UCASE(?) ESCAPE '\\')");
-        const QString pattern = QLatin1Char('%') + escapeLike(c.text) + QLatin1Char('%');
-        q.params << pattern << pattern;
+        // a substring in German upper case, every character as typed
+        // (the few kind names once, not once per voucher)
+        q.conditions << QStringLiteral("(KIND_ID IN (SELECT ID FROM KIND WHERE GCONTAINS(KNAME, ?)) "
+                                       "OR GCONTAINS(REM, ?))");
+        const QString needle = GermanUpper(c.text);
+        q.params << needle << needle;
     }
     if (const auto from = ParseAmountText(c.amountFrom)) {
         q.conditions << QStringLiteral("AMOUNT >= ?");
