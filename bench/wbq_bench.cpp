@@ -264,6 +264,10 @@ void registerBudgetBenchmarks() {
     run("chart/pie_current_year", [year](Database& db) { return LoadKindExpenses(db, year, true).size(); });
     run("chart/bar_current_year", [year](Database& db) { return LoadKindExpenses(db, year, false).size(); });
     run("chart/trend", [](Database& db) { return LoadGroupTrend(db, clock_).groups.size(); });
+    // the quarters of the navigation tree at open: through the date index
+    // and, for comparison, by the pass over every voucher
+    run("navigation/quarters", [](Database& db) { return QuarterGroups(db).size(); });
+    run("navigation/quarters_scan", [](Database& db) { return QuarterGroupsByScan(db).size(); });
 }
 
 } // namespace

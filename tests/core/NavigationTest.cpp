@@ -190,3 +190,29 @@ TEST_F(NavigationTest, TextSearchGivesTheRowsOfTheFoldedLikeItReplaces) {
             << search.toStdString();
     }
 }
+
+TEST_F(NavigationTest, QuartersFoundThroughTheIndexAreThoseOfThePassOverEveryVoucher) {
+    const QList<QVariant> odd[] = {
+        {},                                                  // ISO texts only
+        {QStringLiteral("2024-02-30")},                      // a day SQLite rolls over
+        {QStringLiteral("2023-12-31T23:30:00+02:00")},      // a zone
+        {2460000.5},                                         // a Julian day number
+        {QStringLiteral("2021-05-05 25:00:00")},            // no time at all
+        {QStringLiteral("kein Datum")},
+        {QStringLiteral("0999-03-01"), QStringLiteral("2019-06-30 23:59")},
+    };
+    for (const QList<QVariant>& values : odd) {
+        db->execute("DELETE FROM VOUCHER");
+        for (const QDate& d : {QDate(2009, 7, 3), QDate(2009, 9, 30), QDate(2009, 10, 1),
+                               QDate(2024, 5, 15), QDate(2024, 12, 31)})
+            book(restaurant, giro, d, 1, {});
+        for (const QVariant& v : values)
+            db->execute("INSERT INTO VOUCHER (KIND_ID, ACCOUNT_ID, INCOME, BUDAT, AMOUNT) "
+                        "VALUES (?, ?, 0, ?, 1)",
+                        {restaurant, giro, v});
+        const QStringList scanned = QuarterGroupsByScan(*db);
+        EXPECT_EQ(QuarterGroups(*db), scanned) << (values.isEmpty() ? "" : values[0].toString().toStdString());
+        if (values.isEmpty())
+            EXPECT_EQ(scanned, QStringList({"2009.Q3", "2009.Q4", "2024.Q2", "2024.Q4"}));
+    }
+}

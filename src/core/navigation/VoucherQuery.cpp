@@ -119,7 +119,7 @@ VoucherSelection NaviSelection(const NaviNode& node, NaviMode mode, const QDate&
     return s;
 }
 
-QStringList QuarterGroups(Database& db) {
+QStringList QuarterGroupsByScan(Database& db) {
     QStringList groups;
     for (Statement st = db.ExecSql(QStringLiteral(
              "SELECT DISTINCT strftime('%Y', BUDAT) || '.Q' || "
@@ -129,6 +129,43 @@ QStringList QuarterGroups(Database& db) {
         if (!st.value(0).isNull())
             groups << st.value(0).toString();
     return groups;
+}
+
+QStringList QuarterGroups(Database& db) {
+    // Every booking date is written as ISO text: the quarters are found by
+    // jumping through the date index from one quarter to the next, a look-up
+    // per quarter instead of a pass over every voucher. A date in any other
+    // shape sends the question to the full pass.
+    const auto any = [&db](const QString& where, const QVariantList& params) {
+        return !db.ExecSql(QStringLiteral("SELECT 1 FROM VOUCHER WHERE %1 LIMIT 1").arg(where), params)
+                    .eof();
+    };
+    if (any(QStringLiteral("BUDAT<?"), {QStringLiteral("0000-01-01")}) ||
+        any(QStringLiteral("BUDAT>=?"), {QStringLiteral("9999-12-31~")}))
+        return QuarterGroupsByScan(db);
+    QStringList groups;
+    QString from = QStringLiteral("0000-01-01");
+    for (;;) {
+        Statement st = db.ExecSql(QStringLiteral("SELECT min(BUDAT) FROM VOUCHER WHERE BUDAT>=?"),
+                                  {from});
+        if (st.eof() || st.value(0).isNull())
+            return groups;
+        const QString text = st.rawText(0);
+        const QDate day = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+        const QString time = text.mid(11);
+        const bool iso =
+            day.isValid() &&
+            (text.size() == 10 ||
+             ((text.at(10) == QLatin1Char('T') || text.at(10) == QLatin1Char(' ')) &&
+              (QTime::fromString(time, QStringLiteral("HH:mm:ss")).isValid() ||
+               QTime::fromString(time, QStringLiteral("HH:mm")).isValid() ||
+               QTime::fromString(time, QStringLiteral("HH:mm:ss.zzz")).isValid())));
+        if (!iso)
+            return QuarterGroupsByScan(db);
+        const int quarter = (day.month() + 2) / 3;
+        groups << QStringLiteral("%1.Q%2").arg(day.year(), 4, 10, QLatin1Char('0')).arg(quarter);
+        from = QDate(day.year(), quarter * 3, 1).addMonths(1).toString(Qt::ISODate);
+    }
 }
 
 std::optional<Refusal> CheckSearchCriteria(const SearchCriteria& c) {

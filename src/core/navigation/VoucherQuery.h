@@ -58,6 +58,8 @@ VoucherSelection NaviSelection(const NaviNode& node, NaviMode mode, const QDate&
 
 // The quarters that have vouchers, ascending, as "2009.Q3".
 QStringList QuarterGroups(Database& db);
+// The same from one pass over every voucher (dates in any shape SQLite reads).
+QStringList QuarterGroupsByScan(Database& db);
 
 struct SearchCriteria {
     QString text;
