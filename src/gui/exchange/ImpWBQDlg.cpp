@@ -8,6 +8,7 @@
 #include "data/ErrorReport.h"
 #include "dialogs/DateEdit.h"
 #include "dialogs/LogonDlg.h"
+#include "ImportGrid.h"
 #include "frame/WaitCursor.h"
 #include "masterdata/DirectionIcons.h"
 
@@ -30,12 +31,6 @@ namespace {
 const QDate NoSourceFrom(1899, 12, 30);
 const QDate NoSourceTo(2500, 12, 31);
 const QString Module = QStringLiteral("ImpWBQDlg");
-
-QTableWidgetItem* cell(const QString& text) {
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return item;
-}
 
 } // namespace
 
@@ -79,20 +74,11 @@ CImpWBQDlg::CImpWBQDlg(const GuiContext& context, Database& target, int targetVe
     auto* back = new QPushButton(QStringLiteral("Zurück"), this);
     connect(back, &QPushButton::clicked, this, &CImpWBQDlg::reject);
 
-    grid_->setColumnCount(7);
-    grid_->setHorizontalHeaderLabels({QStringLiteral("E/A"), QStringLiteral("Datum"),
-                                      QStringLiteral("Belegart"), QStringLiteral("Betrag"),
-                                      QStringLiteral("Konto"), QStringLiteral("BLZ"),
-                                      QStringLiteral("Bemerkung")});
-    grid_->horizontalHeaderItem(0)->setToolTip(QStringLiteral("Einnahmen / Ausgaben"));
-    grid_->verticalHeader()->hide();
-    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
-    grid_->setWordWrap(false);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->horizontalHeader()->setStretchLastSection(true);
-    const int widths[] = {50, 110, 160, 80, 110, 80};
-    for (int c = 0; c < 6; ++c)
-        grid_->setColumnWidth(c, widths[c]);
+    SetUpImportGrid(grid_,
+                    {QStringLiteral("E/A"), QStringLiteral("Datum"), QStringLiteral("Belegart"),
+                     QStringLiteral("Betrag"), QStringLiteral("Konto"), QStringLiteral("BLZ"),
+                     QStringLiteral("Bemerkung")},
+                    {50, 110, 160, 80, 110, 80});
 
     auto* form = new QGridLayout;
     form->addWidget(new QLabel(QStringLiteral("Importdatei:"), this), 0, 0);
@@ -227,18 +213,18 @@ void CImpWBQDlg::showRow(int r) {
         day.remove(QLatin1Char('.'));
         date = day + QLatin1Char(' ') + date;
     }
-    grid_->setItem(r, 1, cell(date));
-    grid_->setItem(r, 2, cell(v.kindName));
-    auto* amount = cell(QString::asprintf("%.2f", double(v.cents) / 100.0));
+    grid_->setItem(r, 1, ImportGridCell(date));
+    grid_->setItem(r, 2, ImportGridCell(v.kindName));
+    auto* amount = ImportGridCell(QString::asprintf("%.2f", double(v.cents) / 100.0));
     amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont bold = amount->font();
     bold.setBold(true);
     amount->setFont(bold);
     amount->setForeground(v.income ? QColor(0, 153, 0) : QColor(204, 0, 0));
     grid_->setItem(r, 3, amount);
-    grid_->setItem(r, 4, cell(v.accountNumber));
-    grid_->setItem(r, 5, cell(v.bankCode));
-    grid_->setItem(r, 6, cell(v.remark));
+    grid_->setItem(r, 4, ImportGridCell(v.accountNumber));
+    grid_->setItem(r, 5, ImportGridCell(v.bankCode));
+    grid_->setItem(r, 6, ImportGridCell(v.remark));
 }
 
 void CImpWBQDlg::readVouchers() {

@@ -11,6 +11,7 @@
 #include "exchange/ImportDetection.h"
 #include "exchange/ImportRules.h"
 #include "exchange/ImpRuleDlg.h"
+#include "ImportGrid.h"
 #include "frame/WaitCursor.h"
 #include "masterdata/DirectionIcons.h"
 #include "vouchers/SelKindDlg.h"
@@ -66,12 +67,6 @@ const char* const Targets[] = {"Buchungsdatum*", "Betrag*",          "Bemerkung1
                                "Bemerkung2",     "Soll/Haben (S/H)", "Betrag Haben"};
 constexpr int TargetCount = 6;
 
-QTableWidgetItem* cell(const QString& text) {
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return item;
-}
-
 } // namespace
 
 CImportDlg::CImportDlg(const GuiContext& context, Database& db, qint64 accountId, QWidget* parent)
@@ -126,20 +121,10 @@ CImportDlg::CImportDlg(const GuiContext& context, Database& db, qint64 accountId
     auto* close = new QPushButton(QStringLiteral("Schließen"), this);
     connect(close, &QPushButton::clicked, this, &CImportDlg::reject);
 
-    grid_->setColumnCount(5);
-    grid_->setHorizontalHeaderLabels({QStringLiteral("E/A"), QStringLiteral("Datum"),
-                                      QStringLiteral("Belegart"), QStringLiteral("Betrag"),
-                                      QStringLiteral("Bemerkung")});
-    grid_->horizontalHeaderItem(0)->setToolTip(QStringLiteral("Einnahmen / Ausgaben"));
-    grid_->verticalHeader()->hide();
-    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
-    grid_->setWordWrap(false);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->horizontalHeader()->setStretchLastSection(true);
-    grid_->setColumnWidth(0, 30);
-    grid_->setColumnWidth(1, 110);
-    grid_->setColumnWidth(2, 180);
-    grid_->setColumnWidth(3, 90);
+    SetUpImportGrid(grid_,
+                    {QStringLiteral("E/A"), QStringLiteral("Datum"), QStringLiteral("Belegart"),
+                     QStringLiteral("Betrag"), QStringLiteral("Bemerkung")},
+                    {30, 110, 180, 90});
     grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* setKind = new QAction(QStringLiteral("&Belegart festlegen"), grid_);
     connect(setKind, &QAction::triggered, this, &CImportDlg::showKinds);
@@ -315,22 +300,22 @@ void CImportDlg::detect() {
 void CImportDlg::showRow(int r) {
     const ImportRow& row = rows_.at(r);
     static const QList<QIcon> directions = directionIcons();
-    auto* direction = cell(QString());
+    auto* direction = ImportGridCell(QString());
     if (row.income == 0 || row.income == 1)
         direction->setIcon(directions.at(row.income));
     grid_->setItem(r, 0, direction);
-    auto* date = cell(row.date ? row.date->toString(QStringLiteral("dd.MM.yyyy")) : row.dateText);
+    auto* date = ImportGridCell(row.date ? row.date->toString(QStringLiteral("dd.MM.yyyy")) : row.dateText);
     if (!row.date) {
         date->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
         date->setToolTip(QStringLiteral("ungültiges Datumsformat"));
     }
     grid_->setItem(r, 1, date);
-    auto* kind = cell(row.kindName);
+    auto* kind = ImportGridCell(row.kindName);
     if (row.byRule)
         kind->setToolTip(QStringLiteral("durch Regel zugeordnet"));
     grid_->setItem(r, 2, kind);
     auto* amount =
-        cell(row.cents ? QString::asprintf("%.2f", double(*row.cents) / 100.0) : row.amountText);
+        ImportGridCell(row.cents ? QString::asprintf("%.2f", double(*row.cents) / 100.0) : row.amountText);
     amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (!row.cents)
         amount->setToolTip(QStringLiteral("Betrag ungültig"));
