@@ -43,11 +43,7 @@ int runChart(CliContext& ctx, const QStringList& args) {
         ctx.fail(QStringLiteral("Aufruf: %1").arg(usage));
         return UsageError;
     }
-    CWBQDoc doc(ctx.app, ctx.prompter, ctx.hooks);
-    if (!openDataFile(ctx, doc, parser.positionalArguments().at(0)))
-        return Failure;
-    int rc = Failure;
-    try {
+    return runOnDocument(ctx, parser.positionalArguments().at(0), [&](CWBQDoc& doc) {
         charts::CChartViewer viewer;
         viewer.resize(width, height);
         Database& db = *doc.connection();
@@ -62,19 +58,13 @@ int runChart(CliContext& ctx, const QStringList& args) {
                 charts::ShowKindBars(viewer, title, LoadKindExpenses(db, selection.query, false));
         }
         const QString error = viewer.save(out);
-        if (error.isEmpty()) {
-            std::printf("%s\n", qPrintable(out));
-            rc = Success;
-        } else {
+        if (!error.isEmpty()) {
             ctx.prompter.error(error);
+            return int(Failure);
         }
-    } catch (const DbError& e) {
-        WBQ_REPORT_COM_ERROR(ctx.prompter, ctx.app.log(), e);
-    } catch (const std::invalid_argument& e) {
-        ctx.prompter.warning(QString::fromUtf8(e.what()));
-    }
-    doc.OnCloseDocument(std::nullopt);
-    return rc;
+        std::printf("%s\n", qPrintable(out));
+        return int(Success);
+    });
 }
 
 } // namespace wbq::cli

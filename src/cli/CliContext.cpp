@@ -17,18 +17,28 @@ bool openDataFile(CliContext&, CWBQDoc& doc, const QString& path) {
     return doc.OpenDataFile(path);
 }
 
-int runOnDataFile(CliContext& ctx, const QString& path, const std::function<int(Database&)>& work) {
+int runOnDocument(CliContext& ctx, const QString& path, const std::function<int(CWBQDoc&)>& work) {
     CWBQDoc doc(ctx.app, ctx.prompter, ctx.hooks);
     if (!openDataFile(ctx, doc, path))
         return Failure;
     int rc = Failure;
     try {
-        rc = work(*doc.connection());
+        rc = work(doc);
+    } catch (const DataFileInUseError& e) {
+        ctx.prompter.error(e.description());
     } catch (const DbError& e) {
         WBQ_REPORT_COM_ERROR(ctx.prompter, ctx.app.log(), e);
+    } catch (const FileError& e) {
+        WBQ_REPORT_FILE_ERROR(ctx.prompter, ctx.app.log(), e);
+    } catch (const std::invalid_argument& e) {
+        ctx.prompter.warning(QString::fromUtf8(e.what()));
     }
     doc.OnCloseDocument(std::nullopt);
     return rc;
+}
+
+int runOnDataFile(CliContext& ctx, const QString& path, const std::function<int(Database&)>& work) {
+    return runOnDocument(ctx, path, [&work](CWBQDoc& doc) { return work(*doc.connection()); });
 }
 
 QByteArray TsvRecord(const QStringList& fields) {

@@ -50,6 +50,9 @@ bool openDataFile(CliContext& ctx, CWBQDoc& doc, const QString& path);
 // database error prints its message; the result is 'work's exit code, or
 // Failure when the file could not be opened or the work failed.
 int runOnDataFile(CliContext& ctx, const QString& path, const std::function<int(Database&)>& work);
+// The same with the open document; also reports a file held elsewhere, a
+// file error and a German refusal (std::invalid_argument).
+int runOnDocument(CliContext& ctx, const QString& path, const std::function<int(CWBQDoc&)>& work);
 
 // Creates a new data file at path (never replacing one): opens it through
 // the opening sequence with the first logon (the given hooks, else the

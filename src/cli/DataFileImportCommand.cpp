@@ -38,50 +38,43 @@ int runImportWbq(CliContext& ctx, const QStringList& args) {
         ctx.fail(QStringLiteral("Aufruf: %1").arg(usage));
         return UsageError;
     }
-    CWBQDoc doc(ctx.app, ctx.prompter, ctx.hooks);
-    if (!openDataFile(ctx, doc, parser.positionalArguments().at(0)))
-        return Failure;
-    int rc = Failure;
-    try {
-        auto source =
-            ImportSource::open(parser.value(QStringLiteral("source")), ctx.app.log(), ctx.clock,
-                               doc.version(), ctx.input.line(1));
-        qint64 kindId = 0;
-        if (parser.isSet(QStringLiteral("kind"))) {
-            const QString name = GermanUpper(parser.value(QStringLiteral("kind")));
-            for (const SourceKind& k : source->kinds())
-                if (GermanUpper(k.name) == name)
-                    kindId = k.id;
-            if (kindId == 0)
-                throw ImportSourceRefused(QStringLiteral("Belegart nicht vorhanden !!!"),
-                                          QStringLiteral("Achtung"));
+    return runOnDocument(ctx, parser.positionalArguments().at(0), [&](CWBQDoc& doc) {
+        try {
+            auto source =
+                ImportSource::open(parser.value(QStringLiteral("source")), ctx.app.log(), ctx.clock,
+                                   doc.version(), ctx.input.line(1));
+            qint64 kindId = 0;
+            if (parser.isSet(QStringLiteral("kind"))) {
+                const QString name = GermanUpper(parser.value(QStringLiteral("kind")));
+                for (const SourceKind& k : source->kinds())
+                    if (GermanUpper(k.name) == name)
+                        kindId = k.id;
+                if (kindId == 0)
+                    throw ImportSourceRefused(QStringLiteral("Belegart nicht vorhanden !!!"),
+                                              QStringLiteral("Achtung"));
+            }
+            auto read = source->read(readDay(parser, "from").value_or(source->firstDate()),
+                                     readDay(parser, "to").value_or(source->lastDate()), kindId);
+            std::fprintf(stderr, "%s\n",
+                         qPrintable(QStringLiteral(" %1 Belege eingelesen").arg(read.rows.size())));
+            if (read.rows.isEmpty()) {
+                ctx.prompter.information(QStringLiteral("Keine Belege vorhanden..."));
+            } else {
+                for (SourceVoucher& v : read.rows)
+                    v.marked = true;
+                DataFileImporter importer(*doc.connection(), ctx.clock);
+                const auto result =
+                    importer.import(read.rows, parser.isSet(QStringLiteral("duplicates")));
+                std::printf("%s\n", qPrintable(QStringLiteral(" %1 Belege importiert, (%2 Duplikate)")
+                                                   .arg(result.imported)
+                                                   .arg(result.duplicates)));
+            }
+        } catch (const ImportSourceRefused& e) {
+            ctx.prompter.warning(e.message(), e.title());
+            return int(Failure);
         }
-        auto read = source->read(readDay(parser, "from").value_or(source->firstDate()),
-                                 readDay(parser, "to").value_or(source->lastDate()), kindId);
-        std::fprintf(stderr, "%s\n",
-                     qPrintable(QStringLiteral(" %1 Belege eingelesen").arg(read.rows.size())));
-        if (read.rows.isEmpty()) {
-            ctx.prompter.information(QStringLiteral("Keine Belege vorhanden..."));
-        } else {
-            for (SourceVoucher& v : read.rows)
-                v.marked = true;
-            DataFileImporter importer(*doc.connection(), ctx.clock);
-            const auto result =
-                importer.import(read.rows, parser.isSet(QStringLiteral("duplicates")));
-            std::printf("%s\n", qPrintable(QStringLiteral(" %1 Belege importiert, (%2 Duplikate)")
-                                               .arg(result.imported)
-                                               .arg(result.duplicates)));
-        }
-        rc = Success;
-    } catch (const ImportSourceRefused& e) {
-        ctx.prompter.warning(e.message(), e.title());
-    } catch (const DataFileInUseError& e) {
-        ctx.prompter.error(e.description());
-    } catch (const DbError& e) {
-        WBQ_REPORT_COM_ERROR(ctx.prompter, ctx.app.log(), e);
-    }
-    doc.OnCloseDocument(std::nullopt);
-    return rc;
+        return int(Success);
+    });
 }
 
 } // namespace wbq::cli

@@ -28,24 +28,12 @@ bool anySelection(const QCommandLineParser& parser) {
 // and closes the file again.
 int withSelection(CliContext& ctx, const QCommandLineParser& parser,
                   const std::function<int(CWBQDoc&, const std::optional<CliSelection>&)>& work) {
-    CWBQDoc doc(ctx.app, ctx.prompter, ctx.hooks);
-    if (!openDataFile(ctx, doc, parser.positionalArguments().at(0)))
-        return Failure;
-    int rc = Failure;
-    try {
+    return runOnDocument(ctx, parser.positionalArguments().at(0), [&](CWBQDoc& doc) {
         std::optional<CliSelection> selection;
         if (anySelection(parser))
             selection = SelectionFromOptions(ctx, *doc.connection(), parser);
-        rc = work(doc, selection);
-    } catch (const DbError& e) {
-        WBQ_REPORT_COM_ERROR(ctx.prompter, ctx.app.log(), e);
-    } catch (const FileError& e) {
-        WBQ_REPORT_FILE_ERROR(ctx.prompter, ctx.app.log(), e);
-    } catch (const std::invalid_argument& e) {
-        ctx.prompter.warning(QString::fromUtf8(e.what()));
-    }
-    doc.OnCloseDocument(std::nullopt);
-    return rc;
+        return work(doc, selection);
+    });
 }
 
 } // namespace
