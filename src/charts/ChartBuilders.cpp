@@ -144,7 +144,11 @@ void ShowHistory(CChartViewer& viewer, const History& h, bool differences) {
     double low = 0.0, high = 0.0;
     for (const HistoryMonth& m : h.months) {
         labels << m.label;
-        for (const auto v : {m.a, m.b, differences ? m.difference() : std::nullopt})
+        // the scale of what is drawn: the differences alone, or both series
+        const QList<std::optional<double>> drawn =
+            differences ? QList<std::optional<double>>{m.difference()}
+                        : QList<std::optional<double>>{m.a, m.b};
+        for (const auto v : drawn)
             if (v) {
                 low = std::min(low, *v);
                 high = std::max(high, *v);
@@ -155,6 +159,7 @@ void ShowHistory(CChartViewer& viewer, const History& h, bool differences) {
     values->setRange(low * 1.1, std::max(high * 1.1, 1.0));
     values->setLabelFormat(QStringLiteral("%.0f"));
     values->applyNiceNumbers();
+    values->setTruncateLabels(false);
     chart->addAxis(months, Qt::AlignBottom);
     chart->addAxis(values, Qt::AlignLeft);
     const auto money = [](std::optional<double> v) {
@@ -280,6 +285,7 @@ void ShowKindBars(CChartViewer& viewer, const QString& title, const QList<KindAm
     values->setRange(0, high * 1.3); // room for the labels beside the bars
     values->setLabelFormat(QStringLiteral("%.0f"));
     values->applyNiceNumbers();
+    values->setTruncateLabels(false);
     chart->addAxis(axis, Qt::AlignLeft);
     chart->addAxis(values, Qt::AlignBottom);
     series->attachAxis(axis);
@@ -333,6 +339,7 @@ void ShowGroupTrend(CChartViewer& viewer, const GroupTrend& t) {
     values->setRange(0, std::max(1.0, *std::max_element(totals.begin(), totals.end()) * 1.12));
     values->setLabelFormat(QStringLiteral("%.0f"));
     values->applyNiceNumbers();
+    values->setTruncateLabels(false);
     chart->addAxis(axis, Qt::AlignBottom);
     chart->addAxis(values, Qt::AlignLeft);
     series->attachAxis(axis);
