@@ -5,6 +5,7 @@
 #include "budget/History.h"
 #include "budget/Pivot.h"
 #include "data/SqlValues.h"
+#include "frame/Balance.h"
 
 using namespace wbq;
 using namespace wbq::test;
@@ -135,6 +136,27 @@ TEST_F(BudgetTest, BarsShowThePercentageUsedWithTheColourOfItsThreshold) {
     EXPECT_EQ(balance.colour, BarYellow);
     EXPECT_EQ(balance.tooltip,
               QStringLiteral("Gesamtbilanz\r\nEinnahmen: 3.000,00 € / Ausgaben: 2.850,00 €"));
+}
+
+TEST_F(BudgetTest, TotalsReadOnceFollowEveryChangeOfTheVouchers) {
+    book(pay, {2024, 1, 20}, 500);
+    book(fuel, {2024, 1, 10}, 100.10);
+    const auto totals = [this] {
+        const VoucherTotals t = AllVoucherTotals(*db);
+        return QStringLiteral("%1/%2").arg(t.incomeCents).arg(t.expenseCents);
+    };
+    EXPECT_EQ(totals(), QStringLiteral("50000/10010"));
+    db->execute("UPDATE VOUCHER SET AMOUNT=20 WHERE INCOME=0");
+    EXPECT_EQ(totals(), QStringLiteral("50000/2000"));
+    {
+        Transaction t(*db); // rolled back: the figures are read again, unchanged
+        book(fuel, {2024, 2, 1}, 5);
+        EXPECT_EQ(totals(), QStringLiteral("50000/2500"));
+    }
+    EXPECT_EQ(totals(), QStringLiteral("50000/2000"));
+    EXPECT_DOUBLE_EQ(ComputeBalance(*db, 0).balance, 480.0);
+    EXPECT_EQ(LoadBudgetBars(*db).last().tooltip,
+              QStringLiteral("Gesamtbilanz\r\nEinnahmen: 500,00 € / Ausgaben: 20,00 €"));
 }
 
 TEST_F(BudgetTest, HistoryCarriesRunningTotalsOverEmptyMonthsAndStopsAfterTheLast) {

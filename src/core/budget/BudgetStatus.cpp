@@ -2,6 +2,7 @@
 
 #include "data/Amount.h"
 #include "data/Conversions.h"
+#include "frame/Balance.h"
 
 #include <QDateTime>
 #include <cmath>
@@ -56,11 +57,10 @@ QList<BudgetBar> LoadBudgetBars(Database& db) {
         bars << bar;
     }
     // all income against all expenses, the internal transfer kinds included
-    Statement sums = db.ExecSql(
-        QStringLiteral("SELECT total(iif(INCOME=1, %1, 0)), total(iif(INCOME=0, %1, 0)) FROM VOUCHER")
-            .arg(CentsSql(QStringLiteral("AMOUNT"))));
-    const qint64 in = sums.value(0).toLongLong();
-    const qint64 out = sums.value(1).toLongLong();
+    // (the same figures as the message bar's over all accounts)
+    const VoucherTotals totals = AllVoucherTotals(db);
+    const qint64 in = totals.incomeCents;
+    const qint64 out = totals.expenseCents;
     BudgetBar balance;
     balance.label = QStringLiteral("Bilanz");
     balance.hasValue = in != 0 && out != 0;

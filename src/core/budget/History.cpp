@@ -101,7 +101,7 @@ History LoadHistory(Database& db, const Clock& clock, qint64 budgetId,
                 QStringLiteral("SELECT strftime('%Y.%m', VOUCHER.BUDAT) AS YEARMONTH, total(%1) "
                                "FROM VOUCHER WHERE VOUCHER.BUDAT>=? AND VOUCHER.BUDAT<? AND "
                                "+VOUCHER.KIND_ID IN (SELECT KIND_ID FROM GRP2KIND WHERE GRP_ID=?) "
-                               "AND VOUCHER.INCOME=0 AND VOUCHER.KIND_ID>0 "
+                               "AND +VOUCHER.INCOME=0 AND +VOUCHER.KIND_ID>0 "
                                "GROUP BY YEARMONTH ORDER BY YEARMONTH")
                     .arg(cents),
                 bounds + QVariantList{b.value(0)});
@@ -110,16 +110,21 @@ History LoadHistory(Database& db, const Clock& clock, qint64 budgetId,
         }
     }
     h.title = QStringLiteral("Verlauf Gesamtbilanz");
-    for (int income = 0; income <= 1; ++income) {
-        const QList<MonthSum> rows = monthSums(
-            db,
-            QStringLiteral("SELECT strftime('%Y.%m', BUDAT) AS YEARMONTH, total(%1) FROM VOUCHER "
-                           "WHERE BUDAT>=? AND BUDAT<? AND INCOME=? AND KIND_ID>0 "
-                           "GROUP BY YEARMONTH ORDER BY YEARMONTH")
-                .arg(CentsSql(QStringLiteral("AMOUNT"))),
-            bounds + QVariantList{income});
-        merge(h, rows, income == 1, options.cumulative, std::nullopt);
-    }
+    // both directions in one pass over the period's vouchers (the date index;
+    // the "+" keeps SQLite from walking the INCOME or KIND_ID index instead)
+    QList<MonthSum> directions[2];
+    for (Statement st = db.ExecSql(
+             QStringLiteral("SELECT strftime('%Y.%m', BUDAT) AS YEARMONTH, +INCOME AS DIR, "
+                            "total(%1) FROM VOUCHER WHERE BUDAT>=? AND BUDAT<? AND "
+                            "+INCOME IN (0, 1) AND +KIND_ID>0 "
+                            "GROUP BY YEARMONTH, DIR ORDER BY YEARMONTH")
+                 .arg(CentsSql(QStringLiteral("AMOUNT"))),
+             bounds);
+         !st.eof(); st.moveNext())
+        directions[st.value(1).toInt()]
+            << MonthSum{st.value(0).toString(), CentsToAmount(st.value(2).toLongLong())};
+    merge(h, directions[0], false, options.cumulative, std::nullopt);
+    merge(h, directions[1], true, options.cumulative, std::nullopt);
     return h;
 }
 

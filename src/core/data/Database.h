@@ -2,11 +2,13 @@
 
 #include "Statement.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 struct sqlite3;
 
@@ -60,6 +62,12 @@ public:
     void rollbackTrans();
     bool inTransaction() const { return inTransaction_; }
 
+    // Figures worked out from the file's rows, kept until this connection
+    // changes a row (no one else can while it holds the file): a figure
+    // several panes show is read once.
+    std::optional<QVariant> remembered(const QString& key);
+    void remember(const QString& key, const QVariant& value);
+
     void close();
     bool isOpen() const { return db_ != nullptr; }
     sqlite3* handle() const { return db_; }
@@ -72,6 +80,8 @@ private:
     sqlite3* db_ = nullptr;
     bool inTransaction_ = false;
     std::unique_ptr<SqlFunctions> functions_;
+    QHash<QString, QVariant> memo_;
+    qint64 memoChanges_ = 0;
     std::shared_ptr<StatementCache> statements_ = std::make_shared<StatementCache>();
 };
 

@@ -6,24 +6,50 @@
 
 namespace wbq {
 
-Balance ComputeBalance(Database& db, int accountId) {
-    // One pass, summed in whole cents so that the figures are exact.
-    const QString cents = CentsSql(QStringLiteral("AMOUNT"));
-    const QString sql =
-        QStringLiteral("SELECT total(iif(INCOME=1, %1, 0)), total(iif(INCOME=0, %1, 0)) "
-                       "FROM VOUCHER")
-            .arg(cents);
-    Statement st = accountId < 1
-                       ? db.ExecSql(sql)
-                       : db.ExecSql(sql + QStringLiteral(" WHERE ACCOUNT_ID=?"), {accountId});
-    Balance b;
+namespace {
+
+// One pass, summed in whole cents so that the figures are exact.
+QString totalsSql() {
+    return QStringLiteral("SELECT total(iif(INCOME=1, %1, 0)), total(iif(INCOME=0, %1, 0)) "
+                          "FROM VOUCHER")
+        .arg(CentsSql(QStringLiteral("AMOUNT")));
+}
+
+VoucherTotals readTotals(Statement& st) {
+    VoucherTotals t;
     if (!st.eof()) {
-        const qint64 in = qint64(st.value(0).toDouble());
-        const qint64 out = qint64(st.value(1).toDouble());
-        b.income = CentsToAmount(in);
-        b.expense = CentsToAmount(out);
-        b.balance = CentsToAmount(in - out);
+        t.incomeCents = qint64(st.value(0).toDouble());
+        t.expenseCents = qint64(st.value(1).toDouble());
     }
+    return t;
+}
+
+} // namespace
+
+VoucherTotals AllVoucherTotals(Database& db) {
+    static const QString key = QStringLiteral("VoucherTotals");
+    if (const std::optional<QVariant> kept = db.remembered(key)) {
+        const QList<QVariant> pair = kept->toList();
+        return VoucherTotals{pair.value(0).toLongLong(), pair.value(1).toLongLong()};
+    }
+    Statement st = db.ExecSql(totalsSql());
+    const VoucherTotals t = readTotals(st);
+    db.remember(key, QVariantList{t.incomeCents, t.expenseCents});
+    return t;
+}
+
+Balance ComputeBalance(Database& db, int accountId) {
+    VoucherTotals t;
+    if (accountId < 1) {
+        t = AllVoucherTotals(db);
+    } else {
+        Statement st = db.ExecSql(totalsSql() + QStringLiteral(" WHERE ACCOUNT_ID=?"), {accountId});
+        t = readTotals(st);
+    }
+    Balance b;
+    b.income = CentsToAmount(t.incomeCents);
+    b.expense = CentsToAmount(t.expenseCents);
+    b.balance = CentsToAmount(t.incomeCents - t.expenseCents);
     return b;
 }
 

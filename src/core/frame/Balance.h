@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QtGlobal>
 #include <QString>
 
 namespace wbq {
@@ -12,6 +13,14 @@ struct Balance {
     double expense = 0;
     double balance = 0;
 };
+
+// Income and expense over all vouchers in whole cents (transfers included).
+// Read once and kept until the file changes. Throws DbError.
+struct VoucherTotals {
+    qint64 incomeCents = 0;
+    qint64 expenseCents = 0;
+};
+VoucherTotals AllVoucherTotals(Database& db);
 
 // Income, expense and their difference over all vouchers (accountId < 1)
 // or over the vouchers of one account. Throws DbError.
