@@ -3,6 +3,7 @@
 #include "Commands.h"
 
 #include "app/AppOptions.h"
+#include "app/LazyIcon.h"
 #include "masterdata/DirectionIcons.h"
 #include <QAction>
 #include <QFile>
@@ -17,14 +18,10 @@ namespace {
 QIcon themeIcon(const char* name) {
     if (!name || !*name)
         return {};
-    QIcon icon;
-    for (int size : {16, 32}) {
-        const QString file =
-            QStringLiteral(":/theme/icons/%1/%2.png").arg(size).arg(QLatin1String(name));
-        if (QFile::exists(file))
-            icon.addFile(file, QSize(size, size));
-    }
-    return icon;
+    QList<QPair<int, QString>> files;
+    for (int size : {16, 32})
+        files << qMakePair(size, QStringLiteral(":/theme/icons/%1/%2.png").arg(size).arg(QLatin1String(name)));
+    return LazyFileIcon(files);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "RibbonBar.h"
 
+#include "app/LazyIcon.h"
+
 #include "CommandRegistry.h"
 #include "Commands.h"
 
@@ -86,7 +88,8 @@ CRibbonBar::CRibbonBar(CommandRegistry& commands, QMenu* applicationMenu, QWidge
     appButton->setObjectName(QStringLiteral("applicationButton"));
     appButton->setText(QStringLiteral("WBQ"));
     appButton->setToolTip(QStringLiteral("Anwendungsmenü"));
-    appButton->setIcon(QIcon(QStringLiteral(":/theme/icons/32/application-menu.png")));
+    appButton->setIcon(
+        LazyFileIcon({{32, QStringLiteral(":/theme/icons/32/application-menu.png")}}));
     appButton->setIconSize(QSize(24, 24));
     appButton->setMenu(applicationMenu);
     appButton->setPopupMode(QToolButton::InstantPopup);

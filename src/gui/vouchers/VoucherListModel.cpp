@@ -1,6 +1,7 @@
 #include "VoucherListModel.h"
 
 #include "app/IconLibrary.h"
+#include "app/LazyIcon.h"
 #include "data/Conversions.h"
 #include "masterdata/DirectionIcons.h"
 
@@ -8,6 +9,10 @@
 #include <QFont>
 
 namespace wbq::gui {
+
+VoucherListModel::VoucherListModel(QObject* parent)
+    : QAbstractTableModel(parent),
+      newestIcon_(LazyFileIcon({{16, QStringLiteral(":/theme/icons/16/newest.png")}})) {}
 
 void VoucherListModel::setRows(QVector<VoucherRow> rows) {
     beginResetModel();
@@ -59,7 +64,7 @@ QVariant VoucherListModel::data(const QModelIndex& index, int role) const {
             return r.kindText;
         if (role == Qt::DecorationRole) {
             if (r.newest)
-                return QIcon(QStringLiteral(":/theme/icons/16/newest.png"));
+                return newestIcon_;
             if (icons_ && r.symbol > 0)
                 return icons_->GetIcon(r.symbol);
         }

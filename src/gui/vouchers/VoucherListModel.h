@@ -17,7 +17,7 @@ public:
     static constexpr int IdRole = Qt::UserRole;
     static constexpr int SortRole = Qt::UserRole + 1;
 
-    explicit VoucherListModel(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+    explicit VoucherListModel(QObject* parent = nullptr);
 
     void setRows(QVector<VoucherRow> rows);
     void setCurrency(const QString& currency) { currency_ = currency; }
@@ -36,6 +36,7 @@ private:
     QString currency_ = QStringLiteral("EUR");
     bool dayName_ = true;
     const IconLibrary* icons_ = nullptr;
+    QIcon newestIcon_; // the mark of the newest vouchers, read when first drawn
 };
 
 } // namespace wbq::gui
