@@ -15,8 +15,6 @@ CAccountDlg::CAccountDlg(const GuiContext& context, Database& db, QWidget* paren
     : CMaintenanceDlg(context, db, Id, QStringLiteral("Kontenverwaltung"),
                       QStringLiteral("AccountDlg"), parent) {
     setObjectName(QStringLiteral("AccountDlg"));
-    auto* digits =
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
     number_ = new QLineEdit(this);
     number_->setObjectName(QStringLiteral("number"));
     // a plain number or an IBAN (letters, digits, blanks between the groups)
