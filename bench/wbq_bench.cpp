@@ -17,6 +17,8 @@
 #include "exchange/CsvImport.h"
 #include "exchange/Export.h"
 #include "exchange/PrintPage.h"
+#include "frame/Balance.h"
+#include "frame/OpeningFigures.h"
 #include "navigation/VoucherQuery.h"
 #include "vouchers/VoucherList.h"
 
@@ -62,6 +64,33 @@ void ensureDemoFile() {
         std::exit(1);
     WriteDemoData(*doc.connection(), clock_, DemoOptions{100000, 30, 1});
     doc.OnCloseDocument(std::nullopt);
+}
+
+// What the program reads while the logon dialog waits for the password
+// (each round on a new connection), and what the document window then reads
+// when it is built.
+void openingFigures(benchmark::State& state) {
+    for (auto _ : state) {
+        auto db = Database::open(file_, app_->log(), clock_);
+        PrepareOpeningFigures(*db, clock_);
+    }
+}
+
+void windowReads(benchmark::State& state) {
+    const VoucherQuery top100 =
+        NaviSelection({NaviNodeType::Top100}, NaviMode::ByDate, clock_.today()).query;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = Database::open(file_, app_->log(), clock_);
+        PrepareOpeningFigures(*db, clock_);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(AccountChoices(*db).size());
+        benchmark::DoNotOptimize(ComputeBalance(*db, 0).balance);
+        benchmark::DoNotOptimize(QuarterGroups(*db).size());
+        benchmark::DoNotOptimize(LoadVoucherRows(*db, top100.sql(), false).sum);
+        benchmark::DoNotOptimize(LoadBudgetBars(*db).size());
+        benchmark::DoNotOptimize(LoadHistory(*db, clock_, -1, StoredHistoryOptions()).months.size());
+    }
 }
 
 void openSequence(benchmark::State& state, bool logOn) {
@@ -246,8 +275,10 @@ void registerBudgetBenchmarks() {
         benchmark::RegisterBenchmark(name, [work](benchmark::State& state) {
             auto db = Database::open(file_, app_->log(), clock_);
             qsizetype rows = 0;
-            for (auto _ : state)
+            for (auto _ : state) {
+                db->forgetRemembered(); // each round reads the figures anew
                 rows = work(*db);
+            }
             state.counters["rows"] = double(rows);
         })->Unit(benchmark::kMillisecond);
     };
@@ -294,6 +325,9 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("open/without_logon", [](benchmark::State& s) {
         openSequence(s, false);
     })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("open/figures_during_logon", openingFigures)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("open/window_reads", windowReads)->Unit(benchmark::kMillisecond);
 
     QFile statements(QStringLiteral(WBQ_BENCH_STATEMENTS));
     if (statements.open(QIODevice::ReadOnly | QIODevice::Text)) {

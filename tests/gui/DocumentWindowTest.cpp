@@ -24,6 +24,7 @@
 #include "masterdata/Accounts.h"
 #include "masterdata/StdKindDlg.h"
 #include "navigation/NaviView.h"
+#include "standing/CronExecDlg.h"
 #include "vouchers/AdoCombo.h"
 #include "vouchers/AdoList.h"
 #include "vouchers/Booking.h"
@@ -140,6 +141,37 @@ TEST_F(DocumentWindowTest, AWrongCasePasswordIsRefused) {
     EXPECT_EQ(prompter.texts(), QStringList({"Passwort ungültig !!!"}));
     EXPECT_TRUE(app->documents().isEmpty());
     EXPECT_EQ(frame()->mdiArea()->subWindowList().size(), 0);
+}
+
+TEST_F(DocumentWindowTest, WhatTheOpeningBooksIsInTheWindowAtOnce) {
+    // the window is made while the password is checked, before the due
+    // standing orders are booked: it shows them all the same
+    const QString file = dataFile("haus.wbq");
+    {
+        auto db = Database::open(file, core->log(), clock);
+        const qint64 giro = db->appendRow("ACCOUNTS", {{"KTNR", "100"}, {"BLZ", "1"}});
+        const qint64 rent = db->appendRow("KIND", {{"KNAME", "Miete"}, {"INCOME", 0}});
+        db->appendRow("CRON", {{"CNAME", "Wohnung"}, {"INCOME", 0}, {"KIND_ID", rent},
+                               {"ACCOUNT_ID", giro}, {"AMOUNT", 700.0}, {"SEQUENZE", 0},
+                               {"CDAY", 1}, {"CMONTH", 1}, {"NEXT_EXEC", QDate(2024, 5, 1)},
+                               {"ACTIVE", 1}});
+    }
+    logOnWith("Geheim");
+    whenShown<CCronExecDlg>([](CCronExecDlg* dlg) {
+        dlg->post();
+        dlg->accept();
+    });
+    ASSERT_TRUE(app->openDocument(file));
+    CChildFrame* child = frame()->activeChild();
+    ASSERT_NE(child, nullptr);
+    EXPECT_DOUBLE_EQ(child->lastBalance().expense, 700.0);
+    const auto* list = child->view()->findChild<QTreeView*>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->model()->rowCount(), 1);
+    frame()->show();
+    QApplication::processEvents();
+    ASSERT_FALSE(child->budgetView()->bars().isEmpty());
+    EXPECT_TRUE(child->budgetView()->bars().last().tooltip.endsWith("Ausgaben: 700,00 €"));
 }
 
 TEST_F(DocumentWindowTest, ReopeningAFileRestoresItsPanes) {

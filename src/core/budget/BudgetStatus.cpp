@@ -24,7 +24,9 @@ QString BudgetColourName(quint32 colour) {
                                  : QStringLiteral("green");
 }
 
-QList<BudgetBar> LoadBudgetBars(Database& db) {
+namespace {
+
+QList<BudgetBar> readBudgetBars(Database& db) {
     QList<BudgetBar> bars;
     const QString cents = CentsSql(QStringLiteral("VOUCHER.AMOUNT"));
     for (Statement st = db.ExecSql(QStringLiteral(
@@ -71,6 +73,18 @@ QList<BudgetBar> LoadBudgetBars(Database& db) {
     balance.tooltip = QStringLiteral("Gesamtbilanz\r\nEinnahmen: %1 / Ausgaben: %2")
                           .arg(FormatCurrency(CentsToAmount(in)), FormatCurrency(CentsToAmount(out)));
     bars << balance;
+    return bars;
+}
+
+} // namespace
+
+QList<BudgetBar> LoadBudgetBars(Database& db) {
+    // the budgets valid today: kept for the day while nothing changes
+    const QString key = QStringLiteral("BudgetBars|") + db.today().toString(Qt::ISODate);
+    if (const std::any* kept = db.remembered(key))
+        return std::any_cast<QList<BudgetBar>>(*kept);
+    QList<BudgetBar> bars = readBudgetBars(db);
+    db.remember(key, bars);
     return bars;
 }
 

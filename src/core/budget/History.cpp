@@ -1,10 +1,12 @@
 #include "History.h"
 
+#include "app/AppOptions.h"
 #include "app/Clock.h"
 #include "data/Amount.h"
 #include "data/Conversions.h"
 
 #include <QDateTime>
+#include <QSettings>
 
 namespace wbq {
 
@@ -68,7 +70,9 @@ QDate HistoryStart(const Clock& clock, bool currentYear) {
     return currentYear ? QDate(today.year(), 1, 1) : today.addMonths(-12);
 }
 
-History LoadHistory(Database& db, const Clock& clock, qint64 budgetId,
+namespace {
+
+History readHistory(Database& db, const Clock& clock, qint64 budgetId,
                     const HistoryOptions& options) {
     History h;
     QDate s = HistoryStart(clock, options.currentYear);
@@ -126,6 +130,31 @@ History LoadHistory(Database& db, const Clock& clock, qint64 budgetId,
     merge(h, directions[0], false, options.cumulative, std::nullopt);
     merge(h, directions[1], true, options.cumulative, std::nullopt);
     return h;
+}
+
+} // namespace
+
+History LoadHistory(Database& db, const Clock& clock, qint64 budgetId,
+                    const HistoryOptions& options) {
+    const QString key = QStringLiteral("History|%1|%2|%3|%4")
+                            .arg(clock.today().toString(Qt::ISODate))
+                            .arg(budgetId)
+                            .arg(int(options.cumulative))
+                            .arg(int(options.currentYear));
+    if (const std::any* kept = db.remembered(key))
+        return std::any_cast<History>(*kept);
+    History h = readHistory(db, clock, budgetId, options);
+    db.remember(key, h);
+    return h;
+}
+
+HistoryOptions StoredHistoryOptions() {
+    QSettings settings = SettingsStore::userSettings();
+    settings.beginGroup(QStringLiteral("Settings"));
+    HistoryOptions options;
+    options.cumulative = settings.value(QStringLiteral("ProcessMode"), 0).toInt() == 0;
+    options.currentYear = settings.value(QStringLiteral("ProcessCurYear"), 0).toInt() == 1;
+    return options;
 }
 
 } // namespace wbq

@@ -44,6 +44,9 @@ inline constexpr int HistoryMonths = 13;
 // history.
 History LoadHistory(Database& db, const Clock& clock, qint64 budgetId, const HistoryOptions& options);
 
+// The view options as the user left them (settings ProcessMode, ProcessCurYear).
+HistoryOptions StoredHistoryOptions();
+
 // The first of the 13 months: January of this year, or a year back.
 QDate HistoryStart(const Clock& clock, bool currentYear);
 

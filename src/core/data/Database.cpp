@@ -1,5 +1,6 @@
 #include "Database.h"
 
+#include "../app/Clock.h"
 #include "../app/Log.h"
 #include "DbError.h"
 #include "DbValues.h"
@@ -163,19 +164,12 @@ std::unique_ptr<Database> Database::open(const QString& path, Log& log, const Cl
         sqlite3_free(err);
         throwLastError(db->db_);
     }
-    // Pages are read straight from the file's mapping instead of being copied
-    // into that cache first (a first pass over 100,000 vouchers takes half the
-    // time). SQLite writes through the file as before; the mapping is read-only.
-    if (sqlite3_exec(db->db_, "PRAGMA mmap_size=268435456", nullptr, nullptr, &err) != SQLITE_OK) {
-        sqlite3_free(err);
-        throwLastError(db->db_);
-    }
     return db;
 }
 
-std::optional<QVariant> Database::remembered(const QString& key) {
+const std::any* Database::remembered(const QString& key) {
     if (!db_)
-        return std::nullopt;
+        return nullptr;
     // every row inserted, changed or deleted (also when rolled back) counts
     const qint64 changes = sqlite3_total_changes64(db_);
     if (changes != memoChanges_) {
@@ -183,12 +177,10 @@ std::optional<QVariant> Database::remembered(const QString& key) {
         memoChanges_ = changes;
     }
     const auto it = memo_.constFind(key);
-    if (it == memo_.constEnd())
-        return std::nullopt;
-    return *it;
+    return it == memo_.constEnd() ? nullptr : &*it;
 }
 
-void Database::remember(const QString& key, const QVariant& value) {
+void Database::remember(const QString& key, std::any value) {
     if (!db_)
         return;
     const qint64 changes = sqlite3_total_changes64(db_);
@@ -196,7 +188,33 @@ void Database::remember(const QString& key, const QVariant& value) {
         memo_.clear();
         memoChanges_ = changes;
     }
-    memo_.insert(key, value);
+    memo_.insert(key, std::move(value));
+}
+
+void Database::setMapping(bool on) {
+    // a new limit maps the file, or unmaps it with all its pages
+    char* err = nullptr;
+    if (sqlite3_exec(db_, on ? "PRAGMA mmap_size=268435456" : "PRAGMA mmap_size=0", nullptr,
+                     nullptr, &err) != SQLITE_OK) {
+        sqlite3_free(err);
+        throwLastError(db_);
+    }
+}
+
+MappedReading::MappedReading(Database& db) : db_(db) {
+    db_.setMapping(true);
+}
+
+MappedReading::~MappedReading() {
+    try {
+        db_.setMapping(false);
+    } catch (const DbError&) {
+        // the mapping stays until the file is closed
+    }
+}
+
+QDate Database::today() const {
+    return functions_->clock().today();
 }
 
 void Database::close() {

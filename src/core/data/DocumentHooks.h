@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace wbq {
 
 class CWBQDoc;
+class Database;
 
 struct LogonRequest {
     enum Mode { Logon = 0, ChangePassword = 1 };
@@ -36,6 +38,16 @@ public:
     virtual ~DocumentHooks() = default;
     // The logon dialog; nullopt when cancelled.
     virtual std::optional<LogonInput> logon(const LogonRequest& request) = 0;
+    // Reading to be done on another thread while the logon dialog waits for
+    // the password (the file is not touched otherwise meanwhile). It may only
+    // read; its errors are ignored, and nothing read is used unless the logon
+    // succeeds. None by default.
+    virtual std::function<void(Database&)> readingDuringLogon() { return {}; }
+    // Runs on this thread while the typed password is checked on another
+    // (the check takes a noticeable moment by design): it may prepare what
+    // the opening shows, not show it. When the password proves wrong the
+    // opening fails and what was prepared goes with it.
+    virtual void whileCheckingPassword(CWBQDoc&) {}
     // The start hints after a first logon; returns the state of "do not show
     // again", or nullopt when nothing was shown.
     virtual std::optional<bool> showStartTips() { return std::nullopt; }

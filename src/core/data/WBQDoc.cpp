@@ -15,9 +15,39 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 #include <filesystem>
+#include <future>
+#include <thread>
 #include <limits>
 
 namespace wbq {
+
+namespace {
+
+// Runs a reading on its own thread and waits for it when it goes out of scope.
+class BackgroundReading {
+public:
+    BackgroundReading(Database& db, std::function<void(Database&)> reading) {
+        if (reading)
+            thread_ = std::thread([&db, reading = std::move(reading)] {
+                try {
+                    reading(db);
+                } catch (...) {
+                    // read again, and reported, when the window needs it
+                }
+            });
+    }
+    ~BackgroundReading() {
+        if (thread_.joinable())
+            thread_.join();
+    }
+    BackgroundReading(const BackgroundReading&) = delete;
+    BackgroundReading& operator=(const BackgroundReading&) = delete;
+
+private:
+    std::thread thread_;
+};
+
+} // namespace
 
 CWBQDoc::CWBQDoc(AppCore& app, Prompter& prompter, DocumentHooks& hooks)
     : app_(app), prompter_(prompter), hooks_(hooks) {}
@@ -91,10 +121,10 @@ bool CWBQDoc::runOpeningSequence(const QString& path) {
         prompter_.information(QStringLiteral("Datenbasis aktualisiert..."));
     }
 
+    path_ = path; // cleared again when the opening fails
     if (!logon())
         return false;
 
-    path_ = path;
     hooks_.showDueStandingOrders(*this);
     return true;
 }
@@ -134,7 +164,12 @@ bool CWBQDoc::logon() {
     if (!clientName_.isEmpty() && !app_.options().logOn)
         return true;
 
-    const auto input = hooks_.logon({LogonRequest::Logon, clientName_, fileTitle_});
+    std::optional<LogonInput> input;
+    {
+        // what the window shows first is read while the password is typed
+        BackgroundReading reading(*db_, hooks_.readingDuringLogon());
+        input = hooks_.logon({LogonRequest::Logon, clientName_, fileTitle_});
+    }
     if (!input)
         return false;
     if (const auto message = CheckPasswordText(input->password)) {
@@ -162,7 +197,11 @@ bool CWBQDoc::logon() {
         hooks_.showStandardKinds(*this);
     }
 
-    if (!VerifyPassword(password_, input->password)) {
+    auto check = std::async(std::launch::async, [stored = password_, typed = input->password] {
+        return VerifyPassword(stored, typed);
+    });
+    hooks_.whileCheckingPassword(*this); // the future waits for the check if this throws
+    if (!check.get()) {
         prompter_.error(QStringLiteral("Passwort ungültig !!!"));
         return false;
     }

@@ -28,13 +28,11 @@ VoucherTotals readTotals(Statement& st) {
 
 VoucherTotals AllVoucherTotals(Database& db) {
     static const QString key = QStringLiteral("VoucherTotals");
-    if (const std::optional<QVariant> kept = db.remembered(key)) {
-        const QList<QVariant> pair = kept->toList();
-        return VoucherTotals{pair.value(0).toLongLong(), pair.value(1).toLongLong()};
-    }
+    if (const std::any* kept = db.remembered(key))
+        return std::any_cast<VoucherTotals>(*kept);
     Statement st = db.ExecSql(totalsSql());
     const VoucherTotals t = readTotals(st);
-    db.remember(key, QVariantList{t.incomeCents, t.expenseCents});
+    db.remember(key, t);
     return t;
 }
 

@@ -29,6 +29,8 @@ public:
 
     // Loads the bars and draws them; false after a reported database error.
     bool Refresh();
+    // The figures changed while the pane was hidden: read when it is shown.
+    void markStale() { loaded_ = false; }
     const QList<BudgetBar>& bars() const { return bars_; }
     charts::CChartViewer* viewer() const { return viewer_; }
 

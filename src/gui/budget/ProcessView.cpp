@@ -23,11 +23,10 @@ CProcessView::CProcessView(const GuiContext& context, CWBQDoc& document, CChildF
     : QWidget(parent), context_(context), document_(document), frame_(frame),
       viewer_(new charts::CChartViewer(this)) {
     setObjectName(QStringLiteral("processView"));
+    options_ = StoredHistoryOptions();
     QSettings settings = SettingsStore::userSettings();
     settings.beginGroup(QStringLiteral("Settings"));
-    options_.cumulative = settings.value(QStringLiteral("ProcessMode"), 0).toInt() == 0;
     differences_ = settings.value(QStringLiteral("ProcessDiff"), 0).toInt() == 1;
-    options_.currentYear = settings.value(QStringLiteral("ProcessCurYear"), 0).toInt() == 1;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(viewer_);
@@ -86,6 +85,7 @@ bool CProcessView::Refresh() {
     frame_.setPaneCaption(CChildFrame::HistoryPane, history_.title);
     redraw();
     return true;
+
 }
 
 void CProcessView::redraw() {

@@ -29,6 +29,8 @@ public:
     // The budget to show (-1: the overall balance), then a refresh.
     void showBudget(qint64 id);
     bool Refresh();
+    // The figures changed while the pane was hidden: read when it is shown.
+    void markStale() { loaded_ = false; }
     void redraw(); // the last figures again (no query)
 
     qint64 shownBudget() const { return budget_; }

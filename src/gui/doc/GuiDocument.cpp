@@ -1,7 +1,9 @@
 #include "GuiDocument.h"
 
 #include "app/AppCore.h"
+#include "app/Clock.h"
 #include "app/GuiContext.h"
+#include "data/DbError.h"
 #include "dialogs/LogonDlg.h"
 #include "dialogs/StartTipDlg.h"
 #include "exchange/ExportDlg.h"
@@ -10,6 +12,7 @@
 #include "exchange/ImpRuleDlg.h"
 #include "exchange/ImpWBQDlg.h"
 #include "frame/ChildFrame.h"
+#include "frame/OpeningFigures.h"
 #include "frame/Commands.h"
 #include "frame/WaitCursor.h"
 #include "masterdata/AccountDlg.h"
@@ -21,6 +24,7 @@
 #include "navigation/NaviView.h"
 #include "standing/CronDlg.h"
 #include "standing/CronExecDlg.h"
+#include "standing/StandingOrders.h"
 #include "vouchers/InOutDlg.h"
 #include "vouchers/SearchDlg.h"
 #include "vouchers/SelKtnrDlg.h"
@@ -48,10 +52,26 @@ bool GuiDocument::newFile(const QString& path) {
 }
 
 bool GuiDocument::open(const QString& path) {
-    return doc_.OpenDataFile(path) && finishOpening(false);
+    opening_ = true;
+    windowFailed_ = false;
+    const bool opened = doc_.OpenDataFile(path);
+    opening_ = false;
+    if (!opened) {
+        delete frame_; // prepared while the password was checked
+        frame_ = nullptr;
+        return false;
+    }
+    return finishOpening(false);
 }
 
-bool GuiDocument::finishOpening(bool newFile) {
+void GuiDocument::whileCheckingPassword(CWBQDoc&) {
+    // the window of an existing file is built meanwhile (a failure is
+    // reported then, and the opening fails after the logon)
+    if (opening_ && !frame_)
+        windowFailed_ = !buildWindow(false);
+}
+
+bool GuiDocument::buildWindow(bool newFile) {
     frame_ = new CChildFrame(context_, doc_);
     connect(frame_, &CChildFrame::aboutToClose, this, &GuiDocument::onFrameClosing);
     // A new file starts with both panes hidden; an existing one as it was left.
@@ -60,12 +80,20 @@ bool GuiDocument::finishOpening(bool newFile) {
     if (newFile || !doc_.showHistory())
         frame_->togglePane(CChildFrame::HistoryPane);
     if (!frame_->fillAccountSelector()) {
-        doc_.DiscardDocument(); // a failed opening leaves no ".sik" copy
         delete frame_;
+        frame_ = nullptr;
         return false;
     }
     frame_->computeBalance();
     frame_->showStartSelection();
+    return true;
+}
+
+bool GuiDocument::finishOpening(bool newFile) {
+    if (windowFailed_ || (!frame_ && !buildWindow(newFile))) {
+        doc_.DiscardDocument(); // a failed opening leaves no ".sik" copy
+        return false;
+    }
     context_.app.options().lastFile = doc_.path();
     return true;
 }
@@ -269,9 +297,20 @@ void GuiDocument::refreshAfterChange(bool changed, int bits) {
 }
 
 void GuiDocument::showDueStandingOrders(CWBQDoc& doc) {
+    try {
+        // the dialog only when something is due
+        if (DueStandingOrders(*doc.connection(), context_.app.clock().today()).isEmpty())
+            return;
+    } catch (const DbError&) {
+        // the dialog reads again and reports it
+    }
     CCronExecDlg dlg(context_, *doc.connection(), dialogParent_);
-    if (dlg.start())
+    if (dlg.start()) {
         dlg.exec();
+        // a window built during the logon shows what was booked
+        if (frame_)
+            frame_->refresh(RefreshAll);
+    }
 }
 
 void GuiDocument::showStandardKinds(CWBQDoc& doc) {
@@ -288,6 +327,11 @@ std::optional<LogonInput> GuiDocument::logon(const LogonRequest& request) {
     if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
     return LogonInput{dlg.clientName(), dlg.password()};
+}
+
+std::function<void(Database&)> GuiDocument::readingDuringLogon() {
+    const Clock* clock = &context_.app.clock();
+    return [clock](Database& db) { PrepareOpeningFigures(db, *clock); };
 }
 
 std::optional<bool> GuiDocument::showStartTips() {

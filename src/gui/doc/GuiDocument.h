@@ -37,6 +37,8 @@ public:
 
     // DocumentHooks
     std::optional<LogonInput> logon(const LogonRequest& request) override;
+    std::function<void(Database&)> readingDuringLogon() override;
+    void whileCheckingPassword(CWBQDoc& doc) override;
     std::optional<bool> showStartTips() override;
     void showStandardKinds(CWBQDoc& doc) override;
     void showDueStandingOrders(CWBQDoc& doc) override;
@@ -48,6 +50,8 @@ signals:
 
 private:
     bool finishOpening(bool newFile);
+    // The document window with its list and selectors filled, not yet shown.
+    bool buildWindow(bool newFile);
     // After a master-data dialog that changed something: the given refresh
     // bits when the option AutoRefresh is on.
     void refreshAfterChange(bool changed, int bits);
@@ -57,6 +61,8 @@ private:
     const GuiContext& context_;
     QWidget* dialogParent_;
     CWBQDoc doc_;
+    bool opening_ = false;       // an existing file is being opened
+    bool windowFailed_ = false;  // its window could not be built
     QPointer<CChildFrame> frame_;
 };
 

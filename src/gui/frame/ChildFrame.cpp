@@ -161,10 +161,18 @@ void CChildFrame::refresh(int bits) {
         navigation_->Rebuild();
     if (bits & RefreshBalance)
         computeBalance();
-    if ((bits & RefreshBudget) && budget_ && budget_->isVisible())
-        budget_->Refresh();
-    if ((bits & RefreshHistory) && history_ && history_->isVisible())
-        history_->Refresh();
+    if ((bits & RefreshBudget) && budget_) {
+        if (budget_->isVisible())
+            budget_->Refresh();
+        else
+            budget_->markStale();
+    }
+    if ((bits & RefreshHistory) && history_) {
+        if (history_->isVisible())
+            history_->Refresh();
+        else
+            history_->markStale();
+    }
 }
 
 CChartDlg* CChildFrame::chartWindow() const {
