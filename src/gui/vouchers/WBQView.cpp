@@ -100,7 +100,12 @@ CWBQView::CWBQView(const GuiContext& context, CWBQDoc& document, CChildFrame& fr
 
     auto* footer = new QWidget(this);
     footer->setObjectName(QStringLiteral("sumRow"));
-    footer->setStyleSheet(QStringLiteral("#sumRow { background: rgb(236,233,216); }"));
+    // its own colour through the palette: a style sheet of its own would be
+    // applied again to the whole list whenever the window is re-parented
+    footer->setAutoFillBackground(true);
+    QPalette footerColours = footer->palette();
+    footerColours.setColor(QPalette::Window, QColor(236, 233, 216));
+    footer->setPalette(footerColours);
     auto* footerLayout = new QHBoxLayout(footer);
     footerLayout->setContentsMargins(6, 2, 6, 2);
     auto* caption = new QLabel(QStringLiteral("<b>Summe</b>"), footer);
