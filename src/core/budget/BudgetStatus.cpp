@@ -81,11 +81,7 @@ QList<BudgetBar> readBudgetBars(Database& db) {
 QList<BudgetBar> LoadBudgetBars(Database& db) {
     // the budgets valid today: kept for the day while nothing changes
     const QString key = QStringLiteral("BudgetBars|") + db.today().toString(Qt::ISODate);
-    if (const std::any* kept = db.remembered(key))
-        return std::any_cast<QList<BudgetBar>>(*kept);
-    QList<BudgetBar> bars = readBudgetBars(db);
-    db.remember(key, bars);
-    return bars;
+    return db.rememberedOr<QList<BudgetBar>>(key, [&db] { return readBudgetBars(db); });
 }
 
 } // namespace wbq

@@ -141,11 +141,8 @@ History LoadHistory(Database& db, const Clock& clock, qint64 budgetId,
                             .arg(budgetId)
                             .arg(int(options.cumulative))
                             .arg(int(options.currentYear));
-    if (const std::any* kept = db.remembered(key))
-        return std::any_cast<History>(*kept);
-    History h = readHistory(db, clock, budgetId, options);
-    db.remember(key, h);
-    return h;
+    return db.rememberedOr<History>(
+        key, [&] { return readHistory(db, clock, budgetId, options); });
 }
 
 HistoryOptions StoredHistoryOptions() {

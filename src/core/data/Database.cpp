@@ -167,15 +167,19 @@ std::unique_ptr<Database> Database::open(const QString& path, Log& log, const Cl
     return db;
 }
 
-const std::any* Database::remembered(const QString& key) {
-    if (!db_)
-        return nullptr;
+void Database::forgetIfChanged() {
     // every row inserted, changed or deleted (also when rolled back) counts
     const qint64 changes = sqlite3_total_changes64(db_);
     if (changes != memoChanges_) {
         memo_.clear();
         memoChanges_ = changes;
     }
+}
+
+const std::any* Database::remembered(const QString& key) {
+    if (!db_)
+        return nullptr;
+    forgetIfChanged();
     const auto it = memo_.constFind(key);
     return it == memo_.constEnd() ? nullptr : &*it;
 }
@@ -183,11 +187,7 @@ const std::any* Database::remembered(const QString& key) {
 void Database::remember(const QString& key, std::any value) {
     if (!db_)
         return;
-    const qint64 changes = sqlite3_total_changes64(db_);
-    if (changes != memoChanges_) {
-        memo_.clear();
-        memoChanges_ = changes;
-    }
+    forgetIfChanged();
     memo_.insert(key, std::move(value));
 }
 

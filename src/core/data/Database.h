@@ -69,6 +69,15 @@ public:
     // The key names the figure and everything else it depends on.
     const std::any* remembered(const QString& key);
     void remember(const QString& key, std::any value);
+    // The figure kept under key, or read() once and kept.
+    template <class T, class Read>
+    T rememberedOr(const QString& key, Read read) {
+        if (const std::any* kept = remembered(key))
+            return std::any_cast<T>(*kept);
+        T value = read();
+        remember(key, value);
+        return value;
+    }
     void forgetRemembered() { memo_.clear(); }
 
     // Today by the clock the file's SQL functions use.
@@ -82,6 +91,7 @@ private:
     friend class MappedReading;
     Database(QString path, Log& log);
     void setMapping(bool on);
+    void forgetIfChanged();
 
     QString path_;
     Log& log_;

@@ -27,13 +27,10 @@ VoucherTotals readTotals(Statement& st) {
 } // namespace
 
 VoucherTotals AllVoucherTotals(Database& db) {
-    static const QString key = QStringLiteral("VoucherTotals");
-    if (const std::any* kept = db.remembered(key))
-        return std::any_cast<VoucherTotals>(*kept);
-    Statement st = db.ExecSql(totalsSql());
-    const VoucherTotals t = readTotals(st);
-    db.remember(key, t);
-    return t;
+    return db.rememberedOr<VoucherTotals>(QStringLiteral("VoucherTotals"), [&db] {
+        Statement st = db.ExecSql(totalsSql());
+        return readTotals(st);
+    });
 }
 
 Balance ComputeBalance(Database& db, int accountId) {
