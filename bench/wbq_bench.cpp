@@ -4,13 +4,13 @@
 // compare_sqlite3.sh runs the same statements in the sqlite3 shell.
 
 #include "app/AppCore.h"
+#include "app/Clock.h"
+#include "app/ProcessSetup.h"
+#include "app/Prompter.h"
 #include "budget/BudgetStatus.h"
 #include "budget/ChartData.h"
 #include "budget/History.h"
 #include "budget/Pivot.h"
-#include "app/Clock.h"
-#include "app/ProcessSetup.h"
-#include "app/Prompter.h"
 #include "data/Database.h"
 #include "data/WBQDoc.h"
 #include "demo/DemoData.h"
@@ -89,7 +89,8 @@ void windowReads(benchmark::State& state) {
         benchmark::DoNotOptimize(QuarterGroups(*db).size());
         benchmark::DoNotOptimize(LoadVoucherRows(*db, top100.sql(), false).sum);
         benchmark::DoNotOptimize(LoadBudgetBars(*db).size());
-        benchmark::DoNotOptimize(LoadHistory(*db, clock_, -1, StoredHistoryOptions()).months.size());
+        benchmark::DoNotOptimize(
+            LoadHistory(*db, clock_, -1, StoredHistoryOptions()).months.size());
     }
 }
 
@@ -130,6 +131,24 @@ void fillList(benchmark::State& state, const VoucherQuery& query, bool groups) {
     state.counters["rows"] = double(rows);
 }
 
+// What wbq-cli vouchers reads for every voucher: six columns as text,
+// through a read-only mapping of the file (compare with the shell's
+// "cli_list" of statements.txt).
+void allRowsAsText(benchmark::State& state) {
+    auto db = Database::open(file_, app_->log(), clock_);
+    SearchCriteria all;
+    const SqlQuery query = SearchSelection(all).query.sql(
+        0, QLatin1StringView("ID, BUDAT, KNAME, AMOUNT_EX, KTNR, REM"));
+    for (auto _ : state) {
+        const MappedReading mapped(*db);
+        qint64 bytes = 0;
+        for (Statement st = db->ExecSql(query); !st.eof(); st.moveNext())
+            for (int c = 0; c < 6; ++c)
+                bytes += st.utf8(c).size();
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+
 void registerListBenchmarks() {
     const QDate today = clock_.today();
     const struct {
@@ -154,6 +173,8 @@ void registerListBenchmarks() {
     benchmark::RegisterBenchmark("list/search_all", [everything](benchmark::State& s) {
         fillList(s, everything, false);
     })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("list/all_rows_as_text", allRowsAsText)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("list/search_all_with_groups", [everything](benchmark::State& s) {
         fillList(s, everything, true);
     })->Unit(benchmark::kMillisecond);
@@ -287,13 +308,17 @@ void registerBudgetBenchmarks() {
         return LoadHistory(db, clock_, -1, {true, false}).months.size();
     });
     run("budget/history_budget", [](Database& db) {
-        const qint64 id = db.ExecSql(QStringLiteral("SELECT min(ID) FROM SEL_CUR_BUDGET")).value(0).toLongLong();
+        const qint64 id =
+            db.ExecSql(QStringLiteral("SELECT min(ID) FROM SEL_CUR_BUDGET")).value(0).toLongLong();
         return LoadHistory(db, clock_, id, {true, false}).months.size();
     });
     run("budget/pivot", [](Database& db) { return LoadPivotTable(db).months.size(); });
-    const SqlQuery year = NaviSelection({NaviNodeType::CurrentYear}, NaviMode::ByDate, clock_.today()).query.sql();
-    run("chart/pie_current_year", [year](Database& db) { return LoadKindExpenses(db, year, true).size(); });
-    run("chart/bar_current_year", [year](Database& db) { return LoadKindExpenses(db, year, false).size(); });
+    const SqlQuery year =
+        NaviSelection({NaviNodeType::CurrentYear}, NaviMode::ByDate, clock_.today()).query.sql();
+    run("chart/pie_current_year",
+        [year](Database& db) { return LoadKindExpenses(db, year, true).size(); });
+    run("chart/bar_current_year",
+        [year](Database& db) { return LoadKindExpenses(db, year, false).size(); });
     run("chart/trend", [](Database& db) { return LoadGroupTrend(db, clock_).groups.size(); });
     // the quarters of the navigation tree at open: through the date index
     // and, for comparison, by the pass over every voucher

@@ -35,8 +35,12 @@ int runChart(CliContext& ctx, const QStringList& args) {
     const QStringList kinds{"pie", "bar", "trend"};
     const qsizetype kind = kinds.indexOf(parser.value(QStringLiteral("kind")));
     bool wOk = true, hOk = true;
-    const int width = parser.isSet(QStringLiteral("width")) ? parser.value(QStringLiteral("width")).toInt(&wOk) : 1000;
-    const int height = parser.isSet(QStringLiteral("height")) ? parser.value(QStringLiteral("height")).toInt(&hOk) : 560;
+    const int width = parser.isSet(QStringLiteral("width"))
+                          ? parser.value(QStringLiteral("width")).toInt(&wOk)
+                          : 1000;
+    const int height = parser.isSet(QStringLiteral("height"))
+                           ? parser.value(QStringLiteral("height")).toInt(&hOk)
+                           : 560;
     QString out = parser.value(QStringLiteral("out"));
     if (kind < 0 || out.isEmpty() || !wOk || !hOk || width < 100 || width > 8000 || height < 100 ||
         height > 8000 || !SelectionOptionsValid(selectionParser)) {
@@ -51,11 +55,12 @@ int runChart(CliContext& ctx, const QStringList& args) {
             charts::ShowGroupTrend(viewer, LoadGroupTrend(db, ctx.clock));
         } else {
             const CliSelection selection = SelectionFromOptions(ctx, db, selectionParser);
-            const QString title = QStringLiteral("%1 (%2)").arg(doc.clientName(), selection.caption);
+            const QString title =
+                QStringLiteral("%1 (%2)").arg(doc.clientName(), selection.caption);
             if (kind == 0)
-                charts::ShowKindPie(viewer, title, LoadKindExpenses(db, selection.query, true));
+                charts::ShowKindPie(viewer, title, LoadKindExpenses(db, selection.query(), true));
             else
-                charts::ShowKindBars(viewer, title, LoadKindExpenses(db, selection.query, false));
+                charts::ShowKindBars(viewer, title, LoadKindExpenses(db, selection.query(), false));
         }
         const QString error = viewer.save(out);
         if (!error.isEmpty()) {

@@ -5,6 +5,7 @@
 #include "data/Schema.h"
 #include "data/WBQDoc.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace wbq::cli {
@@ -41,32 +42,41 @@ int runOnDataFile(CliContext& ctx, const QString& path, const std::function<int(
     return runOnDocument(ctx, path, [&work](CWBQDoc& doc) { return work(*doc.connection()); });
 }
 
-QByteArray TsvRecord(const QStringList& fields) {
-    QStringList escaped;
-    escaped.reserve(fields.size());
-    for (const QString& f : fields) {
-        if (!f.contains(QLatin1Char('\\')) && !f.contains(QLatin1Char('\t')) &&
-            !f.contains(QLatin1Char('\n')) && !f.contains(QLatin1Char('\r'))) {
-            escaped << f;
-            continue;
-        }
-        QString e;
-        e.reserve(f.size() + 8);
-        for (const QChar c : f) {
-            if (c == QLatin1Char('\\'))
-                e += QLatin1String("\\\\");
-            else if (c == QLatin1Char('\t'))
-                e += QLatin1String("\\t");
-            else if (c == QLatin1Char('\n'))
-                e += QLatin1String("\\n");
-            else if (c == QLatin1Char('\r'))
-                e += QLatin1String("\\r");
-            else
-                e += c;
-        }
-        escaped << e;
+void AppendTsvField(QByteArray& out, QByteArrayView utf8, bool last) {
+    const auto special = [](char c) { return c == '\\' || c == '\t' || c == '\n' || c == '\r'; };
+    if (std::none_of(utf8.begin(), utf8.end(), special)) {
+        out += utf8;
+        out += last ? '\n' : '\t';
+        return;
     }
-    return escaped.join(QLatin1Char('\t')).toUtf8() + '\n';
+    for (const char c : utf8) {
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
+        }
+    }
+    out += last ? '\n' : '\t';
+}
+
+QByteArray TsvRecord(const QStringList& fields) {
+    QByteArray out;
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        AppendTsvField(out, fields.at(i).toUtf8(), i + 1 == fields.size());
+    if (fields.isEmpty())
+        out += '\n';
+    return out;
 }
 
 int createDataFile(CliContext& ctx, const QString& path, const std::function<bool(CWBQDoc&)>& fill,

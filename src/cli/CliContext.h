@@ -5,6 +5,7 @@
 #include "app/AppCore.h"
 #include "app/Clock.h"
 #include "data/Database.h"
+#include "navigation/VoucherQuery.h"
 
 #include <QCommandLineParser>
 #include <QStringList>
@@ -62,6 +63,9 @@ int runOnDocument(CliContext& ctx, const QString& path, const std::function<int(
 // \t, \r and \n, so that every record stays one line whatever a stored
 // text holds.
 QByteArray TsvRecord(const QStringList& fields);
+// The same for one field of UTF-8 text, appended to 'out' with the tab that
+// follows it, or the line break after the last.
+void AppendTsvField(QByteArray& out, QByteArrayView utf8, bool last = false);
 
 int createDataFile(CliContext& ctx, const QString& path, const std::function<bool(CWBQDoc&)>& fill,
                    DocumentHooks* hooks = nullptr);
@@ -70,7 +74,9 @@ int createDataFile(CliContext& ctx, const QString& path, const std::function<boo
 // --group, --search, --account.
 struct CliSelection {
     QString caption;
-    SqlQuery query;
+    VoucherQuery vouchers;
+    qint64 accountId = 0; // 0: every account
+    SqlQuery query() const { return vouchers.sql(accountId); }
 };
 void AddSelectionOptions(QCommandLineParser& parser);
 bool SelectionOptionsValid(const QCommandLineParser& parser);

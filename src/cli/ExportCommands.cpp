@@ -69,7 +69,7 @@ int runExport(CliContext& ctx, const QStringList& args) {
     return withSelection(ctx, parser, [&](CWBQDoc& doc, const std::optional<CliSelection>& sel) {
         options.clientName = doc.clientName();
         const int count = ExportVouchers(*doc.connection(),
-                                         sel ? sel->query : WholeFileExportQuery(), out, options);
+                                         sel ? sel->query() : WholeFileExportQuery(), out, options);
         if (count == 0) {
             ctx.prompter.information(QStringLiteral("Keine Belege zum Export gefunden !!!"),
                                      QStringLiteral("Achtung"));
@@ -102,7 +102,7 @@ int runPrint(CliContext& ctx, const QStringList& args) {
         const CliSelection selection =
             sel ? *sel : SelectionFromOptions(ctx, *doc.connection(), parser);
         const VoucherListResult list =
-            LoadVoucherRows(*doc.connection(), selection.query, ctx.app.options().showKind);
+            LoadVoucherRows(*doc.connection(), selection.query(), ctx.app.options().showKind);
         const QString page = PrintPageFor(ctx, doc, selection.caption, list);
         if (pdf) {
             const QString error = WritePdf(page, out);

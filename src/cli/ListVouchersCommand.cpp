@@ -2,6 +2,7 @@
 #include "data/Amount.h"
 #include "data/Conversions.h"
 #include "data/DbError.h"
+#include "data/DbValues.h"
 #include "data/ErrorReport.h"
 #include "data/SqlValues.h"
 #include "data/WBQDoc.h"
@@ -98,7 +99,7 @@ CliSelection SelectionFromOptions(CliContext& ctx, Database& db, const QCommandL
     } else {
         selection = NaviSelection(*node, mode, ctx.clock.today());
     }
-    return {selection.caption, selection.query.sql(account)};
+    return {selection.caption, selection.query, account};
 }
 
 // wbq-cli vouchers FILE [--node ...] [--kind NAME|--group NAME] [--search TEXT] [--account NUMBER]
@@ -122,22 +123,47 @@ int runVouchers(CliContext& ctx, const QStringList& args) {
     int rc = Success;
     try {
         const CliSelection selection = SelectionFromOptions(ctx, db, parser);
-        qint64 sum = 0;
-        QByteArray out;
-        for (Statement st = db.ExecSql(selection.query); !st.eof(); st.moveNext()) {
-            const double amount = st.value(QStringLiteral("AMOUNT_EX")).toDouble();
-            sum += AmountToCents(amount);
-            out += TsvRecord(
-                {VariantToString(st.value(QStringLiteral("ID"))),
-                 VariantToString(st.value(QStringLiteral("BUDAT")), QStringLiteral("%d.%m.%Y")),
-                 VariantToString(st.value(QStringLiteral("KNAME"))),
-                 QString::asprintf("%.2f", amount),
-                 VariantToString(st.value(QStringLiteral("KTNR"))),
-                 VariantToString(st.value(QStringLiteral("REM")))});
-        }
         std::fprintf(stderr, "%s\n", selection.caption.toLocal8Bit().constData());
-        std::fputs(out.constData(), stdout);
-        std::printf("Summe\t%.2f\n", CentsToAmount(sum) + 0.0);
+        const MappedReading mapped(db);
+        Statement st = db.ExecSql(selection.vouchers.sql(
+            selection.accountId, QLatin1StringView("ID, BUDAT, KNAME, AMOUNT_EX, KTNR, REM")));
+        const int cId = st.columnIndex(QStringLiteral("ID"));
+        const int cDate = st.columnIndex(QStringLiteral("BUDAT"));
+        const int cKind = st.columnIndex(QStringLiteral("KNAME"));
+        const int cAmount = st.columnIndex(QStringLiteral("AMOUNT_EX"));
+        const int cAccount = st.columnIndex(QStringLiteral("KTNR"));
+        const int cRemark = st.columnIndex(QStringLiteral("REM"));
+        // the rows go out in pieces as they are read, not gathered first
+        constexpr qsizetype Piece = 64 * 1024;
+        QByteArray out;
+        out.reserve(Piece + 4096);
+        const auto flush = [&out] {
+            std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+            out.clear();
+        };
+        qint64 sum = 0;
+        char day[16];
+        for (; !st.eof(); st.moveNext()) {
+            AppendTsvField(out, QByteArray::number(st.integer(cId)));
+            if (const QDate d = storedDay(st.utf8(cDate)); d.isValid()) {
+                AppendTsvField(out,
+                               QByteArrayView(day, std::snprintf(day, sizeof day, "%02d.%02d.%04d",
+                                                                 d.day(), d.month(), d.year())));
+            } else { // a text that is no date, as it stands
+                AppendTsvField(
+                    out, VariantToString(st.value(cDate), QStringLiteral("%d.%m.%Y")).toUtf8());
+            }
+            AppendTsvField(out, st.utf8(cKind));
+            const double amount = st.real(cAmount);
+            sum += AmountToCents(amount);
+            AppendTsvField(out, QByteArray::number(amount, 'f', 2));
+            AppendTsvField(out, st.utf8(cAccount));
+            AppendTsvField(out, st.utf8(cRemark), true);
+            if (out.size() >= Piece)
+                flush();
+        }
+        out += "Summe\t" + QByteArray::number(CentsToAmount(sum) + 0.0, 'f', 2) + '\n';
+        flush();
     } catch (const DbError& e) {
         WBQ_REPORT_COM_ERROR(ctx.prompter, ctx.app.log(), e);
         rc = Failure;

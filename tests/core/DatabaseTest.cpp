@@ -1,5 +1,6 @@
 #include "TestEnvironment.h"
 #include "data/DbError.h"
+#include "data/DbValues.h"
 #include "data/ErrorReport.h"
 #include "data/SqlValues.h"
 
@@ -170,6 +171,32 @@ TEST_F(DatabaseTest, GermanTextIsFoldedAndSortedTheGermanWay) {
         order << st.value(0).toString();
     EXPECT_EQ(order,
               QStringList({"apotheke", "Ärzte", "Obst", "Übernachtung", "Urlaub", "Zahnarzt"}));
+
+    // names met many times, as in a sorted list, and one longer than the
+    // collation keys the connection keeps
+    const QString longName =
+        QStringLiteral("Zahnarzt, Kieferorthopädie und Prophylaxe der ganzen Familie (Praxis)");
+    order.clear();
+    for (Statement st = db->ExecSql(
+             "SELECT N FROM (SELECT ? AS N UNION ALL SELECT ? UNION ALL SELECT ? UNION ALL "
+             "SELECT ? UNION ALL SELECT ? UNION ALL SELECT ? UNION ALL SELECT ?) "
+             "ORDER BY N COLLATE GERMAN",
+             {longName, "Obst", "Ärzte", "obst", "Zahnarzt", "Obst", "Ärzte"});
+         !st.eof(); st.moveNext())
+        order << st.value(0).toString();
+    EXPECT_EQ(order, QStringList({"Ärzte", "Ärzte", "obst", "Obst", "Obst", "Zahnarzt", longName}));
+}
+
+TEST_F(DatabaseTest, AStoredDateReadsTheSameAsTextAndAsBytes) {
+    for (const char* text :
+         {"2024-02-29", "2024-02-30", "2023-12-31 23:59:59", "2023-12-31T08:00:00",
+          "2023-12-31 25:00:00", "2023-12-31 10:00:00+02:00", "2023-12-3", "", "abcd-ef-gh",
+          "2023-12-31 10:00", "２０２３-12-31"}) {
+        const QString stored = QString::fromUtf8(text);
+        EXPECT_EQ(storedDay(stored.toUtf8()), parseDbDateTime(stored).date()) << text;
+    }
+    EXPECT_EQ(storedDay("2023-12-31 10:00:00"), QDate(2023, 12, 31));
+    EXPECT_FALSE(parseDbDateTime(QStringLiteral("２０２３-12-31")).isValid()); // not the year 1 BC
 }
 
 TEST_F(DatabaseTest, AFileThatIsNoDataFileIsRefused) {

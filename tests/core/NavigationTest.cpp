@@ -160,10 +160,10 @@ TEST(SearchCheckTest, BoundsThatAreNoAmountsAreRefused) {
 }
 
 TEST_F(NavigationTest, TextSearchGivesTheRowsOfTheFoldedLikeItReplaces) {
-    const QStringList texts{"Müller",   "MÜLLER",     "Maße",     "Masse",       "100% Rabatt",
-                            "a_b",      "axb",        "O'Brien",  "Straße",      "STRASSE",
-                            "ǆemal",    "Ĳssel",      "back\\slash", "tab\there", "Ärger über Öl",
-                            "édition",  "ÉDITION",    ""};
+    const QStringList texts{
+        "Müller",      "MÜLLER",    "Maße",          "Masse",   "100% Rabatt", "a_b",
+        "axb",         "O'Brien",   "Straße",        "STRASSE", "ǆemal",       "Ĳssel",
+        "back\\slash", "tab\there", "Ärger über Öl", "édition", "ÉDITION",     ""};
     for (int i = 0; i < texts.size(); ++i)
         book(i % 2 ? restaurant : stay, giro, {2024, 1, 1 + i}, 1 + i, texts[i]);
     const auto ids = [this](const QString& sql, const QVariantList& params) {
@@ -172,9 +172,9 @@ TEST_F(NavigationTest, TextSearchGivesTheRowsOfTheFoldedLikeItReplaces) {
             list << st.value(0).toLongLong();
         return list;
     };
-    for (const QString& search :
-         {"müller", "MÜL", "ß", "maße", "MASSE", "ss", "%", "0%", "_", "a_b", "'", "o'b", "\\",
-          "\t", "über", "ÖL", "é", "Édi", "ǅ", "ĳ", "urlaub", "RESTAU", "x"}) {
+    for (const QString& search : {"müller", "MÜL", "ß", "maße", "MASSE",  "ss",     "%",    "0%",
+                                  "_",      "a_b", "'", "o'b",  "\\",     "\t",     "über", "ÖL",
+                                  "é",      "Édi", "ǅ", "ĳ",    "urlaub", "RESTAU", "x"}) {
         SearchCriteria c;
         c.text = search;
         const SqlQuery fast = SearchSelection(c).query.sql();
@@ -184,7 +184,7 @@ TEST_F(NavigationTest, TextSearchGivesTheRowsOfTheFoldedLikeItReplaces) {
         pattern = "%" + pattern + "%";
         const QList<qint64> before =
             ids("SELECT ID FROM SEL_VOUCHER01 WHERE (UCASE(KNAME) LIKE UCASE(?) ESCAPE '\\' OR "
-                "UCASE(REM) LIKE UCASE(?) ESCAPE '\\') ORDER BY BUDAT DESC, KNAME",
+                "UCASE(REM) LIKE UCASE(?) ESCAPE '\\') ORDER BY BUDAT DESC, KNAME, ID DESC",
                 {pattern, pattern});
         EXPECT_EQ(ids(QString(fast.sql).replace("SELECT *", "SELECT ID"), fast.params), before)
             << search.toStdString();
@@ -193,11 +193,11 @@ TEST_F(NavigationTest, TextSearchGivesTheRowsOfTheFoldedLikeItReplaces) {
 
 TEST_F(NavigationTest, QuartersFoundThroughTheIndexAreThoseOfThePassOverEveryVoucher) {
     const QList<QVariant> odd[] = {
-        {},                                                  // ISO texts only
-        {QStringLiteral("2024-02-30")},                      // a day SQLite rolls over
-        {QStringLiteral("2023-12-31T23:30:00+02:00")},      // a zone
-        {2460000.5},                                         // a Julian day number
-        {QStringLiteral("2021-05-05 25:00:00")},            // no time at all
+        {},                                            // ISO texts only
+        {QStringLiteral("2024-02-30")},                // a day SQLite rolls over
+        {QStringLiteral("2023-12-31T23:30:00+02:00")}, // a zone
+        {2460000.5},                                   // a Julian day number
+        {QStringLiteral("2021-05-05 25:00:00")},       // no time at all
         {QStringLiteral("kein Datum")},
         {QStringLiteral("0999-03-01"), QStringLiteral("2019-06-30 23:59")},
     };
@@ -211,7 +211,8 @@ TEST_F(NavigationTest, QuartersFoundThroughTheIndexAreThoseOfThePassOverEveryVou
                         "VALUES (?, ?, 0, ?, 1)",
                         {restaurant, giro, v});
         const QStringList scanned = QuarterGroupsByScan(*db);
-        EXPECT_EQ(QuarterGroups(*db), scanned) << (values.isEmpty() ? "" : values[0].toString().toStdString());
+        EXPECT_EQ(QuarterGroups(*db), scanned)
+            << (values.isEmpty() ? "" : values[0].toString().toStdString());
         if (values.isEmpty())
             EXPECT_EQ(scanned, QStringList({"2009.Q3", "2009.Q4", "2024.Q2", "2024.Q4"}));
     }

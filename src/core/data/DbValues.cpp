@@ -12,11 +12,19 @@ QString toDbDateTime(const QDate& value) {
 
 namespace {
 
+char16_t at(const QString& text, qsizetype i) {
+    return text.at(i).unicode();
+}
+
+char16_t at(QByteArrayView text, qsizetype i) {
+    return uchar(text[i]);
+}
+
 // Reads 'count' digits at 'pos'; -1 when one is missing.
-int digits(const QString& text, int pos, int count) {
+template <typename Text> int digits(const Text& text, int pos, int count) {
     int value = 0;
     for (int i = pos; i < pos + count; ++i) {
-        const char16_t c = text.at(i).unicode();
+        const char16_t c = at(text, i);
         if (c < u'0' || c > u'9')
             return -1;
         value = value * 10 + (c - u'0');
@@ -24,23 +32,40 @@ int digits(const QString& text, int pos, int count) {
     return value;
 }
 
+// "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS" (a 'T' is accepted in place of the
+// blank): the day, and the time when there is one (midnight without).
+// Read by hand: this runs for every date of every listed row.
+template <typename Text>
+bool readStored(const Text& text, qsizetype size, QDate& date, QTime& time) {
+    if (size < 10 || at(text, 4) != u'-' || at(text, 7) != u'-')
+        return false;
+    const int year = digits(text, 0, 4); // -1 would be a valid year (1 BC)
+    date = year > 0 ? QDate(year, digits(text, 5, 2), digits(text, 8, 2)) : QDate();
+    if (!date.isValid())
+        return false;
+    if (size == 10) {
+        time = QTime(0, 0);
+        return true;
+    }
+    if (size < 19 || (at(text, 10) != u' ' && at(text, 10) != u'T') || at(text, 13) != u':' ||
+        at(text, 16) != u':')
+        return false;
+    time = QTime(digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2));
+    return time.isValid();
+}
+
 } // namespace
 
 QDateTime parseDbDateTime(const QString& text) {
-    // "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS" (a 'T' is accepted in place of the blank).
-    // Read by hand: this runs for every date of every listed row.
-    if (text.size() < 10 || text.at(4) != u'-' || text.at(7) != u'-')
-        return {};
-    const QDate date(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
-    if (!date.isValid())
-        return {};
-    if (text.size() == 10)
-        return QDateTime(date, QTime(0, 0));
-    if (text.size() < 19 || (text.at(10) != u' ' && text.at(10) != u'T') || text.at(13) != u':' ||
-        text.at(16) != u':')
-        return {};
-    const QTime time(digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2));
-    return time.isValid() ? QDateTime(date, time) : QDateTime();
+    QDate date;
+    QTime time;
+    return readStored(text, text.size(), date, time) ? QDateTime(date, time) : QDateTime();
+}
+
+QDate storedDay(QByteArrayView text) {
+    QDate date;
+    QTime time;
+    return readStored(text, text.size(), date, time) ? date : QDate();
 }
 
 bool isDateTimeType(const QString& declaredType) {

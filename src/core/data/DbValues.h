@@ -10,6 +10,9 @@ namespace wbq {
 QString toDbDateTime(const QDateTime& value);
 QString toDbDateTime(const QDate& value);
 QDateTime parseDbDateTime(const QString& text);
+// The day of a stored date text (UTF-8 as SQLite gives it), read without a
+// QDateTime: invalid exactly when parseDbDateTime() would give no date.
+QDate storedDay(QByteArrayView text);
 bool isDateTimeType(const QString& declaredType);
 
 } // namespace wbq

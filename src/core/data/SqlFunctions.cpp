@@ -5,9 +5,10 @@
 #include "masterdata/BankCodes.h"
 
 #include <QLocale>
+#include <cstring>
+#include <sqlite3.h>
 #include <string>
 #include <string_view>
-#include <sqlite3.h>
 
 namespace wbq {
 
@@ -50,11 +51,10 @@ void containsFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
             const unsigned char c = text[i];
             folded[size_t(i)] = char(c >= 'a' && c <= 'z' ? c - 32 : c);
         }
-        sqlite3_result_int(
-            ctx, std::string_view(folded).find(std::string_view(needle, size_t(needleBytes))) !=
-                         std::string_view::npos
-                     ? 1
-                     : 0);
+        sqlite3_result_int(ctx, std::string_view(folded).find(std::string_view(
+                                    needle, size_t(needleBytes))) != std::string_view::npos
+                                    ? 1
+                                    : 0);
         return;
     }
     const QString upper =
@@ -80,9 +80,11 @@ void nowFunction(sqlite3_context* ctx, int, sqlite3_value**) {
 }
 
 int germanCollation(void* self, int lenA, const void* a, int lenB, const void* b) {
+    if (lenA == lenB && std::memcmp(a, b, size_t(lenA)) == 0)
+        return 0;
     return static_cast<const SqlFunctions*>(self)->compareGerman(
-        QString::fromUtf8(static_cast<const char*>(a), lenA),
-        QString::fromUtf8(static_cast<const char*>(b), lenB));
+        QByteArrayView(static_cast<const char*>(a), lenA),
+        QByteArrayView(static_cast<const char*>(b), lenB));
 }
 
 } // namespace
@@ -133,6 +135,33 @@ int SqlFunctions::compareGerman(const QString& a, const QString& b) const {
         return c;
     // Equal for the collator but different text: keep a stable, total order.
     return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+int SqlFunctions::compareGerman(QByteArrayView a, QByteArrayView b) const {
+    const auto keyA = sortKey(a);
+    const auto keyB = keyA ? sortKey(b) : std::nullopt;
+    if (!keyA || !keyB)
+        return compareGerman(QString::fromUtf8(a), QString::fromUtf8(b));
+    if (const int c = keyA->compare(*keyB); c != 0)
+        return c < 0 ? -1 : 1;
+    const QString textA = QString::fromUtf8(a);
+    const QString textB = QString::fromUtf8(b);
+    return textA < textB ? -1 : (textB < textA ? 1 : 0);
+}
+
+std::optional<QCollatorSortKey> SqlFunctions::sortKey(QByteArrayView text) const {
+    constexpr qsizetype LongestKept = 64;
+    constexpr qsizetype MostKept = 1024;
+    if (text.size() > LongestKept)
+        return std::nullopt;
+    const auto it = keys_.constFind(QByteArray::fromRawData(text.data(), text.size()));
+    if (it != keys_.constEnd())
+        return *it;
+    if (keys_.size() >= MostKept)
+        return std::nullopt;
+    const QCollatorSortKey key = collator_.sortKey(QString::fromUtf8(text));
+    keys_.insert(text.toByteArray(), key);
+    return key;
 }
 
 } // namespace wbq

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QCollator>
+#include <QHash>
 #include <QString>
+#include <optional>
 
 struct sqlite3;
 
@@ -30,10 +33,17 @@ public:
 
     const Clock& clock() const { return clock_; }
     int compareGerman(const QString& a, const QString& b) const;
+    // The same for UTF-8 text as SQLite hands it to the collation. Short
+    // texts (the names a list is sorted by) keep their collation key, so a
+    // sort of many rows over a few names asks the collator once per name.
+    int compareGerman(QByteArrayView a, QByteArrayView b) const;
 
 private:
+    std::optional<QCollatorSortKey> sortKey(QByteArrayView text) const;
+
     const Clock& clock_;
     QCollator collator_;
+    mutable QHash<QByteArray, QCollatorSortKey> keys_;
 };
 
 } // namespace wbq

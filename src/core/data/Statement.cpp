@@ -147,6 +147,26 @@ QString Statement::rawText(int column) const {
     return QString::fromUtf8(text, sqlite3_column_bytes(stmt_, column));
 }
 
+bool Statement::isNull(int column) const {
+    return !hasRow_ || column < 0 || column >= columnCount() ||
+           sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
+
+QByteArrayView Statement::utf8(int column) const {
+    if (isNull(column))
+        return {};
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return QByteArrayView(text, sqlite3_column_bytes(stmt_, column));
+}
+
+qint64 Statement::integer(int column) const {
+    return isNull(column) ? 0 : sqlite3_column_int64(stmt_, column);
+}
+
+double Statement::real(int column) const {
+    return isNull(column) ? 0.0 : sqlite3_column_double(stmt_, column);
+}
+
 QVariant Statement::value(int column) const {
     if (!hasRow_ || column < 0 || column >= columnCount())
         return {};

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
 #include <QByteArray>
 #include <QHash>
+#include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 #include <vector>
@@ -65,6 +65,13 @@ public:
     // without building a QDateTime per value.
     bool isDateColumn(int column) const;
     QString rawText(int column) const;
+    // For writers of many rows: the column as SQLite gives it, without a
+    // QVariant. utf8() is the stored text (numbers as SQLite writes them,
+    // empty for NULL), valid until the next moveNext(); real() is 0 for NULL.
+    bool isNull(int column) const;
+    QByteArrayView utf8(int column) const;
+    qint64 integer(int column) const;
+    double real(int column) const;
     QVariant value(const QString& name) const;
 
     void close();

@@ -45,17 +45,18 @@ QString ownerPrefix(NaviMode mode, const QString& text) {
 
 } // namespace
 
-SqlQuery VoucherQuery::sql(qint64 accountId) const {
+SqlQuery VoucherQuery::sql(qint64 accountId, QLatin1StringView columns) const {
     QStringList where = conditions;
     QVariantList values = params;
     if (accountId > 0) {
         where << QStringLiteral("ACCOUNT_ID=?");
         values << accountId;
     }
-    QString text = QStringLiteral("SELECT * FROM SEL_VOUCHER01");
+    QString text = QLatin1String("SELECT ") + columns + QLatin1String(" FROM SEL_VOUCHER01");
     if (!where.isEmpty())
         text += QLatin1String(" WHERE ") + where.join(QLatin1String(" AND "));
-    text += QLatin1String(" ORDER BY BUDAT DESC, KNAME COLLATE GERMAN");
+    // newest day first, kinds by name, the later booking first within both
+    text += QLatin1String(" ORDER BY BUDAT DESC, KNAME COLLATE GERMAN, ID DESC");
     if (limit > 0)
         text += QStringLiteral(" LIMIT %1").arg(limit);
     return {text, values};
@@ -137,7 +138,8 @@ QStringList QuarterGroups(Database& db) {
     // per quarter instead of a pass over every voucher. A date in any other
     // shape sends the question to the full pass.
     const auto any = [&db](const QString& where, const QVariantList& params) {
-        return !db.ExecSql(QStringLiteral("SELECT 1 FROM VOUCHER WHERE %1 LIMIT 1").arg(where), params)
+        return !db.ExecSql(QStringLiteral("SELECT 1 FROM VOUCHER WHERE %1 LIMIT 1").arg(where),
+                           params)
                     .eof();
     };
     if (any(QStringLiteral("BUDAT<?"), {QStringLiteral("0000-01-01")}) ||
@@ -146,20 +148,19 @@ QStringList QuarterGroups(Database& db) {
     QStringList groups;
     QString from = QStringLiteral("0000-01-01");
     for (;;) {
-        Statement st = db.ExecSql(QStringLiteral("SELECT min(BUDAT) FROM VOUCHER WHERE BUDAT>=?"),
-                                  {from});
+        Statement st =
+            db.ExecSql(QStringLiteral("SELECT min(BUDAT) FROM VOUCHER WHERE BUDAT>=?"), {from});
         if (st.eof() || st.value(0).isNull())
             return groups;
         const QString text = st.rawText(0);
         const QDate day = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
         const QString time = text.mid(11);
-        const bool iso =
-            day.isValid() &&
-            (text.size() == 10 ||
-             ((text.at(10) == QLatin1Char('T') || text.at(10) == QLatin1Char(' ')) &&
-              (QTime::fromString(time, QStringLiteral("HH:mm:ss")).isValid() ||
-               QTime::fromString(time, QStringLiteral("HH:mm")).isValid() ||
-               QTime::fromString(time, QStringLiteral("HH:mm:ss.zzz")).isValid())));
+        const bool iso = day.isValid() &&
+                         (text.size() == 10 ||
+                          ((text.at(10) == QLatin1Char('T') || text.at(10) == QLatin1Char(' ')) &&
+                           (QTime::fromString(time, QStringLiteral("HH:mm:ss")).isValid() ||
+                            QTime::fromString(time, QStringLiteral("HH:mm")).isValid() ||
+                            QTime::fromString(time, QStringLiteral("HH:mm:ss.zzz")).isValid())));
         if (!iso)
             return QuarterGroupsByScan(db);
         const int quarter = (day.month() + 2) / 3;
@@ -182,8 +183,9 @@ VoucherSelection SearchSelection(const SearchCriteria& c) {
     if (!c.text.isEmpty()) {
         // a substring in German upper case, every character as typed
         // (the few kind names once, not once per voucher)
-        q.conditions << QStringLiteral("(KIND_ID IN (SELECT ID FROM KIND WHERE GCONTAINS(KNAME, ?)) "
-                                       "OR GCONTAINS(REM, ?))");
+        q.conditions << QStringLiteral(
+            "(KIND_ID IN (SELECT ID FROM KIND WHERE GCONTAINS(KNAME, ?)) "
+            "OR GCONTAINS(REM, ?))");
         const QString needle = GermanUpper(c.text);
         q.params << needle << needle;
     }

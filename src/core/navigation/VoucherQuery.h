@@ -16,9 +16,10 @@ struct VoucherQuery {
     QVariantList params;
     int limit = 0; // 0: all rows
 
-    // "SELECT * FROM SEL_VOUCHER01 WHERE ... ORDER BY BUDAT DESC, KNAME",
-    // narrowed to one account when accountId > 0.
-    SqlQuery sql(qint64 accountId = 0) const;
+    // "SELECT * FROM SEL_VOUCHER01 WHERE ... ORDER BY BUDAT DESC, KNAME, ID DESC",
+    // narrowed to one account when accountId > 0; a reader of many rows
+    // names only the columns it needs.
+    SqlQuery sql(qint64 accountId = 0, QLatin1StringView columns = QLatin1StringView("*")) const;
 };
 
 // A selection with the caption the title pane shows for it.
