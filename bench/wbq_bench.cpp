@@ -87,7 +87,7 @@ void windowReads(benchmark::State& state) {
         benchmark::DoNotOptimize(AccountChoices(*db).size());
         benchmark::DoNotOptimize(ComputeBalance(*db, 0).balance);
         benchmark::DoNotOptimize(QuarterGroups(*db).size());
-        benchmark::DoNotOptimize(LoadVoucherRows(*db, top100.sql(), false).sum);
+        benchmark::DoNotOptimize(LoadVoucherRows(*db, top100, 0, false).sum);
         benchmark::DoNotOptimize(LoadBudgetBars(*db).size());
         benchmark::DoNotOptimize(
             LoadHistory(*db, clock_, -1, StoredHistoryOptions()).months.size());
@@ -124,7 +124,7 @@ void fillList(benchmark::State& state, const VoucherQuery& query, bool groups) {
     auto db = Database::open(file_, app_->log(), clock_);
     qint64 rows = 0;
     for (auto _ : state) {
-        const VoucherListResult r = LoadVoucherRows(*db, query.sql(), groups);
+        const VoucherListResult r = LoadVoucherRows(*db, query, 0, groups);
         rows = r.rows.size();
         benchmark::DoNotOptimize(r.sum);
     }
@@ -164,6 +164,25 @@ void registerListBenchmarks() {
     };
     for (const auto& n : nodes) {
         const VoucherQuery q = NaviSelection(n.node, NaviMode::ByDate, today).query;
+        benchmark::RegisterBenchmark((std::string("list/") + n.name).c_str(),
+                                     [q](benchmark::State& s) { fillList(s, q, false); })
+            ->Unit(benchmark::kMillisecond);
+    }
+    // the kind and the group with the most vouchers of the demo file
+    const struct {
+        const char* name;
+        NaviNode node;
+        NaviMode mode;
+    } owners[] = {
+        {"kind_largest",
+         {NaviNodeType::Kind, 7, 0, 0, 0, QStringLiteral("Einkaufen Lebensmittel")},
+         NaviMode::ByKind},
+        {"group_largest",
+         {NaviNodeType::Group, 2, 0, 0, 0, QStringLiteral("Lebenshaltung")},
+         NaviMode::ByGroup},
+    };
+    for (const auto& n : owners) {
+        const VoucherQuery q = NaviSelection(n.node, n.mode, today).query;
         benchmark::RegisterBenchmark((std::string("list/") + n.name).c_str(),
                                      [q](benchmark::State& s) { fillList(s, q, false); })
             ->Unit(benchmark::kMillisecond);

@@ -101,8 +101,8 @@ int runPrint(CliContext& ctx, const QStringList& args) {
         // without options: the list as a document window opens, the Top 100
         const CliSelection selection =
             sel ? *sel : SelectionFromOptions(ctx, *doc.connection(), parser);
-        const VoucherListResult list =
-            LoadVoucherRows(*doc.connection(), selection.query(), ctx.app.options().showKind);
+        const VoucherListResult list = LoadVoucherRows(
+            *doc.connection(), selection.vouchers, selection.accountId, ctx.app.options().showKind);
         const QString page = PrintPageFor(ctx, doc, selection.caption, list);
         if (pdf) {
             const QString error = WritePdf(page, out);

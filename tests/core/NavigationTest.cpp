@@ -2,6 +2,7 @@
 #include "data/Conversions.h"
 #include "data/Schema.h"
 #include "navigation/VoucherQuery.h"
+#include "vouchers/VoucherList.h"
 
 using namespace wbq;
 using wbq::test::TestEnvironment;
@@ -189,6 +190,55 @@ TEST_F(NavigationTest, TextSearchGivesTheRowsOfTheFoldedLikeItReplaces) {
         EXPECT_EQ(ids(QString(fast.sql).replace("SELECT *", "SELECT ID"), fast.params), before)
             << search.toStdString();
     }
+}
+
+TEST_F(NavigationTest, AListSortedByTheProgramHasTheOrderOfTheStatement) {
+    // kinds in German order, several on one day, and dates as other programs wrote them
+    const qint64 apples = db->appendRow("KIND", {{"KNAME", "Äpfel"}, {"INCOME", 0}});
+    const qint64 oil = db->appendRow("KIND", {{"KNAME", "öl"}, {"INCOME", 0}});
+    const qint64 nameless = db->appendRow("KIND", {{"KNAME", QVariant()}, {"INCOME", 0}});
+    const QVariant dates[] = {QStringLiteral("2024-05-01 12:00:00"),
+                              QStringLiteral("2024-05-01"),
+                              QStringLiteral("2024-05-01T08:00:00"),
+                              2460000.5,
+                              2460000,
+                              QVariant(),
+                              QStringLiteral("31.12.2023"),
+                              QByteArray("\x01blob")};
+    int n = 0;
+    for (const QVariant& date : dates)
+        for (const qint64 kind : {oil, apples, restaurant, nameless, apples})
+            db->appendRow("VOUCHER", {{"KIND_ID", kind},
+                                      {"ACCOUNT_ID", ++n % 2 ? giro : cash},
+                                      {"INCOME", 0},
+                                      {"BUDAT", date},
+                                      {"AMOUNT", n}});
+    const auto ids = [](const VoucherListResult& list) {
+        QList<qint64> result;
+        for (const VoucherRow& r : list.rows)
+            result << r.id;
+        return result;
+    };
+    const auto statementIds = [this](const SqlQuery& q) {
+        QList<qint64> result;
+        for (Statement st = db->ExecSql(q); !st.eof(); st.moveNext())
+            result << st.value("ID").toLongLong();
+        return result;
+    };
+    SearchCriteria text;
+    text.text = QStringLiteral("l"); // Äpfel, öl and "Hotel"
+    NaviNode kind{NaviNodeType::Kind, apples};
+    const QDate today(2024, 5, 15);
+    for (const VoucherQuery& q :
+         {VoucherQuery{}, SearchSelection({}).query, SearchSelection(text).query,
+          NaviSelection(kind, NaviMode::ByKind, today).query,
+          NaviSelection({NaviNodeType::Top100}, NaviMode::ByDate, today).query})
+        for (const qint64 account : {qint64(0), cash}) {
+            const VoucherListResult list = LoadVoucherRows(*db, q, account, false);
+            EXPECT_EQ(ids(list), statementIds(q.sql(account)));
+            EXPECT_EQ(list.sum, LoadVoucherRows(*db, q.sql(account), false).sum);
+        }
+    EXPECT_EQ(LoadVoucherRows(*db, VoucherQuery{}, 0, false).rows.size(), 44);
 }
 
 TEST_F(NavigationTest, QuartersFoundThroughTheIndexAreThoseOfThePassOverEveryVoucher) {

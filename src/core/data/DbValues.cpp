@@ -62,6 +62,12 @@ QDateTime parseDbDateTime(const QString& text) {
     return readStored(text, text.size(), date, time) ? QDateTime(date, time) : QDateTime();
 }
 
+QDateTime storedWallClock(QByteArrayView text) {
+    QDate date;
+    QTime time;
+    return readStored(text, text.size(), date, time) ? QDateTime(date, time, Qt::UTC) : QDateTime();
+}
+
 QDate storedDay(QByteArrayView text) {
     QDate date;
     QTime time;

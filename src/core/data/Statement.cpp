@@ -152,19 +152,27 @@ bool Statement::isNull(int column) const {
            sqlite3_column_type(stmt_, column) == SQLITE_NULL;
 }
 
+int Statement::storageClass(int column) const {
+    return isNull(column) ? SQLITE_NULL : sqlite3_column_type(stmt_, column);
+}
+
+bool Statement::readable(int column) const {
+    return hasRow_ && column >= 0 && column < sqlite3_column_count(stmt_);
+}
+
 QByteArrayView Statement::utf8(int column) const {
-    if (isNull(column))
+    if (!readable(column))
         return {};
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-    return QByteArrayView(text, sqlite3_column_bytes(stmt_, column));
+    return text ? QByteArrayView(text, sqlite3_column_bytes(stmt_, column)) : QByteArrayView();
 }
 
 qint64 Statement::integer(int column) const {
-    return isNull(column) ? 0 : sqlite3_column_int64(stmt_, column);
+    return readable(column) ? sqlite3_column_int64(stmt_, column) : 0;
 }
 
 double Statement::real(int column) const {
-    return isNull(column) ? 0.0 : sqlite3_column_double(stmt_, column);
+    return readable(column) ? sqlite3_column_double(stmt_, column) : 0.0;
 }
 
 QVariant Statement::value(int column) const {

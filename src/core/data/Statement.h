@@ -69,6 +69,9 @@ public:
     // QVariant. utf8() is the stored text (numbers as SQLite writes them,
     // empty for NULL), valid until the next moveNext(); real() is 0 for NULL.
     bool isNull(int column) const;
+    // SQLite's storage class of the value: SQLITE_INTEGER (1), SQLITE_FLOAT
+    // (2), SQLITE_TEXT (3), SQLITE_BLOB (4) or SQLITE_NULL (5).
+    int storageClass(int column) const;
     QByteArrayView utf8(int column) const;
     qint64 integer(int column) const;
     double real(int column) const;
@@ -79,6 +82,7 @@ public:
 private:
     friend class Database;
     void step();
+    bool readable(int column) const; // on a row, and a column of the result
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;

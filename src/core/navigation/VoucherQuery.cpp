@@ -43,11 +43,10 @@ QString ownerPrefix(NaviMode mode, const QString& text) {
     return {};
 }
 
-} // namespace
-
-SqlQuery VoucherQuery::sql(qint64 accountId, QLatin1StringView columns) const {
-    QStringList where = conditions;
-    QVariantList values = params;
+SqlQuery selectionSql(const VoucherQuery& q, qint64 accountId, QLatin1StringView columns,
+                      bool ordered) {
+    QStringList where = q.conditions;
+    QVariantList values = q.params;
     if (accountId > 0) {
         where << QStringLiteral("ACCOUNT_ID=?");
         values << accountId;
@@ -56,10 +55,21 @@ SqlQuery VoucherQuery::sql(qint64 accountId, QLatin1StringView columns) const {
     if (!where.isEmpty())
         text += QLatin1String(" WHERE ") + where.join(QLatin1String(" AND "));
     // newest day first, kinds by name, the later booking first within both
-    text += QLatin1String(" ORDER BY BUDAT DESC, KNAME COLLATE GERMAN, ID DESC");
-    if (limit > 0)
-        text += QStringLiteral(" LIMIT %1").arg(limit);
+    if (ordered)
+        text += QLatin1String(" ORDER BY BUDAT DESC, KNAME COLLATE GERMAN, ID DESC");
+    if (q.limit > 0)
+        text += QStringLiteral(" LIMIT %1").arg(q.limit);
     return {text, values};
+}
+
+} // namespace
+
+SqlQuery VoucherQuery::sql(qint64 accountId, QLatin1StringView columns) const {
+    return selectionSql(*this, accountId, columns, true);
+}
+
+SqlQuery VoucherQuery::unorderedSql(qint64 accountId) const {
+    return selectionSql(*this, accountId, QLatin1StringView("*"), limit > 0);
 }
 
 QString MonthName(int month) {

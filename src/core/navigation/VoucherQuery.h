@@ -20,6 +20,9 @@ struct VoucherQuery {
     // narrowed to one account when accountId > 0; a reader of many rows
     // names only the columns it needs.
     SqlQuery sql(qint64 accountId = 0, QLatin1StringView columns = QLatin1StringView("*")) const;
+    // The same rows in no particular order, for a reader that sorts them
+    // itself; with a limit the order decides the rows, so it stays.
+    SqlQuery unorderedSql(qint64 accountId) const;
 };
 
 // A selection with the caption the title pane shows for it.

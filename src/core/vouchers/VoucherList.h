@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Database.h"
+#include "navigation/VoucherQuery.h"
 
 #include <QDateTime>
 #include <QVector>
@@ -11,7 +12,7 @@ namespace wbq {
 struct VoucherRow {
     qint64 id = 0;
     int income = 0;
-    QDateTime bookingDate;
+    QDateTime bookingDate; // the stored wall-clock time (in UTC when read from a list)
     qint64 kindId = 0;
     QString kindText; // name, " (groups)" when asked for, "*" for a special amount
     int symbol = 0;
@@ -20,6 +21,12 @@ struct VoucherRow {
     QString remark;
     bool newest = false;
 };
+
+} // namespace wbq
+
+Q_DECLARE_TYPEINFO(wbq::VoucherRow, Q_RELOCATABLE_TYPE);
+
+namespace wbq {
 
 struct VoucherListResult {
     QVector<VoucherRow> rows;
@@ -32,6 +39,11 @@ struct VoucherListResult {
 // fill, not once per row. The newest voucher is the one with the largest ID
 // in the whole file. Throws DbError.
 VoucherListResult LoadVoucherRows(Database& db, const SqlQuery& query, bool showGroups);
+// The rows of a selection, narrowed to one account when accountId > 0, in
+// the order of VoucherQuery::sql(): a selection without a limit is read
+// unsorted and sorted here.
+VoucherListResult LoadVoucherRows(Database& db, const VoucherQuery& query, qint64 accountId,
+                                  bool showGroups);
 
 // Deletes the vouchers and, with them, the other half of every account
 // transfer among them (same time stamp and amount, the opposite transfer

@@ -180,7 +180,8 @@ bool CWBQView::FillList(const std::optional<VoucherQuery>& query) {
     {
         WaitCursor wait;
         try {
-            result = LoadVoucherRows(*document_.connection(), GetListQuery(), options.showKind);
+            result = LoadVoucherRows(*document_.connection(), *base_, frame_.selectedAccount(),
+                                     options.showKind);
         } catch (const DbError& e) {
             ReportComError(context_.prompter, context_.app.log(), e, QStringLiteral("WBQView"),
                            __LINE__);

@@ -1,0 +1,186 @@
+// Clicks in the navigation of the real document window, each timed until
+// the main window has painted the new list:
+//   wbq_gui_bench [--file PATH] [benchmark options]
+// The file is the demo file of wbq_bench (100,000 vouchers, password
+// "demo"), made by wbq_bench when missing. Runs on any Qt platform; without
+// a display: QT_QPA_PLATFORM=offscreen.
+
+#include "app/AppCore.h"
+#include "app/Clock.h"
+#include "app/GermanTranslations.h"
+#include "app/GuiContext.h"
+#include "app/GuiResources.h"
+#include "app/ProcessSetup.h"
+#include "app/Prompter.h"
+#include "app/WBQApp.h"
+#include "dialogs/LogonDlg.h"
+#include "frame/ChildFrame.h"
+#include "frame/MainFrame.h"
+#include "navigation/NaviView.h"
+#include "vouchers/VoucherListModel.h"
+#include "vouchers/WBQView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+namespace {
+
+using namespace wbq;
+using namespace wbq::gui;
+
+class SilentPrompter final : public Prompter {
+public:
+    PromptAnswer show(const Prompt& p) override {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(p.title), qPrintable(p.text));
+        return p.defaultAnswer;
+    }
+};
+
+CWBQApp* app_ = nullptr;
+CChildFrame* child_ = nullptr;
+
+// Lets the window do what a click started, including painting what the
+// click changed (the platform's backing store is flushed on the update
+// request that processEvents() delivers).
+void settle() {
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+    if (qEnvironmentVariableIsSet("WBQ_BENCH_GRAB"))
+        benchmark::DoNotOptimize(app_->mainFrame()->grab());
+}
+
+QTreeWidgetItem* findItem(QTreeWidget* tree, const QString& text) {
+    const auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+// A click on 'text' in the tree of the given mode; between rounds the list
+// goes back to "Top 100" (untimed), so that every round fills anew.
+void click(benchmark::State& state, NaviMode mode, const QString& text) {
+    CNaviView* navi = child_->navigation();
+    navi->setMode(mode);
+    settle();
+    QTreeWidgetItem* target = findItem(navi->tree(), text);
+    QTreeWidgetItem* rest = navi->tree()->topLevelItem(target == navi->tree()->topLevelItem(0));
+    if (!target) {
+        state.SkipWithError("node not found");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        navi->tree()->setCurrentItem(rest);
+        settle();
+        state.ResumeTiming();
+        navi->tree()->setCurrentItem(target);
+        settle();
+    }
+    state.counters["rows"] = child_->view()->GetListVoucherCount();
+}
+
+// Grouping the list of a selection by kind, and back.
+void groupByKind(benchmark::State& state, const QString& node) {
+    CNaviView* navi = child_->navigation();
+    navi->setMode(NaviMode::ByDate);
+    settle();
+    navi->tree()->setCurrentItem(findItem(navi->tree(), node));
+    settle();
+    for (auto _ : state) {
+        child_->view()->groupBy(VoucherListModel::Kind);
+        settle();
+        state.PauseTiming();
+        child_->view()->groupBy(-1);
+        settle();
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QString file = QDir::temp().filePath(QStringLiteral("wbq-bench-100k.wbq"));
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--file" && i + 1 < argc)
+            file = QString::fromLocal8Bit(argv[++i]);
+        else
+            args.push_back(argv[i]);
+    }
+    int count = int(args.size());
+    if (!QFile::exists(file)) {
+        std::fprintf(stderr, "%s fehlt: erst wbq_bench laufen lassen\n", qPrintable(file));
+        return 1;
+    }
+    // settings of its own: no start tip, no agreement, a logon
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+    QDir().mkpath(home.filePath(QStringLiteral("config/Pellmore Systems")));
+    QFile conf(home.filePath(QStringLiteral("config/Pellmore Systems/WBQ.conf")));
+    if (!conf.open(QIODevice::WriteOnly))
+        return 1;
+    conf.write("[Settings]\nAgree=1\nNoStartTip=1\nOpenLastFile=0\nLogOn=1\nTrace=0\nSik=0\n");
+    conf.close();
+
+    PrepareProcess();
+    QApplication application(count, args.data());
+    InitGuiResources();
+    InstallGermanTranslations();
+    QApplication::setOrganizationName(QStringLiteral("Pellmore Systems"));
+    QApplication::setApplicationName(QStringLiteral("WBQ"));
+    SystemClock clock;
+    AppCore core(QApplication::applicationFilePath(), clock);
+    SilentPrompter prompter;
+    GuiContext context{core, prompter, [](const QUrl&) { return false; },
+                       [](FileDialogKind, QWidget*) { return QString(); }};
+    CWBQApp app(context);
+    app_ = &app;
+    QTimer logon;
+    QObject::connect(&logon, &QTimer::timeout, [&logon] {
+        if (auto* dlg = qobject_cast<CLogonDlg*>(QApplication::activeModalWidget())) {
+            logon.stop();
+            dlg->passwordEdit()->setText(QStringLiteral("demo"));
+            dlg->accept();
+        }
+    });
+    logon.start(10);
+    if (!app.InitInstance({file}))
+        return 1;
+    app.mainFrame()->resize(1600, 1000);
+    settle();
+    child_ = app.mainFrame()->findChild<CChildFrame*>();
+    if (!child_) {
+        std::fprintf(stderr, "kein Dokumentfenster\n");
+        return 1;
+    }
+
+    const struct {
+        const char* name;
+        NaviMode mode;
+        QString text;
+    } clicks[] = {
+        {"click/top100", NaviMode::ByDate, QStringLiteral("Top 100")},
+        {"click/current_year", NaviMode::ByDate, QStringLiteral("aktuelles Jahr")},
+        {"click/kind_largest", NaviMode::ByKind, QStringLiteral("Einkaufen Lebensmittel")},
+        {"click/group_largest", NaviMode::ByGroup, QStringLiteral("Lebenshaltung")},
+    };
+    for (const auto& c : clicks)
+        benchmark::RegisterBenchmark(c.name, [c](benchmark::State& s) {
+            click(s, c.mode, c.text);
+        })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("click/group_by_kind_current_year", [](benchmark::State& s) {
+        groupByKind(s, QStringLiteral("aktuelles Jahr"));
+    })->Unit(benchmark::kMillisecond);
+
+    benchmark::Initialize(&count, args.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    app.mainFrame()->close();
+    return 0;
+}
