@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace wbq {
@@ -191,11 +192,24 @@ VoucherListResult LoadVoucherRows(Database& db, const VoucherQuery& query, qint6
             return a.kindRank < b.kindRank;
         return a.id > b.id;
     });
-    QVector<VoucherRow> sorted;
-    sorted.reserve(result.rows.size());
-    for (const SortKey& k : keys)
-        sorted.push_back(std::move(result.rows[k.row]));
-    result.rows = std::move(sorted);
+    // the rows into that order in place, cycle by cycle (position i takes
+    // the row that keys[i] names)
+    VoucherRow* rows = result.rows.data();
+    for (int start = 0; start < int(keys.size()); ++start) {
+        if (keys[size_t(start)].row < 0)
+            continue; // placed with an earlier cycle
+        VoucherRow held = std::move(rows[start]);
+        int at = start;
+        for (;;) {
+            const int from = std::exchange(keys[size_t(at)].row, -1);
+            if (from == start) {
+                rows[at] = std::move(held);
+                break;
+            }
+            rows[at] = std::move(rows[from]);
+            at = from;
+        }
+    }
     return result;
 }
 
