@@ -85,9 +85,9 @@ void click(benchmark::State& state, NaviMode mode, const QString& text) {
 }
 
 // Grouping the list of a selection by kind, and back.
-void groupByKind(benchmark::State& state, const QString& node) {
+void groupByKind(benchmark::State& state, NaviMode mode, const QString& node) {
     CNaviView* navi = child_->navigation();
-    navi->setMode(NaviMode::ByDate);
+    navi->setMode(mode);
     settle();
     navi->tree()->setCurrentItem(findItem(navi->tree(), node));
     settle();
@@ -175,7 +175,10 @@ int main(int argc, char** argv) {
             click(s, c.mode, c.text);
         })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("click/group_by_kind_current_year", [](benchmark::State& s) {
-        groupByKind(s, QStringLiteral("aktuelles Jahr"));
+        groupByKind(s, NaviMode::ByDate, QStringLiteral("aktuelles Jahr"));
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("click/group_by_kind_group_largest", [](benchmark::State& s) {
+        groupByKind(s, NaviMode::ByGroup, QStringLiteral("Lebenshaltung"));
     })->Unit(benchmark::kMillisecond);
 
     benchmark::Initialize(&count, args.data());
