@@ -1,10 +1,11 @@
 #include "TestEnvironment.h"
 #include "data/SqlValues.h"
 
+#include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QThread>
 
 using namespace wbq;
@@ -18,12 +19,14 @@ protected:
         QString out;
         QString err;
     };
-    Result run(const QStringList& args, const QByteArray& input = {}) {
+    Result run(const QStringList& args, const QByteArray& input = {},
+               const QProcessEnvironment& extra = {}) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", path("config"));
         env.insert("XDG_CONFIG_DIRS", path("system-config"));
         env.insert("XDG_DATA_HOME", path("data"));
+        env.insert(extra);
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(WBQ_CLI_PATH), args);
         p.write(input);
@@ -277,6 +280,27 @@ TEST_F(CliTest, VouchersAreListedWithTheirSum) {
     }
     EXPECT_EQ(run({"vouchers", file, "--node", "2009.Q5"}, "Geheim\n").exitCode, 2);
     EXPECT_EQ(run({"vouchers", file, "--kind", "Fehlt"}, "Geheim\n").exitCode, 1);
+}
+
+TEST_F(CliTest, AmountsKeepTheirPointUnderAGermanLocale) {
+    // a German locale of the test's own (the machine may have none installed)
+    QDir().mkpath(path("locale"));
+    QProcess make;
+    make.start("localedef", {"-i", "de_DE", "-f", "UTF-8", path("locale/de_DE.UTF-8")});
+    if (!make.waitForFinished(60000) || make.exitCode() != 0)
+        GTEST_SKIP() << "localedef cannot make de_DE.UTF-8 here";
+    QProcessEnvironment german;
+    german.insert("LOCPATH", path("locale"));
+    german.insert("LC_ALL", "de_DE.UTF-8");
+    const QString file = newDataFile("haus.wbq");
+    for (const QStringList& setup :
+         {QStringList{"add-account", file, "--number", "100", "--bank-code", "1"},
+          QStringList{"add-kind", file, "--name", "Essen", "--expense"},
+          QStringList{"book", file, "--date", "01.02.2024", "--kind", "Essen", "--account", "100",
+                      "--amount", "12,5"}})
+        ASSERT_EQ(run(setup, "Geheim\n").exitCode, 0);
+    const Result r = run({"vouchers", file}, "Geheim\n", german);
+    EXPECT_EQ(r.out, "1\t01.02.2024\tEssen\t-12.50\t100\t\nSumme\t-12.50\n") << r.err.toStdString();
 }
 
 TEST_F(CliTest, StandingOrdersArePostedWhenDue) {
@@ -545,18 +569,19 @@ TEST_F(CliTest, RulesAreKeptInTheFileAndGiveImportedRowsTheirKind) {
               0);
     EXPECT_EQ(run({"rules", file, "add", "--text", "x", "--kind", "Fehlt"}, "Geheim\n").exitCode,
               1);
-    EXPECT_EQ(run({"rules", file, "list"}, "Geheim\n").out,
-              QString("%1\tFirma\tGehalt\t100\n%2\tmarkt\tEinkauf\t\n")
-                  .arg(id.toInt() + 1)
-                  .arg(id));
+    EXPECT_EQ(
+        run({"rules", file, "list"}, "Geheim\n").out,
+        QString("%1\tFirma\tGehalt\t100\n%2\tmarkt\tEinkauf\t\n").arg(id.toInt() + 1).arg(id));
     // unsigned amounts with S/H: the rules give the kinds
     QFile csv(path("auszug.csv"));
     ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
-    csv.write("02.05.2024;MARKT Nord;7,50;S\n03.05.2024;Firma;2.023,00;H\n04.05.2024;Bank;1,00;S\n");
+    csv.write(
+        "02.05.2024;MARKT Nord;7,50;S\n03.05.2024;Firma;2.023,00;H\n04.05.2024;Bank;1,00;S\n");
     csv.close();
-    const QStringList import{"import-csv", file,  "--account",  "100", "--csv",      path("auszug.csv"),
-                             "--date-col", "1",   "--amount-col", "3", "--sign-col", "4",
-                             "--rem1",     "2"};
+    const QStringList import{
+        "import-csv", file, "--account",    "100", "--csv",      path("auszug.csv"),
+        "--date-col", "1",  "--amount-col", "3",   "--sign-col", "4",
+        "--rem1",     "2"};
     r = run(import + QStringList{"--dry-run"}, "Geheim\n");
     EXPECT_EQ(r.out, "02.05.2024\t-7.50\tMARKT Nord\tEinkauf\n"
                      "03.05.2024\t2023.00\tFirma\tGehalt\n"
@@ -585,7 +610,9 @@ TEST_F(CliTest, BudgetsAndTheirEvaluationsAreReadFromTheCommandLine) {
     const QStringList bars = r.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_GE(bars.size(), 2);
     EXPECT_TRUE(bars.last().startsWith("Bilanz\t")) << r.out.toStdString();
-    EXPECT_TRUE(QRegularExpression("^\\S+\t\\d+\\.\\d\t(green|yellow|red)\tBudget: ").match(bars.first()).hasMatch())
+    EXPECT_TRUE(QRegularExpression("^\\S+\t\\d+\\.\\d\t(green|yellow|red)\tBudget: ")
+                    .match(bars.first())
+                    .hasMatch())
         << bars.first().toStdString();
     r = run({"history", file, "--cumulative", "--budget", first}, "demo\n");
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -598,5 +625,6 @@ TEST_F(CliTest, BudgetsAndTheirEvaluationsAreReadFromTheCommandLine) {
             "demo\n");
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(readBytes(path("trend.png")).startsWith("\x89PNG"));
-    EXPECT_EQ(run({"chart", file, "--kind", "torte", "--out", path("x.png")}, "demo\n").exitCode, 2);
+    EXPECT_EQ(run({"chart", file, "--kind", "torte", "--out", path("x.png")}, "demo\n").exitCode,
+              2);
 }
