@@ -35,6 +35,17 @@ protected:
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
                 QString::fromUtf8(p.readAllStandardError())};
     }
+    // A data file with account 100 and one expense of kind "Essen" on 01.02.2024.
+    QString withOneExpense(const QString& amount) {
+        const QString file = newDataFile("haus.wbq");
+        for (const QStringList& setup :
+             {QStringList{"add-account", file, "--number", "100", "--bank-code", "1"},
+              QStringList{"add-kind", file, "--name", "Essen", "--expense"},
+              QStringList{"book", file, "--date", "01.02.2024", "--kind", "Essen", "--account",
+                          "100", "--amount", amount}})
+            EXPECT_EQ(run(setup, "Geheim\n").exitCode, 0) << setup.join(' ').toStdString();
+        return file;
+    }
 };
 
 TEST_F(CliTest, NewInfoAndPasswd) {
@@ -292,13 +303,7 @@ TEST_F(CliTest, AmountsKeepTheirPointUnderAGermanLocale) {
     QProcessEnvironment german;
     german.insert("LOCPATH", path("locale"));
     german.insert("LC_ALL", "de_DE.UTF-8");
-    const QString file = newDataFile("haus.wbq");
-    for (const QStringList& setup :
-         {QStringList{"add-account", file, "--number", "100", "--bank-code", "1"},
-          QStringList{"add-kind", file, "--name", "Essen", "--expense"},
-          QStringList{"book", file, "--date", "01.02.2024", "--kind", "Essen", "--account", "100",
-                      "--amount", "12,5"}})
-        ASSERT_EQ(run(setup, "Geheim\n").exitCode, 0);
+    const QString file = withOneExpense("12,5");
     const Result r = run({"vouchers", file}, "Geheim\n", german);
     EXPECT_EQ(r.out, "1\t01.02.2024\tEssen\t-12.50\t100\t\nSumme\t-12.50\n") << r.err.toStdString();
 }
@@ -371,13 +376,7 @@ TEST_F(CliTest, HostileInputChangesNothing) {
 }
 
 TEST_F(CliTest, StoredTextsCannotForgeOutputLines) {
-    const QString file = newDataFile("haus.wbq");
-    for (const QStringList& setup :
-         {QStringList{"add-account", file, "--number", "100", "--bank-code", "1"},
-          QStringList{"add-kind", file, "--name", "Essen", "--expense"},
-          QStringList{"book", file, "--date", "01.02.2024", "--kind", "Essen", "--account", "100",
-                      "--amount", "5"}})
-        ASSERT_EQ(run(setup, "Geheim\n").exitCode, 0);
+    const QString file = withOneExpense("5");
     // a remark written by another program
     connect(file)->execute("UPDATE VOUCHER SET REM=?", {"a\tb\nSumme\t1000.00\\"});
     const Result r = run({"vouchers", file, "--search", ""}, "Geheim\n");
