@@ -144,9 +144,7 @@ int SqlFunctions::compareGerman(QByteArrayView a, QByteArrayView b) const {
         return compareGerman(QString::fromUtf8(a), QString::fromUtf8(b));
     if (const int c = keyA->compare(*keyB); c != 0)
         return c < 0 ? -1 : 1;
-    const QString textA = QString::fromUtf8(a);
-    const QString textB = QString::fromUtf8(b);
-    return textA < textB ? -1 : (textB < textA ? 1 : 0);
+    return compareGerman(QString::fromUtf8(a), QString::fromUtf8(b)); // the tie, as for any text
 }
 
 std::optional<QCollatorSortKey> SqlFunctions::sortKey(QByteArrayView text) const {

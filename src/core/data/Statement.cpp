@@ -148,12 +148,11 @@ QString Statement::rawText(int column) const {
 }
 
 bool Statement::isNull(int column) const {
-    return !hasRow_ || column < 0 || column >= columnCount() ||
-           sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+    return storageClass(column) == SQLITE_NULL;
 }
 
 int Statement::storageClass(int column) const {
-    return isNull(column) ? SQLITE_NULL : sqlite3_column_type(stmt_, column);
+    return readable(column) ? sqlite3_column_type(stmt_, column) : SQLITE_NULL;
 }
 
 bool Statement::readable(int column) const {
