@@ -45,6 +45,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -141,6 +142,47 @@ TEST_F(DocumentWindowTest, AWrongCasePasswordIsRefused) {
     EXPECT_EQ(prompter.texts(), QStringList({"Passwort ungültig !!!"}));
     EXPECT_TRUE(app->documents().isEmpty());
     EXPECT_EQ(frame()->mdiArea()->subWindowList().size(), 0);
+}
+
+namespace {
+
+// The document window built, unshown, as a window of its own.
+CChildFrame* hiddenDocumentWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* child = qobject_cast<CChildFrame*>(w))
+            return child;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(DocumentWindowTest, TheWindowIsBuiltUnseenWhileThePasswordIsTyped) {
+    const QString file = dataFile("haus.wbq");
+    for (const bool right : {false, true}) {
+        SCOPED_TRACE(right ? "right password" : "wrong password");
+        QPointer<CChildFrame> built;
+        whenShown<CLogonDlg>([&built, right](CLogonDlg* dlg) {
+            // the figures are read on another thread, then the window is built
+            for (int i = 0; i < 500 && !hiddenDocumentWindow(); ++i)
+                QApplication::processEvents(QEventLoop::AllEvents, 10);
+            built = hiddenDocumentWindow();
+            ASSERT_NE(built, nullptr);
+            EXPECT_FALSE(built->isVisible());
+            dlg->passwordEdit()->setText(right ? "Geheim" : "geheim");
+            dlg->accept();
+        });
+        EXPECT_EQ(app->openDocument(file), right);
+        EXPECT_TRUE(frame()->mdiArea()->updatesEnabled());
+        if (!right) {
+            EXPECT_EQ(prompter.texts().last(), QStringLiteral("Passwort ungültig !!!"));
+            EXPECT_TRUE(built.isNull());
+            EXPECT_TRUE(frame()->mdiArea()->subWindowList().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(frame()->mdiArea()->subWindowList().size(), 1);
+        EXPECT_EQ(frame()->activeChild(), built.data());
+        EXPECT_EQ(built->windowTitle(), QStringLiteral("Familie (haus.wbq)"));
+    }
 }
 
 TEST_F(DocumentWindowTest, WhatTheOpeningBooksIsInTheWindowAtOnce) {

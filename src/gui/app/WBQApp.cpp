@@ -146,8 +146,11 @@ bool CWBQApp::openDocument(const QString& path) {
             return true;
         }
     auto* document = new GuiDocument(context_, frame_.get());
+    connect(document, &GuiDocument::windowBuilt, frame_.get(), &CMainFrame::placeUnseen);
+    connect(document, &GuiDocument::windowMayShow, frame_.get(), &CMainFrame::drawUnseenDocument);
     if (!document->open(absolute)) {
         delete document;
+        frame_->dropUnseenDocument();
         return false;
     }
     adopt(document);

@@ -31,6 +31,8 @@
 #include "vouchers/TransDlg.h"
 #include "vouchers/WBQView.h"
 
+#include <QScopeGuard>
+
 namespace wbq::gui {
 
 GuiDocument::GuiDocument(const GuiContext& context, QWidget* dialogParent)
@@ -69,6 +71,8 @@ void GuiDocument::whileCheckingPassword(CWBQDoc&) {
     // reported then, and the opening fails after the logon)
     if (opening_ && !frame_)
         windowFailed_ = !buildWindow(false);
+    if (opening_ && frame_)
+        emit windowBuilt(this);
 }
 
 bool GuiDocument::buildWindow(bool newFile) {
@@ -86,6 +90,7 @@ bool GuiDocument::buildWindow(bool newFile) {
     }
     frame_->computeBalance();
     frame_->showStartSelection();
+    frame_->drawOpenPanes();
     return true;
 }
 
@@ -304,6 +309,7 @@ void GuiDocument::showDueStandingOrders(CWBQDoc& doc) {
     } catch (const DbError&) {
         // the dialog reads again and reports it
     }
+    emit windowMayShow();
     CCronExecDlg dlg(context_, *doc.connection(), dialogParent_);
     if (dlg.start()) {
         dlg.exec();
@@ -324,14 +330,33 @@ std::optional<LogonInput> GuiDocument::logon(const LogonRequest& request) {
                   request.mode == LogonRequest::ChangePassword ? CLogonDlg::ChangePassword
                                                                : CLogonDlg::Logon,
                   request.clientName, request.fileTitle, dialogParent_);
-    if (dlg.exec() != QDialog::Accepted)
+    // The window of a file that has its client already is built while the
+    // password is typed; a first logon creates data that the window shows.
+    logonWaiting_ =
+        opening_ && request.mode == LogonRequest::Logon && !request.clientName.isEmpty();
+    const int answer = dlg.exec();
+    logonWaiting_ = false;
+    if (answer != QDialog::Accepted)
         return std::nullopt;
     return LogonInput{dlg.clientName(), dlg.password()};
 }
 
 std::function<void(Database&)> GuiDocument::readingDuringLogon() {
     const Clock* clock = &context_.app.clock();
-    return [clock](Database& db) { PrepareOpeningFigures(db, *clock); };
+    return [clock, this](Database& db) {
+        // the window can be built once its figures are read (or have failed,
+        // to be read again and reported by the window)
+        const auto ready = qScopeGuard([this] {
+            QMetaObject::invokeMethod(this, &GuiDocument::buildWhileLogonWaits,
+                                      Qt::QueuedConnection);
+        });
+        PrepareOpeningFigures(db, *clock);
+    };
+}
+
+void GuiDocument::buildWhileLogonWaits() {
+    if (logonWaiting_ && !frame_)
+        windowFailed_ = !buildWindow(false);
 }
 
 std::optional<bool> GuiDocument::showStartTips() {

@@ -47,11 +47,20 @@ public:
 signals:
     // The window was closed and the data file with it.
     void closed(GuiDocument* document);
+    // The window of the file being opened is built while the password is
+    // checked: it may be placed, not shown.
+    void windowBuilt(GuiDocument* document);
+    // The password proved right and the opening asks something before it
+    // ends: the window placed meanwhile may be drawn.
+    void windowMayShow();
 
 private:
     bool finishOpening(bool newFile);
     // The document window with its list and selectors filled, not yet shown.
     bool buildWindow(bool newFile);
+    // Builds the window of the file being opened while the logon dialog
+    // waits for the password, once the figures it shows first are read.
+    void buildWhileLogonWaits();
     // After a master-data dialog that changed something: the given refresh
     // bits when the option AutoRefresh is on.
     void refreshAfterChange(bool changed, int bits);
@@ -63,6 +72,7 @@ private:
     CWBQDoc doc_;
     bool opening_ = false;       // an existing file is being opened
     bool windowFailed_ = false;  // its window could not be built
+    bool logonWaiting_ = false;  // the logon dialog of that file waits for input
     QPointer<CChildFrame> frame_;
 };
 

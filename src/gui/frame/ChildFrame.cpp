@@ -153,6 +153,13 @@ void CChildFrame::showStartSelection() {
     view_->FillList(selection.query);
 }
 
+void CChildFrame::drawOpenPanes() {
+    if (budget_ && isPaneOpen(BudgetPane))
+        budget_->Refresh();
+    if (history_ && isPaneOpen(HistoryPane))
+        history_->Refresh();
+}
+
 void CChildFrame::refresh(int bits) {
     // A hidden budget or history pane is drawn when it is shown again.
     if (bits & RefreshList)

@@ -45,6 +45,10 @@ public:
     bool chartPaneHasFocus() const;
     // Shows the selection of the start node (option "Startnavigation").
     void showStartSelection();
+    // Draws the open budget and history panes now rather than when the
+    // window is first shown (a window being opened is built while the
+    // password is checked).
+    void drawOpenPanes();
 
     // Empties the account selector, adds "[Alle Konten]" and every account.
     // Reports a database error and returns false.

@@ -208,8 +208,19 @@ void CMainFrame::closeOtherWindows(QMdiSubWindow* keep) {
             w->close();
 }
 
-void CMainFrame::addDocument(GuiDocument* document) {
+namespace {
+
+QMdiSubWindow* subWindowOf(const CChildFrame* frame) {
+    return qobject_cast<QMdiSubWindow*>(frame->parentWidget());
+}
+
+} // namespace
+
+void CMainFrame::placeUnseen(GuiDocument* document) {
     CChildFrame* frame = document->frame();
+    if (!frame || unseen_ || subWindowOf(frame))
+        return;
+    mdi_->setUpdatesEnabled(false);
     QMdiSubWindow* sub = mdi_->addSubWindow(frame);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(frame->windowTitle());
@@ -217,10 +228,31 @@ void CMainFrame::addDocument(GuiDocument* document) {
     // the tab's menu is the program's (Schließen, Alle anderen schließen),
     // not the window's system menu
     sub->setSystemMenu(nullptr);
+    sub->showMaximized();
+    unseen_ = sub;
+}
+
+void CMainFrame::dropUnseenDocument() {
+    delete unseen_;
+    mdi_->setUpdatesEnabled(true);
+}
+
+void CMainFrame::drawUnseenDocument() {
+    mdi_->setUpdatesEnabled(true);
+}
+
+void CMainFrame::addDocument(GuiDocument* document) {
+    CChildFrame* frame = document->frame();
+    QMdiSubWindow* sub = subWindowOf(frame);
+    if (!sub) {
+        placeUnseen(document);
+        sub = subWindowOf(frame);
+    }
+    unseen_ = nullptr;
     connect(frame, &CChildFrame::paneToggled, this, &CMainFrame::updateCommands);
     connect(frame, &CChildFrame::listSelectionChanged, this, &CMainFrame::updateCommands);
-    sub->showMaximized();
     mdi_->setActiveSubWindow(sub);
+    mdi_->setUpdatesEnabled(true);
     updateCommands();
 }
 

@@ -3,6 +3,7 @@
 #include "Commands.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 class QLabel;
 class QMdiArea;
@@ -37,7 +38,14 @@ public:
     QLabel* datePane() const { return date_; }
     QLabel* versionPane() const { return version_; }
 
+    // Shows the document's window as the active tab.
     void addDocument(GuiDocument* document);
+    // Places the window of a document being opened in its tab, laid out but
+    // not drawn (the area stops drawing), while its password is checked;
+    // addDocument then shows it, or dropUnseenDocument takes it away.
+    void placeUnseen(GuiDocument* document);
+    void dropUnseenDocument();
+    void drawUnseenDocument();
     GuiDocument* activeDocument() const;
     CChildFrame* activeChild() const;
 
@@ -70,6 +78,7 @@ private:
     CommandRegistry* commands_ = nullptr;
     CRibbonBar* ribbon_ = nullptr;
     QMdiArea* mdi_;
+    QPointer<QMdiSubWindow> unseen_; // placed by placeUnseen, not yet shown
     QMenu* appMenu_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     QMenu* tabMenu_ = nullptr;
