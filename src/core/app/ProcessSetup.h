@@ -8,4 +8,7 @@ namespace wbq {
 // once in TZ keeps the same zone and avoids that.
 void PrepareProcess();
 
+// Gives the memory that the heap holds unused back to the system.
+void ReleaseUnusedMemory();
+
 } // namespace wbq

@@ -191,6 +191,10 @@ void Database::remember(const QString& key, std::any value) {
     memo_.insert(key, std::move(value));
 }
 
+void Database::releaseCachedPages() {
+    sqlite3_db_release_memory(db_);
+}
+
 void Database::setMapping(bool on) {
     // a new limit maps the file, or unmaps it with all its pages
     char* err = nullptr;

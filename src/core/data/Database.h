@@ -44,6 +44,8 @@ public:
 
     const QString& path() const { return path_; }
     Log& log() const { return log_; }
+    // Lets go of the pages kept in memory (they are read again when needed).
+    void releaseCachedPages();
 
     // Removes TAB characters, logs "SQL: <text>" when tracing, binds the
     // values to the '?' placeholders and runs the one statement. A SELECT

@@ -1,5 +1,7 @@
 #include "WBQDoc.h"
 
+#include "app/ProcessSetup.h"
+
 #include "../app/AppCore.h"
 #include "../app/Prompter.h"
 #include "Conversions.h"
@@ -197,6 +199,10 @@ bool CWBQDoc::logon() {
         hooks_.showStandardKinds(*this);
     }
 
+    // The check takes its memory for a moment: the cached pages of the file
+    // and what the heap holds unused go back first, so the two do not add up.
+    db_->releaseCachedPages();
+    ReleaseUnusedMemory();
     auto check = std::async(std::launch::async, [stored = password_, typed = input->password] {
         return VerifyPassword(stored, typed);
     });
