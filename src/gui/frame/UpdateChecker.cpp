@@ -6,13 +6,28 @@
 #include "app/Prompter.h"
 #include "frame/UpdateInfo.h"
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
+#include "UpdateFetch.h"
+
+#include <QCoreApplication>
+#include <QLibrary>
 
 namespace wbq::gui {
+
+namespace {
+
+using Fetch = void (*)(const QUrl&, int, UpdateAnswer&);
+
+// The request module beside the program, loaded at the first check.
+Fetch updateModule() {
+    static const Fetch fetch = [] {
+        static QLibrary module(QCoreApplication::applicationDirPath() +
+                               QLatin1String("/libwbqupdate.so"));
+        return reinterpret_cast<Fetch>(module.resolve("WbqFetchUpdate"));
+    }();
+    return fetch;
+}
+
+} // namespace
 
 void UpdateChecker::run() {
     Prompter& prompter = context_.prompter;
@@ -28,39 +43,28 @@ void UpdateChecker::run() {
     std::optional<QString> version;
     {
         WaitCursor wait;
-        QNetworkAccessManager network;
-        QNetworkRequest request(baseUrl.resolved(QUrl(QStringLiteral("update.xml"))));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/xml"));
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                             QNetworkRequest::ManualRedirectPolicy);
-        request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                             QNetworkRequest::AlwaysNetwork);
-        request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-        request.setTransferTimeout(timeoutMs);
-        QNetworkReply* reply = network.get(request);
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (status.isValid() && status.toInt() >= 400) {
+        const auto fetch = updateModule();
+        UpdateAnswer answer;
+        if (fetch)
+            fetch(baseUrl.resolved(QUrl(QStringLiteral("update.xml"))), timeoutMs, answer);
+        else
+            answer.error = QStringLiteral("\"libwbqupdate.so\" fehlt neben dem Programm.");
+        if (answer.httpStatus >= 400) {
             const QString message =
                 QStringLiteral("Fehler beim Ermitteln der aktuellen Version (RetCode: %1) !!!")
-                    .arg(status.toInt());
+                    .arg(answer.httpStatus);
             context_.app.log().WriteLog(QLatin1String("ERROR:") + message);
-            reply->deleteLater();
             prompter.error(message, QStringLiteral("Error"));
             return;
         }
-        if (reply->error() == QNetworkReply::NoError && status.isValid()) {
-            QString text = QString::fromUtf8(reply->readAll());
+        if (answer.received) {
+            QString text = QString::fromUtf8(answer.body);
             text.remove(QLatin1Char('\t'));
             context_.app.log().WriteLog(QLatin1String("XML:\n") + text);
             version = ParseUpdateVersion(text.toUtf8());
         } else {
-            context_.app.log().WriteLog(QLatin1String("ERROR: ") + reply->errorString());
+            context_.app.log().WriteLog(QLatin1String("ERROR: ") + answer.error);
         }
-        reply->deleteLater();
     }
 
     if (!version) {
