@@ -185,6 +185,24 @@ TEST_F(DocumentWindowTest, TheWindowIsBuiltUnseenWhileThePasswordIsTyped) {
     }
 }
 
+TEST_F(DocumentWindowTest, AWindowThatFailsWhileThePasswordIsTypedIsReportedOnce) {
+    const QString file = dataFile("haus.wbq");
+    {
+        auto db = Database::open(file, core->log(), clock);
+        db->ExecSql("DROP TABLE ACCOUNTS");
+    }
+    whenShown<CLogonDlg>([this](CLogonDlg* dlg) {
+        for (int i = 0; i < 500 && prompter.texts().isEmpty(); ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        dlg->passwordEdit()->setText("Geheim");
+        dlg->accept();
+    });
+    EXPECT_FALSE(app->openDocument(file));
+    EXPECT_EQ(prompter.texts().size(), 1) << prompter.texts().join(" | ").toStdString();
+    EXPECT_TRUE(app->documents().isEmpty());
+    EXPECT_TRUE(frame()->mdiArea()->subWindowList().isEmpty());
+}
+
 TEST_F(DocumentWindowTest, WhatTheOpeningBooksIsInTheWindowAtOnce) {
     // the window is made while the password is checked, before the due
     // standing orders are booked: it shows them all the same

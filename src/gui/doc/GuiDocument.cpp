@@ -68,8 +68,9 @@ bool GuiDocument::open(const QString& path) {
 
 void GuiDocument::whileCheckingPassword(CWBQDoc&) {
     // the window of an existing file is built meanwhile (a failure is
-    // reported then, and the opening fails after the logon)
-    if (opening_ && !frame_)
+    // reported then, and the opening fails after the logon), unless that was
+    // tried while the password was typed
+    if (opening_ && !frame_ && !windowFailed_)
         windowFailed_ = !buildWindow(false);
     if (opening_ && frame_)
         emit windowBuilt(this);
