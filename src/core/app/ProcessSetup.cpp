@@ -1,6 +1,7 @@
 #include "ProcessSetup.h"
 
 #include <QFileInfo>
+#include <QLibrary>
 #include <QtGlobal>
 
 #include <malloc.h>
@@ -14,6 +15,12 @@ void PrepareProcess() {
 
 void ReleaseUnusedMemory() {
     malloc_trim(0);
+}
+
+QFunctionPointer ModuleFunction(const QString& fileName, const char* symbol) {
+    const QString dir = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    QLibrary module(dir + QLatin1Char('/') + fileName); // unloaded only when asked to
+    return module.resolve(symbol);
 }
 
 } // namespace wbq

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <QtGlobal>
+
 namespace wbq {
 
 // Process-wide preparations, called first thing in main(). With TZ unset the
@@ -10,5 +13,10 @@ void PrepareProcess();
 
 // Gives the memory that the heap holds unused back to the system.
 void ReleaseUnusedMemory();
+
+// A function exported by a module beside the running program (the folder of
+// its executable), loading the module the first time; nullptr when the module
+// or the function is missing. The module stays loaded.
+QFunctionPointer ModuleFunction(const QString& fileName, const char* symbol);
 
 } // namespace wbq

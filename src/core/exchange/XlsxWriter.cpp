@@ -1,6 +1,7 @@
 #include "XlsxWriter.h"
 
 #include "XlsxBook.h"
+#include "app/ProcessSetup.h"
 
 #include "data/Conversions.h"
 #include "data/DbError.h"
@@ -8,8 +9,6 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
-#include <QLibrary>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -30,20 +29,11 @@ namespace {
 
 using OpenBook = wbq::XlsxBook* (*)(const char*, const char*);
 
-// The writer module beside the running program, loaded once.
-OpenBook xlsxModule() {
-    static const OpenBook open = [] {
-        const QString dir = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
-        static QLibrary module(dir + QLatin1String("/libwbqxlsx.so"));
-        return reinterpret_cast<OpenBook>(module.resolve("WbqOpenXlsxBook"));
-    }();
-    return open;
-}
-
 } // namespace
 
 int WriteXlsx(Statement& st, const QString& path, bool columnNames, const QString& clientName) {
-    const OpenBook open = xlsxModule();
+    static const auto open = reinterpret_cast<OpenBook>(
+        ModuleFunction(QStringLiteral("libwbqxlsx.so"), "WbqOpenXlsxBook"));
     if (!open)
         throw FileError(QStringLiteral("Der Excel-Export ist nicht verfügbar: \"libwbqxlsx.so\" "
                                        "fehlt neben dem Programm."));

@@ -3,29 +3,17 @@
 #include "WaitCursor.h"
 #include "app/AppCore.h"
 #include "app/GuiContext.h"
+#include "app/ProcessSetup.h"
 #include "app/Prompter.h"
 #include "frame/UpdateInfo.h"
 
 #include "UpdateFetch.h"
-
-#include <QCoreApplication>
-#include <QLibrary>
 
 namespace wbq::gui {
 
 namespace {
 
 using Fetch = void (*)(const QUrl&, int, UpdateAnswer&);
-
-// The request module beside the program, loaded at the first check.
-Fetch updateModule() {
-    static const Fetch fetch = [] {
-        static QLibrary module(QCoreApplication::applicationDirPath() +
-                               QLatin1String("/libwbqupdate.so"));
-        return reinterpret_cast<Fetch>(module.resolve("WbqFetchUpdate"));
-    }();
-    return fetch;
-}
 
 } // namespace
 
@@ -43,7 +31,8 @@ void UpdateChecker::run() {
     std::optional<QString> version;
     {
         WaitCursor wait;
-        const auto fetch = updateModule();
+        static const auto fetch = reinterpret_cast<Fetch>(
+            ModuleFunction(QStringLiteral("libwbqupdate.so"), "WbqFetchUpdate"));
         UpdateAnswer answer;
         if (fetch)
             fetch(baseUrl.resolved(QUrl(QStringLiteral("update.xml"))), timeoutMs, answer);
