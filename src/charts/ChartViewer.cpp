@@ -2,9 +2,12 @@
 
 #include "ChartApplication.h"
 #include "GifWriter.h"
+#include "app/OutputFile.h"
+#include "data/DbError.h"
 
 #include <QAbstractSeries>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFileInfo>
@@ -125,17 +128,43 @@ void CChartViewer::copyToClipboard() {
     QApplication::clipboard()->setImage(image());
 }
 
-QString CChartViewer::save(QString& path) {
+QString CChartViewer::save(QString& path, const QString& dataFile) {
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".jpg");
     const QString suffix = QFileInfo(path).suffix().toLower();
+    if (!IsPictureName(path))
+        return QStringLiteral("Die Datei \"%1\" hat keine Bildendung (.jpg, .png oder .gif).")
+            .arg(path);
     const QImage picture = image();
-    if (suffix == QLatin1String("gif"))
-        return WriteGif(picture, path);
-    const char* format = suffix == QLatin1String("png") ? "PNG" : "JPEG";
-    if (!picture.save(path, format, suffix == QLatin1String("png") ? -1 : 92))
-        return QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(path);
+    try {
+        OutputFile file(path, dataFile);
+        if (suffix == QLatin1String("gif")) {
+            if (const QString error = WriteGif(picture, file.writeByName()); !error.isEmpty())
+                return error;
+            file.commit(OutputKind::Gif);
+            return {};
+        }
+        // encoded in memory, so that a full disk is met by the file's own
+        // checks and never inside the encoder
+        const bool png = suffix == QLatin1String("png");
+        QBuffer encoded;
+        encoded.open(QIODevice::WriteOnly);
+        if (!picture.save(&encoded, png ? "PNG" : "JPEG", png ? -1 : 92))
+            return QStringLiteral("Das Bild kann nicht umgewandelt werden.");
+        if (file.device().write(encoded.data()) != encoded.data().size())
+            return QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
+                .arg(path, file.device().errorString());
+        file.commit(png ? OutputKind::Png : OutputKind::Jpeg);
+    } catch (const FileError& e) {
+        return e.message();
+    }
     return {};
+}
+
+bool IsPictureName(const QString& path) {
+    static const QStringList suffixes{QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                      QStringLiteral("png"), QStringLiteral("gif")};
+    return suffixes.contains(QFileInfo(path).suffix().toLower());
 }
 
 } // namespace wbq::charts

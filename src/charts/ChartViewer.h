@@ -43,8 +43,10 @@ public:
     QImage image();
     void copyToClipboard();
     // Writes the picture; the file name's extension chooses PNG, JPEG or GIF
-    // (none: ".jpg" is added). Returns the error text, empty on success.
-    QString save(QString& path);
+    // (none: ".jpg" is added; another one is refused). Written beside and
+    // moved in when complete, never onto the open data file 'dataFile'.
+    // Returns the error text, empty on success.
+    QString save(QString& path, const QString& dataFile = {});
 
 signals:
     void clicked(const QVariant& parameter);
@@ -73,5 +75,9 @@ private:
 QString ChartText(const QString& text);
 // 1234.5 -> "1.234,50" (decimals digits, thousands points).
 QString GermanNumber(double value, int decimals);
+
+// Whether a file name ends in one of the picture extensions (.jpg, .jpeg,
+// .png, .gif).
+bool IsPictureName(const QString& path);
 
 } // namespace wbq::charts

@@ -7,6 +7,7 @@
 #include "data/WBQDoc.h"
 
 #include <QChart>
+#include <QFileInfo>
 #include <cstdio>
 
 namespace wbq::cli {
@@ -42,7 +43,8 @@ int runChart(CliContext& ctx, const QStringList& args) {
                            ? parser.value(QStringLiteral("height")).toInt(&hOk)
                            : 560;
     QString out = parser.value(QStringLiteral("out"));
-    if (kind < 0 || out.isEmpty() || !wOk || !hOk || width < 100 || width > 8000 || height < 100 ||
+    if (kind < 0 || out.isEmpty() ||
+        (!QFileInfo(out).suffix().isEmpty() && !charts::IsPictureName(out)) || !wOk || !hOk || width < 100 || width > 8000 || height < 100 ||
         height > 8000 || !SelectionOptionsValid(selectionParser)) {
         ctx.fail(QStringLiteral("Aufruf: %1").arg(usage));
         return UsageError;
@@ -62,7 +64,7 @@ int runChart(CliContext& ctx, const QStringList& args) {
             else
                 charts::ShowKindBars(viewer, title, LoadKindExpenses(db, selection.query(), false));
         }
-        const QString error = viewer.save(out);
+        const QString error = viewer.save(out, doc.path());
         if (!error.isEmpty()) {
             ctx.prompter.error(error);
             return int(Failure);

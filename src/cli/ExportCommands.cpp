@@ -10,7 +10,6 @@
 #include "vouchers/VoucherList.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
 #include <cstdio>
 
 namespace wbq::cli {
@@ -104,17 +103,9 @@ int runPrint(CliContext& ctx, const QStringList& args) {
         const VoucherListResult list = LoadVoucherRows(
             *doc.connection(), selection.vouchers, selection.accountId, ctx.app.options().showKind);
         const QString page = PrintPageFor(ctx, doc, selection.caption, list);
-        if (pdf) {
-            const QString error = WritePdf(page, out);
-            if (!error.isEmpty())
-                throw FileError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
-                                    .arg(out, error));
-        } else {
-            QSaveFile file(out);
-            if (!file.open(QIODevice::WriteOnly) || file.write(page.toUtf8()) < 0 || !file.commit())
-                throw FileError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
-                                    .arg(out, file.errorString()));
-        }
+        const QString error = pdf ? WritePdf(page, out, doc.path()) : WriteHtmlPage(page, out, doc.path());
+        if (!error.isEmpty())
+            throw FileError(error);
         return int(Success);
     });
 }

@@ -1,5 +1,8 @@
 #include "PdfOutput.h"
 
+#include "app/OutputFile.h"
+#include "data/DbError.h"
+
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
@@ -8,8 +11,9 @@
 
 namespace wbq {
 
-QString WritePdf(const QString& html, const QString& path) {
-    QPdfWriter writer(path);
+namespace {
+
+QString printPdf(QPdfWriter& writer, const QString& html) {
     if (!writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                           QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter)))
         return QStringLiteral("Seitenformat A4 nicht verfügbar");
@@ -21,6 +25,38 @@ QString WritePdf(const QString& html, const QString& path) {
     document.print(&writer);
     return {};
 }
+
+} // namespace
+
+QString WritePdf(const QString& html, const QString& path, const QString& dataFile) {
+    try {
+        OutputFile file(path, dataFile);
+        {
+            QPdfWriter writer(file.writeByName());
+            if (const QString error = printPdf(writer, html); !error.isEmpty())
+                return error;
+        }
+        file.commit(OutputKind::Pdf);
+    } catch (const FileError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+QString WriteHtmlPage(const QString& html, const QString& path, const QString& dataFile) {
+    try {
+        OutputFile file(path, dataFile);
+        const QByteArray bytes = html.toUtf8();
+        if (file.device().write(bytes) != bytes.size())
+            throw FileError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
+                                .arg(path, file.device().errorString()));
+        file.commit();
+    } catch (const FileError& e) {
+        return e.message();
+    }
+    return {};
+}
+
 
 std::unique_ptr<QCoreApplication> MakeToolApplication(int& argc, char** argv, bool pages) {
     if (!pages)

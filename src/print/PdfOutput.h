@@ -8,9 +8,13 @@ class QCoreApplication;
 namespace wbq {
 
 // Lays an HTML page out on A4 pages (table headers repeated on every page)
-// and writes it as a PDF file. Needs a QGuiApplication. Returns the error
-// text, empty on success.
-QString WritePdf(const QString& html, const QString& path);
+// and writes it as a PDF file beside 'path', checked and then moved in (never
+// onto the open data file 'dataFile'). Needs a QGuiApplication. Returns the
+// error text, empty on success; nothing is left behind on failure.
+QString WritePdf(const QString& html, const QString& path, const QString& dataFile = {});
+
+// Writes an HTML page the same way.
+QString WriteHtmlPage(const QString& html, const QString& path, const QString& dataFile = {});
 
 // The application object of the command-line tool: a QGuiApplication on the
 // offscreen platform when pages must be laid out (PDF), else a QCoreApplication.

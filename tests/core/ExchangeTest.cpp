@@ -91,9 +91,9 @@ TEST_F(ExchangeTest, XmlAndHtmlEscapeTheirValues) {
     EXPECT_FALSE(html.contains("<th>"));
     EXPECT_TRUE(html.endsWith("</table>\r\n</body></html>\r\n"));
 
-    // no row: an empty file and no count
+    // no row: no count, and an existing file stays as it was
     query = {"SELECT * FROM VOUCHER WHERE ID<0", {}};
-    EXPECT_TRUE(exportAs(ExportFormat::Csv).isEmpty());
+    EXPECT_EQ(exportAs(ExportFormat::Csv), html);
     EXPECT_EQ(count, 0);
 }
 

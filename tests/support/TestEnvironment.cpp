@@ -43,4 +43,10 @@ QByteArray TestEnvironment::readBytes(const QString& file) const {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+void TestEnvironment::writeBytes(const QString& file, const QByteArray& bytes) const {
+    QFile f(file);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+}
+
 } // namespace wbq::test

@@ -28,6 +28,7 @@ protected:
     std::unique_ptr<Database> connect(const QString& file);
     std::unique_ptr<CWBQDoc> document();
     QByteArray readBytes(const QString& file) const;
+    void writeBytes(const QString& file, const QByteArray& bytes) const;
 
     QTemporaryDir dir;
     FixedClock clock{QDateTime(QDate(2024, 5, 15), QTime(10, 30))};

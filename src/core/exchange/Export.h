@@ -22,9 +22,11 @@ struct ExportOptions {
 SqlQuery WholeFileExportQuery();
 
 // Writes the rows of 'query' to 'path' in the chosen format and returns how
-// many rows were written; 0 when the statement gives no row (the file then
-// exists and is empty). Throws FileError when the file cannot be written and
-// DbError when reading fails.
+// many rows were written; 0 when the statement gives no row (nothing is
+// written then, an existing file stays as it was). The target must not be
+// the open data file, another data file or anything but a regular file; the
+// file is written beside it and moved in when complete. Throws FileError
+// when the file may not or cannot be written and DbError when reading fails.
 int ExportVouchers(Database& db, const SqlQuery& query, const QString& path,
                    const ExportOptions& options);
 

@@ -81,6 +81,17 @@ QString cellText(const Statement& st, int c) {
     return date.isEmpty() ? VariantToString(st.value(c)) : date;
 }
 
+// A text that a spreadsheet would take for a formula ("=HYPERLINK(...)" as a
+// payee's text) gets a leading apostrophe; numbers stay numbers.
+QString csvCellText(const Statement& st, int c) {
+    const QVariant v = st.value(c);
+    QString text = cellText(st, c);
+    if (v.typeId() == QMetaType::QString && !text.isEmpty() &&
+        QStringLiteral("=+-@\t\r").contains(text.at(0)))
+        text.prepend(QLatin1Char('\''));
+    return text;
+}
+
 } // namespace
 
 int AdoTypeOf(const QString& declaredType, const QVariant& firstValue) {
@@ -124,7 +135,7 @@ int WriteCsv(Statement& st, QIODevice& out, QChar separator, bool columnNames) {
         for (int c = 0; c < columns; ++c) {
             if (c > 0)
                 line += separator;
-            line += csvValue(cellText(st, c), separator);
+            line += csvValue(csvCellText(st, c), separator);
         }
         sink << line;
         ++rows;

@@ -8,6 +8,7 @@
 #include "app/Prompter.h"
 #include "budget/Budgets.h"
 #include "budget/Pivot.h"
+#include "data/Conversions.h"
 #include "data/DbError.h"
 #include "data/ErrorReport.h"
 #include "data/WBQDoc.h"
@@ -87,7 +88,7 @@ void CBudgetView::onBarClicked(const QVariant& parameter) {
                          << QStringLiteral("KIND_ID IN (SELECT KIND_ID FROM GRP2KIND WHERE GRP_ID=?)")
                          << QStringLiteral("KIND_ID>0");
         query.params << budget->from.toString(Qt::ISODate)
-                     << budget->to.addDays(1).toString(Qt::ISODate) << budget->groupId;
+                     << DayEndKey(budget->to) << budget->groupId;
         if (frame_.view()->FillList(query)) {
             frame_.setCaption(QStringLiteral("Belege Budget %1").arg(budget->code));
             if (CProcessView* history = frame_.history())
@@ -110,7 +111,7 @@ void CBudgetView::showPivot() {
         return;
     }
     ShowPrintOutput(context_, pivot_, &frame_, QStringLiteral("Pivot-Ansicht Budget"), html,
-                    document_.clientName(), QStringLiteral("BudgetView"));
+                    document_.clientName(), document_.path(), QStringLiteral("BudgetView"));
 }
 
 } // namespace wbq::gui

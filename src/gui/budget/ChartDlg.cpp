@@ -21,7 +21,7 @@ namespace wbq::gui {
 
 CChartDlg::CChartDlg(const GuiContext& context, Database& db, const QString& documentTitle,
                      const QString& caption, const SqlQuery& statement, QWidget* documentWindow)
-    : QDialog(documentWindow ? documentWindow->window() : nullptr, Qt::Window), context_(context),
+    : QDialog(documentWindow, Qt::Window), context_(context),
       db_(db), caption_(caption), statement_(statement), viewer_(new charts::CChartViewer(this)) {
     setObjectName(QStringLiteral("ChartDlg"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -120,7 +120,7 @@ void CChartDlg::saveAs(const QString& given) {
             return;
         path = dialog.selectedFiles().first();
     }
-    const QString error = viewer_->save(path);
+    const QString error = viewer_->save(path, db_.path());
     if (!error.isEmpty())
         ReportFileError(context_.prompter, context_.app.log(), error, QStringLiteral("ChartDlg"),
                         __LINE__);

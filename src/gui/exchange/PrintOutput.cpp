@@ -104,13 +104,12 @@ bool CPrintFrm::saveAs(const QString& path) {
     QString error;
     if (path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
         std::unique_ptr<QTextDocument> whole;
-        error = WritePdf(pageToPrint(whole)->toHtml(), path);
+        error = WritePdf(pageToPrint(whole)->toHtml(), path, dataFile_);
     } else {
         QFile page(doc_->path());
-        QSaveFile out(path);
-        if (!page.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) ||
-            out.write(page.readAll()) < 0 || !out.commit())
-            error = out.errorString();
+        error = page.open(QIODevice::ReadOnly)
+                    ? WriteHtmlPage(QString::fromUtf8(page.readAll()), path, dataFile_)
+                    : page.errorString();
     }
     if (error.isEmpty())
         return true;
@@ -123,7 +122,8 @@ bool CPrintFrm::saveAs(const QString& path) {
 
 bool ShowPrintOutput(const GuiContext& context, QPointer<CPrintFrm>& previous, QWidget* caller,
                      const QString& header, const QString& listHtml, const QString& clientName,
-                     const QString& module, const QString& shownListHtml) {
+                     const QString& dataFile, const QString& module,
+                     const QString& shownListHtml) {
     if (previous)
         previous->close(); // one print window per printing view
     WaitCursor wait;
@@ -141,8 +141,9 @@ bool ShowPrintOutput(const GuiContext& context, QPointer<CPrintFrm>& previous, Q
         return false;
     }
     temp.close();
-    QWidget* top = caller ? caller->window() : nullptr;
-    auto* frame = new CPrintFrm(context, header, top);
+    // a window of the caller's document window, closed with it
+    auto* frame = new CPrintFrm(context, header, caller);
+    frame->setDataFile(dataFile);
     temp.setAutoRemove(false);
     frame->document()->setPath(temp.fileName()); // deleted with the window
     frame->view()->setSearchPaths({context.app.tempDir()});

@@ -52,6 +52,8 @@ public:
     // Saves the page as HTML or, for a name ending in ".pdf", as PDF; false
     // after a reported failure.
     bool saveAs(const QString& path);
+    // The open data file, which saving never overwrites.
+    void setDataFile(const QString& path) { dataFile_ = path; }
 
 private:
     // The page to print: the shown one, or the whole page when shortened.
@@ -61,17 +63,19 @@ private:
     CPrintDoc* doc_;
     CPrintView* view_;
     bool shortened_ = false;
+    QString dataFile_;
 };
 
 // Fills the print template with the caller's header and list, writes the
 // page to a temporary file and shows it in a print window placed over the
-// caller's window and kept above it. 'previous' is the caller's last print
+// caller's window and kept above it, closed with the caller's window. 'previous' is the caller's last print
 // window, which is closed first (one per printing view). Returns whether the
 // page is shown; failures are reported (module of the caller).
 // 'shownListHtml', when given, is what the window shows instead of the
 // whole list (the beginning of a very long one).
 bool ShowPrintOutput(const GuiContext& context, QPointer<CPrintFrm>& previous, QWidget* caller,
                      const QString& header, const QString& listHtml, const QString& clientName,
-                     const QString& module, const QString& shownListHtml = QString());
+                     const QString& dataFile, const QString& module,
+                     const QString& shownListHtml = QString());
 
 } // namespace wbq::gui

@@ -269,7 +269,8 @@ bool CWBQView::printList() {
                 .arg(moneyLocale().toString(ShownPrintRows), moneyLocale().toString(rows.size()));
     }
     return ShowPrintOutput(context_, print_, &frame_, frame_.caption(), table,
-                           document_.clientName(), QStringLiteral("WBQView"), beginning);
+                           document_.clientName(), document_.path(), QStringLiteral("WBQView"),
+                           beginning);
 }
 
 bool CWBQView::eventFilter(QObject* watched, QEvent* event) {
