@@ -68,6 +68,9 @@ int runImportWbq(CliContext& ctx, const QStringList& args) {
                 std::printf("%s\n", qPrintable(QStringLiteral(" %1 Belege importiert, (%2 Duplikate)")
                                                    .arg(result.imported)
                                                    .arg(result.duplicates)));
+                if (const QString message = DataFileImporter::OtherDirectionMessage(result);
+                    !message.isEmpty())
+                    ctx.prompter.warning(message);
             }
         } catch (const ImportSourceRefused& e) {
             ctx.prompter.warning(e.message(), e.title());

@@ -55,6 +55,11 @@ int runImportCsv(CliContext& ctx, const QStringList& args) {
         ctx.fail(QStringLiteral("Aufruf: %1").arg(usage));
         return UsageError;
     }
+    if (parser.isSet(QStringLiteral("dry-run")) && parser.isSet(QStringLiteral("save-settings"))) {
+        // a dry run changes nothing, the settings included
+        ctx.fail(QStringLiteral("--dry-run und --save-settings schließen einander aus."));
+        return UsageError;
+    }
     QFile statement(parser.value(QStringLiteral("csv")));
     if (!statement.open(QIODevice::ReadOnly)) {
         ctx.fail(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
@@ -145,8 +150,14 @@ int runImportCsv(CliContext& ctx, const QStringList& args) {
                      qPrintable(QStringLiteral("%1 Belege eingelesen... (%2 Zeilen ausgelassen, "
                                                "%3 durch Regeln zugeordnet)")
                                     .arg(read.rows.size())
-                                    .arg(read.leftOut)
+                                    .arg(read.leftOut.size())
                                     .arg(byRule)));
+        // every line left out, with its reason
+        for (const LeftOutLine& l : read.leftOut)
+            std::fprintf(stderr, "%s\n",
+                         qPrintable(QStringLiteral("Zeile %1 ausgelassen (%2): %3")
+                                        .arg(l.line)
+                                        .arg(l.reason, l.text)));
         if (parser.isSet(QStringLiteral("dry-run"))) {
             QByteArray out;
             for (const ImportRow& row : read.rows)

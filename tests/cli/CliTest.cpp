@@ -6,7 +6,10 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QThread>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace wbq;
 using wbq::test::TestEnvironment;
@@ -462,6 +465,120 @@ TEST_F(CliTest, ExportAndPrintWriteTheirFiles) {
     EXPECT_TRUE(page.contains("Summe [EUR]:</th><th align='right'>-12,50 €</th>"));
 }
 
+TEST_F(CliTest, OutputsNeverReplaceADataFileOrAnythingButAFile) {
+    const QString file = withOneExpense("5");
+    const QString other = newDataFile("anderer.wbq");
+    QDir().mkpath(path("ordner.pdf"));
+    ASSERT_TRUE(QFile::link(file, path("verweis.xml")));
+    ASSERT_TRUE(QFile::link(file, path("verweis.pdf")));
+    ASSERT_TRUE(QFile::link(file, path("verweis.png")));
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(),
+                     QFile::encodeName(path("zweitname.csv")).constData()),
+              0);
+    const QByteArray before = readBytes(file);
+    struct Case {
+        QStringList args;
+        QString target;
+    };
+    const Case cases[] = {
+        {{"export", file, "--format", "xml", "--out", file}, file},
+        {{"export", file, "--format", "xml", "--out", path("verweis.xml")}, path("verweis.xml")},
+        {{"export", file, "--format", "csv", "--out", path("zweitname.csv")}, path("zweitname.csv")},
+        {{"export", file, "--format", "xlsx", "--out", other}, other},
+        {{"export", file, "--format", "html", "--out", path("ordner.pdf")}, path("ordner.pdf")},
+        {{"print", file, "--out", path("verweis.pdf")}, path("verweis.pdf")},
+        {{"print", file, "--out", path("ordner.pdf")}, path("ordner.pdf")},
+        {{"print", file, "--out", path("fehlt/liste.pdf")}, path("fehlt/liste.pdf")},
+        {{"chart", file, "--kind", "pie", "--out", path("verweis.png")}, path("verweis.png")},
+    };
+    for (const Case& c : cases) {
+        const QByteArray target = QFileInfo(c.target).isFile() ? readBytes(c.target) : QByteArray();
+        const Result r = run(c.args, "Geheim\n");
+        EXPECT_EQ(r.exitCode, 1) << c.args.join(' ').toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("wird nicht geschrieben") ||
+                    r.err.contains("kann nicht angelegt"))
+            << r.err.toStdString();
+        if (!target.isEmpty())
+            EXPECT_EQ(readBytes(c.target), target) << c.args.join(' ').toStdString();
+    }
+    EXPECT_EQ(readBytes(file), before);
+    EXPECT_TRUE(QFileInfo(path("ordner.pdf")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(path("fehlt")));
+    if (::geteuid() == 0) { // a device is no file to replace, not even for root
+        EXPECT_EQ(run({"export", file, "--format", "csv", "--out", "/dev/full"}, "Geheim\n").exitCode,
+                  1);
+        EXPECT_TRUE(QFileInfo("/dev/full").isFile() == false);
+    }
+
+    // nothing found: an existing file stays as it was
+    writeBytes(path("alt.csv"), "alt");
+    EXPECT_EQ(run({"export", file, "--format", "csv", "--out", path("alt.csv"), "--search", "nix"},
+                  "Geheim\n")
+                  .exitCode,
+              1);
+    EXPECT_EQ(readBytes(path("alt.csv")), "alt");
+    // no picture format of the chart: a usage error
+    EXPECT_EQ(run({"chart", file, "--kind", "pie", "--out", path("bild.bmp")}, "Geheim\n").exitCode,
+              2);
+}
+
+TEST_F(CliTest, ExportsFollowTheUmaskAndKeepAFilesModeAndNeverWriteFormulas) {
+    const QString file = withOneExpense("5");
+    EXPECT_EQ(run({"book", file, "--date", "02.02.2024", "--kind", "Essen", "--account", "100",
+                   "--amount", "1", "--remark", "=HYPERLINK(\"http://x\")"},
+                  "Geheim\n")
+                  .exitCode,
+              0);
+    const mode_t old = ::umask(077);
+    const Result r = run({"export", file, "--format", "xlsx", "--out", path("a.xlsx")}, "Geheim\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(QFile::permissions(path("a.xlsx")) & 0x0077, 0);
+    ::umask(old);
+    writeBytes(path("b.csv"), "alt");
+    QFile::setPermissions(path("b.csv"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    EXPECT_EQ(run({"export", file, "--format", "csv", "--out", path("b.csv")}, "Geheim\n").exitCode,
+              0);
+    EXPECT_EQ(QFile::permissions(path("b.csv")) & 0x0777, 0x0640);
+    const QByteArray csv = readBytes(path("b.csv"));
+    EXPECT_TRUE(csv.contains(";\"'=HYPERLINK(\"\"http:")) << csv.constData();
+    EXPECT_TRUE(csv.contains(";-5.000000;") || csv.contains(";5.000000;")) << csv.constData();
+}
+
+// A nearly full disk, made real by a small tmpfs (mounting needs root).
+TEST_F(CliTest, AFullDiskIsAFailureAndLeavesNothing) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system to fill needs root";
+    const QString file = path("haus.wbq");
+    ASSERT_EQ(run({"demo", file, "--vouchers", "3000"}).exitCode, 0);
+    const QString full = path("voll");
+    QDir().mkpath(full);
+    if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=512k", "tmpfs", full}) != 0)
+        GTEST_SKIP() << "this machine lets no tmpfs be mounted";
+    const auto unmount = qScopeGuard([&] { QProcess::execute("umount", {full}); });
+    // all but 16 KiB taken
+    {
+        QFile filler(full + "/filler");
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        filler.write(QByteArray(512 * 1024 - 16 * 1024, 'x'));
+    }
+    const QStringList outputs[] = {
+        {"export", file, "--format", "csv", "--out", full + "/a.csv"},
+        {"export", file, "--format", "html", "--out", full + "/a.html"},
+        {"export", file, "--format", "excel", "--out", full + "/a.xls"},
+        {"export", file, "--format", "xml", "--out", full + "/a.xml"},
+        {"export", file, "--format", "xlsx", "--out", full + "/a.xlsx"},
+        {"print", file, "--out", full + "/a.html", "--node", "year"},
+        {"print", file, "--out", full + "/a.pdf", "--node", "year"},
+        {"chart", file, "--kind", "bar", "--out", full + "/a.png"},
+    };
+    for (const QStringList& args : outputs) {
+        const Result r = run(args, "demo\n");
+        EXPECT_EQ(r.exitCode, 1) << args.join(' ').toStdString() << r.err.toStdString();
+        EXPECT_EQ(QDir(full).entryList(QDir::Files | QDir::Hidden), QStringList{"filler"})
+            << args.join(' ').toStdString();
+    }
+}
+
 TEST_F(CliTest, CompactBackupAndSudoku) {
     const QString file = newDataFile("Haus.wbq");
     Result r = run({"compact", file});
@@ -514,7 +631,9 @@ TEST_F(CliTest, ImportCsvReadsAStatementAndBooksItInOneRun) {
                              "--amount-col", "4",
                              "--rem1",       "2",
                              "--rem2",       "3"};
-    Result r = run(import + QStringList{"--dry-run", "--save-settings"}, "Geheim\n");
+    // a dry run changes nothing, the settings included: the pair is refused
+    EXPECT_EQ(run(import + QStringList{"--dry-run", "--save-settings"}, "Geheim\n").exitCode, 2);
+    Result r = run(import + QStringList{"--dry-run"}, "Geheim\n");
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("3 Belege eingelesen... (1 Zeilen ausgelassen, 0 durch Regeln "
                                "zugeordnet)"))
@@ -522,17 +641,27 @@ TEST_F(CliTest, ImportCsvReadsAStatementAndBooksItInOneRun) {
     EXPECT_EQ(r.out, "02.05.2024\t-12.50\tMüller; Bäckerei Brötchen und Kuchen\t\n"
                      "03.05.2024\t-1234.56\tMarkt Obst\t\n"
                      "03.05.2024\t-1234.56\tMarkt Obst\t\n");
-    // the saved settings serve the next run; the second "Markt" row is a
-    // duplicate of the first within the same run and is asked for
+    EXPECT_TRUE(r.err.contains("Zeile 8 ausgelassen (weder Datum noch Betrag): Kontostand;;;"))
+        << r.err.toStdString();
+    ASSERT_EQ(run({"import-csv", file, "--account", "DE89370400440532013000", "--csv",
+                   path("auszug.csv"), "--dry-run"},
+                  "Geheim\n")
+                  .exitCode,
+              1); // no settings were saved by the dry runs
+    // the saved settings serve the next run; the two equal "Markt" rows of
+    // one statement are two bookings
+    ASSERT_EQ(run(import + QStringList{"--save-settings", "--kind", "einkauf"}, "Geheim\n").exitCode,
+              0);
     r = run({"import-csv", file, "--account", "DE89370400440532013000", "--csv", path("auszug.csv"),
              "--kind", "einkauf"},
             "Geheim\n");
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.err.count("Ein gleicher Buchungsbetrag"), 1) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains("2 Belege von 3 importiert..."));
+    // the second run meets the first one's vouchers: asked, and answered No
+    EXPECT_EQ(r.err.count("Ein gleicher Buchungsbetrag"), 3) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("0 Belege von 3 importiert..."));
     auto db = connect(file);
     EXPECT_EQ(GetSqlValue(*db, "AMOUNT", "VOUCHER", "REM LIKE 'Müller%'"), QVariant(12.5));
-    EXPECT_EQ(GetSqlCount(*db, "*", "VOUCHER", "INCOME=0 AND KIND_ID>0"), 2);
+    EXPECT_EQ(GetSqlCount(*db, "*", "VOUCHER", "INCOME=0 AND KIND_ID>0"), 3);
 }
 
 TEST_F(CliTest, ImportWbqTakesTheSourcesPasswordFromTheSecondLine) {

@@ -74,6 +74,58 @@ TEST(CsvReaderTest, RecordsAreReadAsCsvDoes) {
     }
 }
 
+TEST(CsvReaderTest, NoStatementLineVanishes) {
+    ImportSettings s;
+    s.dateColumn = 1;
+    s.amountColumn = 3;
+    s.remark1 = 2;
+    struct Case {
+        const char* what;
+        QByteArray text;
+        QStringList remarks;  // of the rows read, in order
+        QList<int> leftLines; // the lines left out, each listed
+    };
+    const Case cases[] = {
+        {"an empty line between bookings",
+         "01.02.2024;Markt;-5,00\r\n\r\n02.02.2024;Lohn;100,00\r\n\r\n03.02.2024;Kiosk;-1,00\r\n",
+         {"Markt", "Lohn", "Kiosk"},
+         {}},
+        {"an unclosed quote at the start",
+         "01.02.2024;\"Markt;-5,00\n02.02.2024;\"Lohn\";100,00\n03.02.2024;Kiosk;-1,00\n",
+         {"Lohn", "Kiosk"},
+         {1}},
+        {"an unclosed quote in the middle",
+         "01.02.2024;Markt;-5,00\n02.02.2024;\"Lohn;100,00\n03.02.2024;\"Bäcker\";-2,00\n"
+         "04.02.2024;Kiosk;-1,00\n",
+         {"Markt", "Bäcker", "Kiosk"},
+         {2}},
+        {"an unclosed quote at the end",
+         "01.02.2024;Markt;-5,00\n02.02.2024;Lohn;100,00\n03.02.2024;\"Kiosk;-1,00",
+         {"Markt", "Lohn"},
+         {3}},
+        {"CR-only line ends", "01.02.2024;Markt;-5,00\r02.02.2024;Lohn;100,00\r03.02.2024;Kiosk;-1,00",
+         {"Markt", "Lohn", "Kiosk"},
+         {}},
+        {"two identical coffees", "01.02.2024;Café;-3,50\n01.02.2024;Café;-3,50\n",
+         {"Café", "Café"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        const ImportReadResult read = ReadStatement(c.text, s);
+        QStringList remarks;
+        for (const ImportRow& r : read.rows)
+            remarks << r.remark;
+        EXPECT_EQ(remarks, c.remarks) << c.what;
+        QList<int> lines;
+        for (const LeftOutLine& l : read.leftOut) {
+            lines << l.line;
+            EXPECT_FALSE(l.reason.isEmpty()) << c.what;
+            EXPECT_FALSE(l.text.isEmpty()) << c.what;
+        }
+        EXPECT_EQ(lines, c.leftLines) << c.what;
+    }
+}
+
 TEST(CsvReaderTest, AFooterAfterAnEmptyLineIsNoBooking) {
     ImportSettings s;
     s.skipLines = 1;
@@ -88,7 +140,10 @@ TEST(CsvReaderTest, AFooterAfterAnEmptyLineIsNoBooking) {
                                                 s);
     ASSERT_EQ(read.rows.size(), 2);
     EXPECT_EQ(read.rows[1].remark, QStringLiteral("Lohn"));
-    EXPECT_EQ(read.leftOut, 2);
+    // listed with their reason, never booked
+    ASSERT_EQ(read.leftOut.size(), 2);
+    EXPECT_EQ(read.leftOut[1].line, 7);
+    EXPECT_EQ(read.leftOut[1].text, QStringLiteral("29.02.2024;Endsaldo;2.729,50"));
 }
 
 TEST(CsvReaderTest, UmlautsComeOutRightInBothEncodings) {
@@ -118,6 +173,8 @@ TEST(CsvReaderTest, BookingDates) {
         {"", {}},
         {"Datum", {}},
         {"05.03.1899", {}},
+        {"01.01.0024", {}}, // four digits are the year as written
+        {"31.12.9999", {9999, 12, 31}},
     };
     for (const Case& c : cases) {
         const auto date = ReadImportDate(QString::fromUtf8(c.text));

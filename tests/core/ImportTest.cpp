@@ -50,23 +50,31 @@ protected:
     }
 };
 
-TEST_F(ImportTest, AStatementIsBookedInOneTransactionAndAsksAboutDuplicatesOfTheSameRun) {
+TEST_F(ImportTest, AStatementIsBookedInOneTransactionAndAsksOnlyAboutEarlierVouchers) {
     auto db = connect(newDataFile(QStringLiteral("haus.wbq")));
     const qint64 food = addKind(*db, QStringLiteral("Lebensmittel"), 0);
     const qint64 account = addAccount(*db, QStringLiteral("1234"), QStringLiteral("100"));
     const QDate day(2024, 5, 2);
-    // the same day, kind and amount twice in one statement: the second asks
     QStringList questions;
     const auto answerNo = [&](const QString& q) {
         questions << q;
         return false;
     };
-    const QList<ImportRow> rows{row(day, -1250, food, 0, "Bäcker"), row(day, -1250, food, 0, "Bäcker"),
+    // two coffees of one price on one day are two bookings: no question
+    const QList<ImportRow> rows{row(day, -350, food, 0, "Café"), row(day, -350, food, 0, "Café"),
                                 row(day, -399, food, 0, "Markt")};
-    const ImportBookResult booked = BookImport(*db, clock, account, rows, answerNo);
-    EXPECT_EQ(booked.imported, 2);
-    EXPECT_EQ(questions.size(), 1);
-    EXPECT_EQ(count(*db, "VOUCHER", QStringLiteral("AMOUNT=12.5 AND INCOME=0")), 1);
+    EXPECT_EQ(BookImport(*db, clock, account, rows, answerNo).imported, 3);
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_EQ(count(*db, "VOUCHER", QStringLiteral("AMOUNT=3.5 AND INCOME=0")), 2);
+    // the same statement again: every row meets an earlier voucher and asks
+    EXPECT_EQ(BookImport(*db, clock, account, rows, answerNo).imported, 0);
+    EXPECT_EQ(questions.size(), 3);
+    // a row dated after today is not booked, as by hand
+    EXPECT_EQ(BookImport(*db, clock, account, {row(clock.today().addDays(1), -100, food, 0, "x")},
+                         answerNo)
+                  .imported,
+              0);
+    EXPECT_EQ(count(*db, "VOUCHER"), 3);
 
     // a row the file refuses rolls back every row of the run
     db->ExecSql(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON VOUCHER WHEN "
@@ -74,7 +82,7 @@ TEST_F(ImportTest, AStatementIsBookedInOneTransactionAndAsksAboutDuplicatesOfThe
     const QList<ImportRow> failing{row(day.addDays(1), -100, food, 0, "gut"),
                                    row(day.addDays(1), -200, food, 0, "Fehler")};
     EXPECT_THROW(BookImport(*db, clock, account, failing, answerNo), DbError);
-    EXPECT_EQ(count(*db, "VOUCHER"), 2);
+    EXPECT_EQ(count(*db, "VOUCHER"), 3);
     EXPECT_FALSE(db->inTransaction());
 }
 
@@ -250,6 +258,43 @@ TEST_F(DataFileImportTest, AFailingRunLeavesNothingBehind) {
     EXPECT_EQ(count(*target, "KIND", QStringLiteral("ID>0")), 2);
 }
 
+TEST_F(DataFileImportTest, NothingOfTheSourceIsDroppedOrFiledTheWrongWay) {
+    const QString source = newDataFile(QStringLiteral("quelle.wbq"), QStringLiteral("Oma"),
+                                       QStringLiteral("Quelle1"));
+    {
+        auto db = connect(source);
+        const qint64 gift = addKind(*db, QStringLiteral("Geschenk"), 0); // an expense there
+        const qint64 food = addKind(*db, QStringLiteral("Lebensmittel"), 0);
+        // a French IBAN of 27 characters
+        const qint64 fr = addAccount(*db, QStringLiteral("FR7630006000011234567890189"), {});
+        for (int i = 0; i < 3; ++i) // three identical coffees: three vouchers
+            addVoucher(*db, food, fr, 0, QDate(2024, 3, 1), 3.5, QStringLiteral("Café"));
+        addVoucher(*db, gift, fr, 0, QDate(2024, 3, 2), 20);
+        // one voucher whose date is some text
+        db->ExecSql(QStringLiteral("INSERT INTO VOUCHER (KIND_ID, ACCOUNT_ID, INCOME, BUDAT, "
+                                   "AMOUNT) VALUES (?, ?, 0, 'gestern', 5)"),
+                    {food, fr});
+    }
+    auto target = connect(newDataFile(QStringLiteral("haus.wbq")));
+    addKind(*target, QStringLiteral("Geschenk"), 1); // an income here
+    auto src = openSource(source);
+    EXPECT_EQ(src->lastDate(), QDate(2024, 3, 2));
+    auto read = src->read(src->firstDate(), src->lastDate(), 0);
+    ASSERT_EQ(read.rows.size(), 4);
+    EXPECT_EQ(read.leftOut, 1); // the text date, counted
+    for (SourceVoucher& v : read.rows)
+        v.marked = true;
+    DataFileImporter importer(*target, clock);
+    const auto result = importer.import(read.rows, false);
+    EXPECT_EQ(result.imported, 3);
+    EXPECT_EQ(result.duplicates, 0);
+    EXPECT_EQ(result.otherDirection, 1);
+    EXPECT_EQ(count(*target, "ACCOUNTS", QStringLiteral("KTNR='FR7630006000011234567890189'")), 1);
+    EXPECT_EQ(count(*target, "VOUCHER", QStringLiteral("AMOUNT=20")), 0);
+    EXPECT_TRUE(DataFileImporter::OtherDirectionMessage(result).contains(
+        QStringLiteral("Geschenk")));
+}
+
 TEST_F(DataFileImportTest, SourcesThatCannotBeUsedAreRefused) {
     const QString source = makeSource();
     EXPECT_EQ(refusal(source, QStringLiteral("quelle1")), QStringLiteral("Passwort ungültig !!!"));
@@ -261,6 +306,17 @@ TEST_F(DataFileImportTest, SourcesThatCannotBeUsedAreRefused) {
     const QString empty = newDataFile(QStringLiteral("leer.wbq"), QStringLiteral("X"),
                                       QStringLiteral("Quelle1"));
     EXPECT_EQ(refusal(empty), QStringLiteral("Keine Belege vorhanden !!!"));
+
+    // tables replaced by views (a recursive one would never end) are refused
+    {
+        auto db = connect(source);
+        db->ExecSql(QStringLiteral("ALTER TABLE GRP RENAME TO GRP_OLD"));
+        db->ExecSql(QStringLiteral("CREATE VIEW GRP AS WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL "
+                                   "SELECT n+1 FROM r) SELECT n AS ID FROM r"));
+    }
+    connect(source)->ExecSql(QStringLiteral("UPDATE IDVALUES SET IDVAL=? WHERE ID='VERSION'"),
+                             {QString::number(schema::CurrentVersion)});
+    EXPECT_TRUE(refusal(source).contains(QStringLiteral("Tabelle GRP")));
 
     // the open file itself is held by its own connection
     const QString own = newDataFile(QStringLiteral("haus.wbq"));

@@ -43,7 +43,7 @@ QList<BudgetBar> readBudgetBars(Database& db) {
                                       "+VOUCHER.KIND_ID IN (SELECT KIND_ID FROM GRP2KIND WHERE "
                                       "GRP_ID=?) AND VOUCHER.KIND_ID>0")
                            .arg(cents),
-                       {from.toString(Qt::ISODate), to.addDays(1).toString(Qt::ISODate),
+                       {from.toString(Qt::ISODate), DayEndKey(to),
                         st.value(2)})
                 .value(0)
                 .toLongLong());

@@ -1,6 +1,7 @@
 #include "CalendarMonth.h"
 
 #include "data/Amount.h"
+#include "data/Conversions.h"
 
 namespace wbq {
 
@@ -40,7 +41,7 @@ QVector<CalendarWeek> LoadCalendarMonth(Database& db, const QDate& date, qint64 
         "iif(VOUCHER.INCOME=0, VOUCHER.AMOUNT*-1, VOUCHER.AMOUNT), VOUCHER.REM, KIND.SYMBL "
         "FROM VOUCHER INNER JOIN KIND ON VOUCHER.KIND_ID=KIND.ID "
         "WHERE VOUCHER.BUDAT >= ? AND VOUCHER.BUDAT < ?");
-    QVariantList params{start.toString(Qt::ISODate), end.addDays(1).toString(Qt::ISODate)};
+    QVariantList params{start.toString(Qt::ISODate), DayEndKey(end)};
     if (accountId > 0) {
         sql += QStringLiteral(" AND VOUCHER.ACCOUNT_ID=?");
         params << accountId;

@@ -7,6 +7,10 @@
 
 namespace wbq {
 
+QString DayEndKey(const QDate& day) {
+    return day.toString(Qt::ISODate) + QLatin1Char('~');
+}
+
 namespace {
 
 // Checks a printf format for exactly one numeric conversion and rewrites its

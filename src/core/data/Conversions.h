@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLocale>
+#include <QDate>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -16,6 +17,10 @@ namespace wbq {
 //   bool                 "TRUE" / "FALSE"
 //   anything else        the name of its type
 QString VariantToString(const QVariant& value, const QString& format = {});
+
+// The text just above every stored time of 'day' ("2024-03-05~"): the upper
+// bound of "BUDAT<?" for a day, which stays in range for 31.12.9999.
+QString DayEndKey(const QDate& day);
 
 // The locale for amounts: the system locale when it speaks German, else de_DE.
 QLocale moneyLocale();

@@ -25,4 +25,14 @@ std::optional<QString> CheckRemark(const QString& remark, bool multiLine = false
 // allowLineBreaks).
 bool HasControlCharacter(const QString& text, bool allowLineBreaks = false);
 
+// Whether a text holds what is no character: a noncharacter (U+FFFE, U+FFFF,
+// U+FDD0..U+FDEF ...) or half of a surrogate pair. XML and spreadsheet files
+// cannot carry them.
+bool HasInvalidCharacter(const QString& text);
+
+// A remark from outside (a statement, the import grid) as the file keeps
+// it: one line, control characters as blanks, no invalid characters, runs
+// of blanks as one, at most RemarkLength characters.
+QString CleanRemark(const QString& text);
+
 } // namespace wbq

@@ -56,15 +56,6 @@ void SaveImportSettings(Database& db, qint64 accountId, const ImportSettings& s)
 
 namespace {
 
-// One line of at most 250 characters without control characters.
-QString oneLine(const QString& text) {
-    QString line;
-    line.reserve(text.size());
-    for (const QChar c : text)
-        line += c.category() == QChar::Other_Control ? QLatin1Char(' ') : c;
-    return line.simplified().left(RemarkLength);
-}
-
 // The signed amount of a record: from one column, from a debit and a credit
 // column, with the sign from an S/H column. nullopt when it is no amount.
 std::optional<qint64> readAmount(const ImportSettings& s, const QString& amountText,
@@ -97,6 +88,14 @@ std::optional<qint64> readAmount(const ImportSettings& s, const QString& amountT
     return cents;
 }
 
+bool isBalanceLine(const CsvRecord& r) {
+    for (const QString& f : r.fields)
+        if (f.contains(QLatin1String("saldo"), Qt::CaseInsensitive) ||
+            f.contains(QLatin1String("kontostand"), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 } // namespace
 
 ImportReadResult ReadStatement(const QByteArray& bytes, const ImportSettings& s) {
@@ -106,14 +105,25 @@ ImportReadResult ReadStatement(const QByteArray& bytes, const ImportSettings& s)
     const auto field = [](const CsvRecord& r, int column) {
         return column >= 1 && column <= r.fields.size() ? r.fields.at(column - 1) : QString();
     };
-    bool ended = false;
+    bool bookingsSeen = false;
+    bool belowBookings = false; // an empty line has followed bookings
     for (const CsvRecord& r :
          ReadCsvRecords(DecodeStatementText(bytes), s.separator, s.quote, s.skipLines)) {
-        // an empty line after the bookings ends the table: what follows is a
-        // footer (balances that look like bookings), never vouchers
-        ended = ended || (r.afterEmptyLine && !result.rows.isEmpty());
-        if (ended || r.fields.size() < needed) {
-            ++result.leftOut;
+        const auto leaveOut = [&](const QString& reason) {
+            result.leftOut << LeftOutLine{r.line, r.text.left(RemarkLength), reason};
+        };
+        if (r.unclosedQuote) {
+            leaveOut(QStringLiteral("Anführungszeichen nicht geschlossen"));
+            continue;
+        }
+        if (r.fields.size() < needed) {
+            leaveOut(QStringLiteral("zu wenige Spalten"));
+            continue;
+        }
+        // a balance below the bookings looks like one: shown, never booked
+        belowBookings = belowBookings || (bookingsSeen && r.afterEmptyLine);
+        if (belowBookings && isBalanceLine(r)) {
+            leaveOut(QStringLiteral("Saldo- oder Kontostandzeile"));
             continue;
         }
         ImportRow row;
@@ -126,14 +136,16 @@ ImportReadResult ReadStatement(const QByteArray& bytes, const ImportSettings& s)
         if (row.amountText.isEmpty())
             row.amountText = creditText;
         if (!row.date && !row.cents) {
-            ++result.leftOut; // a heading, a note or a balance line without a booking date
+            // a heading, a note or a balance line without a booking date
+            leaveOut(QStringLiteral("weder Datum noch Betrag"));
             continue;
         }
+        bookingsSeen = true;
         QString remark = field(r, s.remark1);
-        row.payee = oneLine(remark);
+        row.payee = CleanRemark(remark);
         if (s.remark2 > 0)
             remark += QLatin1Char(' ') + field(r, s.remark2);
-        row.remark = oneLine(remark);
+        row.remark = CleanRemark(remark);
         result.rows << row;
     }
     return result;
@@ -146,12 +158,15 @@ ImportBookResult BookImport(Database& db, const Clock& clock, qint64 accountId,
     result.rows = int(rows.size());
     const QDateTime now = clock.now();
     Transaction tx(db);
+    // the vouchers that existed before this run: the statement's own rows
+    // are never duplicates of each other
+    const qint64 before =
+        GetSqlMax(db, QStringLiteral("ID"), QStringLiteral("VOUCHER"), {}).toLongLong();
     for (const ImportRow& row : rows) {
-        if (!row.bookable())
+        if (!row.bookable() || !IsBookingDateInRange(*row.date) || *row.date > now.date())
             continue;
         const double amount = CentsToAmount(std::llabs(*row.cents));
-        // the same kind, day and amount, also among the rows booked in this run
-        const long same = CountSameVouchers(db, row.kindId, *row.date, amount);
+        const long same = CountSameVouchers(db, row.kindId, *row.date, amount, before);
         if (same > 0 &&
             !(confirmDuplicate &&
               confirmDuplicate(QStringLiteral("Ein gleicher Buchungsbetrag zu diesem Datum ist "

@@ -50,11 +50,19 @@ struct ImportRow {
     }
 };
 
+// A record of the file that is no voucher, with the reason, so that the
+// user sees every line that is not imported.
+struct LeftOutLine {
+    int line = 0;
+    QString text;
+    QString reason;
+};
+
 struct ImportReadResult {
     QList<ImportRow> rows;
     // records that are no vouchers: too few fields, neither date nor amount,
-    // or after an empty line that follows the bookings (a footer)
-    int leftOut = 0;
+    // a quote that never closes, a balance line after the bookings
+    QList<LeftOutLine> leftOut;
 };
 
 // Reads a statement file's bytes with the settings. Every value is only
@@ -67,8 +75,11 @@ struct ImportBookResult {
 };
 
 // Books every bookable row on the account in one transaction: all of it or
-// nothing. A voucher of the same kind, day and amount (also one booked
-// earlier in this run) asks 'confirmDuplicate' first; No skips the row.
+// nothing. Rows dated after today are not booked (as when booking by hand).
+// A voucher of the same kind, day and amount that existed before this run
+// asks 'confirmDuplicate' first; No skips the row. Rows of the statement
+// itself are never duplicates of each other: two coffees of the same price
+// on one day are two bookings.
 // Throws DbError after rolling back.
 ImportBookResult BookImport(Database& db, const Clock& clock, qint64 accountId,
                             const QList<ImportRow>& rows,

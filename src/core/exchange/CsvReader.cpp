@@ -28,6 +28,32 @@ QString DecodeStatementText(const QByteArray& bytes) {
     return latin;
 }
 
+namespace {
+
+bool isLineEnd(QChar c) { return c == QLatin1Char('\n') || c == QLatin1Char('\r'); }
+
+// The index after the line end at 'i' (CR LF, LF or a lone CR).
+qsizetype afterLineEnd(const QString& text, qsizetype i) {
+    if (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+        return i + 2;
+    return i + 1;
+}
+
+// Whether a quote at 'i' can close a field: a separator, a line end, the
+// end of the text or blanks before one of them follow it.
+bool canClose(const QString& text, qsizetype i, QChar separator) {
+    for (qsizetype j = i + 1; j < text.size(); ++j) {
+        const QChar c = text[j];
+        if (c == separator || isLineEnd(c))
+            return true;
+        if (c != QLatin1Char(' '))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 QList<CsvRecord> ReadCsvRecords(const QString& text, QChar separator, QChar quote, int skipLines) {
     QList<CsvRecord> records;
     const qsizetype n = text.size();
@@ -35,8 +61,10 @@ QList<CsvRecord> ReadCsvRecords(const QString& text, QChar separator, QChar quot
     int line = 1;
     // the lines that are not read
     while (line <= skipLines && i < n) {
-        const qsizetype end = text.indexOf(QLatin1Char('\n'), i);
-        i = end < 0 ? n : end + 1;
+        while (i < n && !isLineEnd(text[i]))
+            ++i;
+        if (i < n)
+            i = afterLineEnd(text, i);
         ++line;
     }
     CsvRecord record;
@@ -44,14 +72,24 @@ QList<CsvRecord> ReadCsvRecords(const QString& text, QChar separator, QChar quot
     bool quoted = false;   // inside quotes
     bool anything = false; // the record has content
     bool gap = false;      // an empty line since the last record
+    qsizetype start = i;   // where the record begins
+    // the state at the opening quote, to read its line again when it never closes
+    struct Opening {
+        qsizetype at = -1;
+        CsvRecord record;
+        int line = 0;
+        bool anything = false;
+    } opening;
+    qsizetype literalUntil = -1; // a quote before this index is a plain character
     const auto endField = [&] {
         record.fields << field.trimmed();
         field.clear();
     };
-    const auto endRecord = [&] {
+    const auto endRecord = [&](qsizetype end) {
         endField();
         if (anything) {
             record.afterEmptyLine = gap && !records.isEmpty();
+            record.text = text.mid(start, end - start).simplified();
             records << record;
             gap = false;
         } else {
@@ -60,43 +98,80 @@ QList<CsvRecord> ReadCsvRecords(const QString& text, QChar separator, QChar quot
         record = CsvRecord();
         anything = false;
     };
+    // the quote opened at 'opening' never closes: back to it, and its line
+    // is read with the quote as a plain character
+    const auto reopen = [&] {
+        i = opening.at;
+        record = opening.record;
+        line = opening.line;
+        anything = opening.anything;
+        record.unclosedQuote = true;
+        field.clear();
+        quoted = false;
+        literalUntil = i;
+        while (literalUntil < n && !isLineEnd(text[literalUntil]))
+            ++literalUntil;
+    };
     record.line = line;
-    for (; i < n; ++i) {
+    for (;;) {
+        if (i >= n) {
+            if (!quoted)
+                break;
+            reopen(); // the file ends inside the quotes
+            continue;
+        }
         const QChar c = text[i];
         if (quoted) {
             if (c == quote) {
                 if (i + 1 < n && text[i + 1] == quote) {
                     field += quote; // a doubled quote is one
-                    ++i;
-                } else {
-                    quoted = false;
+                    i += 2;
+                    continue;
                 }
-            } else {
-                if (c == QLatin1Char('\n'))
-                    ++line;
-                if (c != QLatin1Char('\r'))
-                    field += c;
+                if (line != opening.line && !canClose(text, i, separator)) {
+                    reopen(); // a quote of a later line, taken for the closing one
+                    continue;
+                }
+                quoted = false;
+                ++i;
+                continue;
             }
+            if (isLineEnd(c)) {
+                field += QLatin1Char('\n');
+                i = afterLineEnd(text, i);
+                ++line;
+                continue;
+            }
+            field += c;
+            ++i;
             continue;
         }
-        if (!quote.isNull() && c == quote && field.trimmed().isEmpty()) {
+        if (!quote.isNull() && c == quote && i >= literalUntil && field.trimmed().isEmpty()) {
+            opening = {i, record, line, anything};
             field.clear();
             quoted = true;
             anything = true;
-        } else if (c == separator) {
+            ++i;
+            continue;
+        }
+        if (c == separator) {
             endField();
             anything = true;
-        } else if (c == QLatin1Char('\n')) {
-            endRecord();
+        } else if (isLineEnd(c)) {
+            endRecord(i);
+            i = afterLineEnd(text, i);
             ++line;
             record.line = line;
-        } else if (c != QLatin1Char('\r')) {
+            start = i;
+            continue;
+        } else {
             field += c;
             if (!c.isSpace())
                 anything = true;
         }
+        ++i;
     }
-    endRecord();
+    endRecord(n);
     return records;
 }
 
@@ -108,8 +183,8 @@ std::optional<QDate> ReadImportDate(const QString& input) {
     QDate date;
     if (const auto m = german.match(text); m.hasMatch()) {
         int year = m.captured(3).toInt();
-        if (year < 100)
-            year += 2000;
+        if (m.captured(3).size() == 2)
+            year += 2000; // "24"; "0024" is the year 24 and no date of a voucher
         date = QDate(year, m.captured(2).toInt(), m.captured(1).toInt());
     } else if (const auto m2 = iso.match(text); m2.hasMatch()) {
         date = QDate(m2.captured(1).toInt(), m2.captured(2).toInt(), m2.captured(3).toInt());

@@ -20,6 +20,9 @@ QString idValue(Database& db, const char* id) {
 
 QString title() { return QStringLiteral("Achtung"); }
 
+// A stored date ("2024-03-05 00:00:00").
+const QLatin1String DatedSql("BUDAT GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]*'");
+
 // A name or number of the source as the open file keeps it; empty when it
 // breaks the rules for such a name.
 QString acceptedName(QString text, int maxLength) {
@@ -40,6 +43,17 @@ std::unique_ptr<ImportSource> ImportSource::open(const QString& path, Log& log,
                                                  const QString& password) {
     std::unique_ptr<ImportSource> source(new ImportSource(Database::open(path, log, clock)));
     Database& db = *source->db_;
+    // what is read must be stored rows: a view (a recursive one never ends)
+    // or a missing table is no data file of the program
+    for (const char* table : {"VOUCHER", "KIND", "ACCOUNTS", "GRP"})
+        if (db.ExecSql(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"),
+                       {QString::fromLatin1(table)})
+                .eof())
+            throw ImportSourceRefused(
+                QStringLiteral("Die Datei ist keine Datenbasis des Programms !!!\n(Tabelle %1 "
+                               "fehlt)")
+                    .arg(QString::fromLatin1(table)),
+                title());
     bool ok = false;
     const int version = idValue(db, "VERSION").trimmed().toInt(&ok);
     if (!ok || version != targetVersion)
@@ -56,13 +70,18 @@ std::unique_ptr<ImportSource> ImportSource::open(const QString& path, Log& log,
             throw ImportSourceRefused(QStringLiteral("Passwort ungültig !!!"), title());
     }
 
-    Statement range = db.ExecSql(QStringLiteral("SELECT MIN(BUDAT), MAX(BUDAT) FROM VOUCHER"));
+    // dates only: a voucher whose date is some other text is counted, not read
+    Statement range = db.ExecSql(
+        QStringLiteral("SELECT MIN(BUDAT), MAX(BUDAT) FROM VOUCHER WHERE %1").arg(DatedSql));
     const QDateTime first = range.eof() ? QDateTime() : range.value(0).toDateTime();
     const QDateTime last = range.eof() ? QDateTime() : range.value(1).toDateTime();
     if (!first.isValid() || !last.isValid())
         throw ImportSourceRefused(QStringLiteral("Keine Belege vorhanden !!!"), title());
     source->first_ = first.date();
     source->last_ = last.date();
+    source->undated_ = int(
+        GetSqlCount(db, QStringLiteral("*"), QStringLiteral("VOUCHER"),
+                    QStringLiteral("BUDAT IS NULL OR NOT (%1)").arg(DatedSql)));
 
     for (Statement st = db.ExecSql(QStringLiteral("SELECT ID, KNAME FROM KIND ORDER BY KNAME"));
          !st.eof(); st.moveNext())
@@ -73,12 +92,13 @@ std::unique_ptr<ImportSource> ImportSource::open(const QString& path, Log& log,
 
 ImportSource::ReadResult ImportSource::read(const QDate& from, const QDate& to, qint64 kindId) {
     ReadResult result;
+    result.leftOut = undated_; // no date: in no range
     QString sql = QStringLiteral(
         "SELECT KIND.KNAME, ACCOUNTS.KTNR, ACCOUNTS.BLZ, VOUCHER.ID, VOUCHER.INCOME, "
         "VOUCHER.BUDAT, VOUCHER.AMOUNT, VOUCHER.REM "
         "FROM ACCOUNTS INNER JOIN (KIND INNER JOIN VOUCHER ON KIND.ID=VOUCHER.KIND_ID) "
         "ON ACCOUNTS.ID=VOUCHER.ACCOUNT_ID WHERE VOUCHER.BUDAT>=? AND VOUCHER.BUDAT<?");
-    QVariantList params{from.toString(Qt::ISODate), to.addDays(1).toString(Qt::ISODate)};
+    QVariantList params{from.toString(Qt::ISODate), DayEndKey(to)};
     if (kindId != 0) {
         sql += QStringLiteral(" AND VOUCHER.KIND_ID=?");
         params << kindId;
@@ -87,7 +107,8 @@ ImportSource::ReadResult ImportSource::read(const QDate& from, const QDate& to, 
     for (Statement st = db_->ExecSql(sql, params); !st.eof(); st.moveNext()) {
         SourceVoucher v;
         v.kindName = acceptedName(VariantToString(st.value(0)), NameLength);
-        v.accountNumber = acceptedName(VariantToString(st.value(1)), NumberLength);
+        // an IBAN may have up to 34 characters
+        v.accountNumber = acceptedName(VariantToString(st.value(1)), IbanLength);
         v.bankCode = VariantToString(st.value(2)).trimmed().left(NumberLength);
         v.id = st.value(3).toLongLong();
         v.income = st.value(4).toInt() != 0 ? 1 : 0;
@@ -116,9 +137,10 @@ void DataFileImporter::fillMaps() {
     stale_ = true;
     kinds_.clear();
     accounts_.clear();
-    for (Statement st = db_.ExecSql(QStringLiteral("SELECT ID, KNAME FROM KIND")); !st.eof();
-         st.moveNext())
-        kinds_.insert(GermanUpper(VariantToString(st.value(1))), st.value(0).toLongLong());
+    for (Statement st = db_.ExecSql(QStringLiteral("SELECT ID, KNAME, INCOME FROM KIND"));
+         !st.eof(); st.moveNext())
+        kinds_.insert(GermanUpper(VariantToString(st.value(1))),
+                      {st.value(0).toLongLong(), st.value(2).toInt() != 0 ? 1 : 0});
     for (Statement st = db_.ExecSql(QStringLiteral("SELECT ID, KTNR FROM ACCOUNTS")); !st.eof();
          st.moveNext())
         accounts_.insert(GermanUpper(VariantToString(st.value(1))), st.value(0).toLongLong());
@@ -133,13 +155,14 @@ QString DataFileImporter::importedRemark() const {
 qint64 DataFileImporter::GetOrCreateKind(const QString& name, int income) {
     const QString key = GermanUpper(name);
     if (const auto it = kinds_.constFind(key); it != kinds_.constEnd())
-        return *it;
+        // a kind of that name that goes the other way is no home for it
+        return it->income == (income != 0 ? 1 : 0) ? it->id : 0;
     const qint64 id = db_.appendRow(QStringLiteral("KIND"),
                                     {{QStringLiteral("KNAME"), name},
                                      {QStringLiteral("INCOME"), income != 0 ? 1 : 0},
                                      {QStringLiteral("REM"), importedRemark()},
                                      {QStringLiteral("SYMBL"), 0}});
-    kinds_.insert(key, id);
+    kinds_.insert(key, {id, income != 0 ? 1 : 0});
     return id;
 }
 
@@ -163,13 +186,22 @@ DataFileImporter::Result DataFileImporter::import(const QList<SourceVoucher>& ro
         fillMaps();
     try {
         Transaction tx(db_);
+        // duplicates are vouchers that were there before this run
+        const qint64 before =
+            GetSqlMax(db_, QStringLiteral("ID"), QStringLiteral("VOUCHER"), {}).toLongLong();
         for (const SourceVoucher& row : rows) {
             if (!row.marked)
                 continue;
             const qint64 kindId = GetOrCreateKind(row.kindName, row.income);
+            if (kindId == 0) {
+                ++result.otherDirection;
+                if (!result.otherDirectionKinds.contains(row.kindName))
+                    result.otherDirectionKinds << row.kindName;
+                continue;
+            }
             const qint64 accountId = GetOrCreateAccount(row.accountNumber, row.bankCode);
             const double amount = CentsToAmount(std::llabs(row.cents));
-            const bool duplicate = CountSameVouchers(db_, kindId, row.date, amount) > 0;
+            const bool duplicate = CountSameVouchers(db_, kindId, row.date, amount, before) > 0;
             if (duplicate)
                 ++result.duplicates;
             if (duplicate && !withDuplicates)
@@ -198,6 +230,15 @@ DataFileImporter::Result DataFileImporter::import(const QList<SourceVoucher>& ro
         throw;
     }
     return result;
+}
+
+QString DataFileImporter::OtherDirectionMessage(const Result& result) {
+    if (result.otherDirection == 0)
+        return {};
+    return QStringLiteral("%1 Belege nicht importiert: die Belegart (%2) ist in dieser Datenbasis "
+                          "eine der anderen Richtung (Einnahme/Ausgabe) !!!")
+        .arg(result.otherDirection)
+        .arg(result.otherDirectionKinds.join(QStringLiteral(", ")));
 }
 
 } // namespace wbq

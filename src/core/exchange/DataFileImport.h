@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <stdexcept>
 
@@ -86,6 +87,7 @@ private:
     QDate first_;
     QDate last_;
     QList<SourceKind> kinds_;
+    int undated_ = 0; // vouchers whose date is no date
 };
 
 // Books vouchers of another data file into the open one. Kinds and accounts
@@ -96,19 +98,30 @@ public:
     // Fills the maps from the open file. Throws DbError.
     DataFileImporter(Database& target, const Clock& clock);
 
+    // 0 when the open file has a kind of that name for the other direction
+    // (the internal transfer kinds are -1 and -2).
     qint64 GetOrCreateKind(const QString& name, int income);
     qint64 GetOrCreateAccount(const QString& number, const QString& bankCode);
 
     struct Result {
         int imported = 0;
         int duplicates = 0;
+        // rows left out: the open file's kind of that name goes the other way
+        int otherDirection = 0;
+        QStringList otherDirectionKinds;
     };
     // Imports the marked rows in their order in one transaction: all of
     // them or none. A voucher of the same day, kind and amount already in
-    // the open file (also one imported earlier in this run) counts as a
-    // duplicate and is imported only with 'withDuplicates'. Throws DbError
+    // the open file before this run counts as a duplicate and is imported
+    // only with 'withDuplicates'; the rows of the run are never duplicates of
+    // each other. A row whose kind name is a kind of the other direction in
+    // the open file is left out and counted. Throws DbError
     // after rolling back; kinds and accounts of the failed run are gone too.
     Result import(const QList<SourceVoucher>& rows, bool withDuplicates);
+
+    // What a result says about the rows left out for their direction; empty
+    // when there are none.
+    static QString OtherDirectionMessage(const Result& result);
 
 private:
     void fillMaps();
@@ -116,7 +129,11 @@ private:
 
     Database& db_;
     const Clock& clock_;
-    QHash<QString, qint64> kinds_;
+    struct Kind {
+        qint64 id = 0;
+        int income = 0;
+    };
+    QHash<QString, Kind> kinds_;
     QHash<QString, qint64> accounts_;
     bool stale_ = true;
 };

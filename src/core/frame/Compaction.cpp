@@ -2,6 +2,7 @@
 
 #include "app/AppCore.h"
 #include "app/Clock.h"
+#include "app/OutputFile.h"
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/SqlValues.h"
@@ -9,12 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 namespace wbq {
 
@@ -22,17 +23,6 @@ namespace {
 
 bool failing(const CompactFault& fault, CompactStep step) {
     return fault && fault(step);
-}
-
-// Flushes a file (or a folder's entries) to the disk.
-bool syncPath(const QString& path, bool folder) {
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), folder ? O_RDONLY | O_DIRECTORY : O_RDWR);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 
 struct Figures {
@@ -48,7 +38,7 @@ Figures figuresOf(Database& db) {
 }
 
 // Writes the compacted copy of an open data file to 'target' (which must not
-// exist), flushes and checks it. Removes it again on failure.
+// exist or be empty), flushes and checks it. Removes it again on failure.
 void writeCheckedCopy(Database& source, const QString& target, Log& log, const Clock& clock,
                       const CompactFault& fault) {
     const Figures expected = figuresOf(source);
@@ -57,7 +47,7 @@ void writeCheckedCopy(Database& source, const QString& target, Log& log, const C
             throw FileError(
                 QStringLiteral("Die Kopie \"%1\" kann nicht geschrieben werden.").arg(target));
         source.ExecSql(QStringLiteral("VACUUM INTO ?"), {target});
-        if (!syncPath(target, false))
+        if (!SyncPath(target, false))
             throw FileError(QStringLiteral("Die Kopie \"%1\" kann nicht gesichert werden: %2")
                                 .arg(target, QString::fromLocal8Bit(std::strerror(errno))));
         auto copy = Database::open(target, log, clock);
@@ -84,6 +74,9 @@ void writeCheckedCopy(Database& source, const QString& target, Log& log, const C
 QString BackupFolder() {
     const QString folder = AppCore::userDataDir() + QLatin1String("/Sicherungen");
     QDir().mkpath(folder);
+    // copies of the household's data: for the user's eyes only
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                      QFileDevice::ExeOwner);
     return folder;
 }
 
@@ -95,18 +88,63 @@ QString BackupCopyName(const QString& path, const QDateTime& now) {
         .arg(name, now.toString(QStringLiteral("yyyyMMdd_hhmmss")));
 }
 
-void CompactDataFile(const QString& path, Log& log, const Clock& clock, const CompactFault& fault) {
+namespace {
+
+// The data file itself: links resolved, so that the file is compacted in its
+// own folder and the link stays a link. A file with a second name (a hard
+// link) is refused: replacing it would part the names.
+QString dataFileItself(const QString& path) {
     const QFileInfo info(path);
+    if (!info.exists())
+        throw FileError(QStringLiteral("Die Datenbasis \"%1\" existiert nicht.").arg(path));
+    const QString real = info.canonicalFilePath();
+    struct stat st {};
+    if (::stat(QFile::encodeName(real).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        throw FileError(QStringLiteral("\"%1\" ist keine gewöhnliche Datei.").arg(path));
+    if (st.st_nlink > 1)
+        throw FileError(QStringLiteral("Die Datenbasis \"%1\" hat mehrere Namen (harte "
+                                       "Verknüpfung) und kann nicht ersetzt werden !!!")
+                            .arg(path));
+    return real;
+}
+
+// A hidden file beside 'path' (".<name>.XXXXXX"), private and empty, for a
+// copy that is moved into place when complete.
+QString hiddenFileBeside(const QString& path, const QString& folder) {
     QTemporaryFile temp(
-        info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(info.fileName())));
+        QDir(folder).filePath(QStringLiteral(".%1.XXXXXX").arg(QFileInfo(path).fileName())));
     if (!temp.open())
-        throw FileError(QStringLiteral("Im Ordner von \"%1\" kann keine Datei angelegt werden: %2")
-                            .arg(path, temp.errorString()));
-    const QString target = temp.fileName();
-    temp.close();
-    temp.remove(); // VACUUM INTO wants a name that does not exist yet
+        throw FileError(QStringLiteral("Im Ordner \"%1\" kann keine Datei angelegt werden: %2")
+                            .arg(folder, temp.errorString()));
+    temp.setAutoRemove(false);
+    return temp.fileName();
+}
+
+// Removes what interrupted compactions of 'path' left beside it: hidden
+// copies ".<name>.XXXXXX" and their journals. Only while the data file is
+// held, so that no other compaction of it is under way.
+void removeStaleCopies(const QString& path) {
+    const QFileInfo info(path);
+    const QRegularExpression stale(
+        QStringLiteral("^\\.%1\\.[A-Za-z0-9]{6}(-journal|-wal|-shm)?$")
+            .arg(QRegularExpression::escape(info.fileName())));
+    QDir folder = info.absoluteDir();
+    for (const QString& name :
+         folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (stale.match(name).hasMatch())
+            folder.remove(name);
+}
+
+} // namespace
+
+void CompactDataFile(const QString& given, Log& log, const Clock& clock,
+                     const CompactFault& fault) {
+    const QString path = dataFileItself(given);
+    const QFileInfo info(path);
     {
         auto db = Database::open(path, log, clock);
+        removeStaleCopies(path);
+        const QString target = hiddenFileBeside(path, info.absolutePath());
         writeCheckedCopy(*db, target, log, clock, fault);
         QFile::setPermissions(target, QFile::permissions(path)); // a private file stays private
         // the working file stays held until the new one replaces it
@@ -116,38 +154,83 @@ void CompactDataFile(const QString& path, Log& log, const Clock& clock, const Co
             const QString why = QString::fromLocal8Bit(std::strerror(errno));
             QFile::remove(target);
             throw FileError(QStringLiteral("Die Datenbasis \"%1\" kann nicht ersetzt werden: %2")
-                                .arg(path, why));
+                                .arg(given, why));
         }
     }
-    syncPath(info.absolutePath(), true);
+    SyncPath(info.absolutePath(), true);
 }
 
-QString MakeBackupCopy(const QString& path, const QString& folder, Log& log, const Clock& clock,
+namespace {
+
+// What an anonymised copy keeps: amounts, dates, directions and structure;
+// every text a person wrote or that names a person, a bank or an account is
+// replaced by its row's number or cleared.
+QStringList anonymisingStatements() {
+    return {
+        QStringLiteral("UPDATE IDVALUES SET IDVAL='Anonym' WHERE ID='MANDT'"),
+        QStringLiteral("UPDATE ACCOUNTS SET KTNR=CAST(ID AS TEXT), BLZ=NULL, REM=NULL"),
+        QStringLiteral("UPDATE BUDGET SET SC=CAST(ID AS TEXT)"),
+        QStringLiteral("UPDATE CRON SET CNAME=CAST(ID AS TEXT)"),
+        QStringLiteral("UPDATE GRP SET GNAME=CAST(ID AS TEXT), REM=NULL"),
+        QStringLiteral("UPDATE KIND SET KNAME=CAST(ID AS TEXT), REM=NULL, SYMBL=0"),
+        QStringLiteral("UPDATE VOUCHER SET REM=NULL"),
+        QStringLiteral("UPDATE IMPRULE SET RTEXT=CAST(ID AS TEXT)"),
+    };
+}
+
+bool tableExists(Database& db, const QString& name) {
+    return !db.ExecSql(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"),
+                       {name})
+                .eof();
+}
+
+} // namespace
+
+QString MakeBackupCopy(const QString& given, const QString& folder, Log& log, const Clock& clock,
                        const std::function<bool()>& anonymise, const CompactFault& fault) {
-    CompactDataFile(path, log, clock, fault);
+    CompactDataFile(given, log, clock, fault);
+    const QString path = dataFileItself(given);
     const QString copyPath = QDir(folder).filePath(BackupCopyName(path, clock.now()));
     if (QFileInfo::exists(copyPath))
         throw FileError(
             QStringLiteral("Die Sicherungskopie \"%1\" existiert bereits !!!").arg(copyPath));
-    {
-        auto db = Database::open(path, log, clock);
-        writeCheckedCopy(*db, copyPath, log, clock, fault);
+    // written under a hidden name and given its own only when complete: a
+    // failed or refused anonymisation leaves no copy
+    const QString temp = hiddenFileBeside(copyPath, folder);
+    try {
+        {
+            auto db = Database::open(path, log, clock);
+            writeCheckedCopy(*db, temp, log, clock, fault);
+        }
+        // the mark and the anonymisation on the copy's own connection
+        auto copy = Database::open(temp, log, clock);
+        copy->ExecSql(QStringLiteral("UPDATE IDVALUES SET IDVAL=? WHERE ID='BACKUP'"),
+                      {clock.now().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))});
+        if (anonymise && anonymise()) {
+            {
+                Transaction tx(*copy);
+                for (const QString& sql : anonymisingStatements())
+                    if (tableExists(*copy, sql.section(QLatin1Char(' '), 1, 1)))
+                        copy->ExecSql(sql); // files before the rules table have none
+                tx.commit();
+            }
+            // the replaced texts must not stay in the file's free pages
+            copy->ExecSql(QStringLiteral("VACUUM"));
+        }
+        copy->close();
+        copy.reset();
+        QFile::setPermissions(temp, QFile::permissions(path));
+        if (!SyncPath(temp, false) || std::rename(QFile::encodeName(temp).constData(),
+                                                  QFile::encodeName(copyPath).constData()) != 0)
+            throw FileError(QStringLiteral("Die Sicherungskopie \"%1\" kann nicht angelegt "
+                                           "werden: %2")
+                                .arg(copyPath, QString::fromLocal8Bit(std::strerror(errno))));
+    } catch (...) {
+        QFile::remove(temp);
+        QFile::remove(temp + QLatin1String("-journal"));
+        throw;
     }
-    // the mark and the anonymisation on the copy's own connection
-    auto copy = Database::open(copyPath, log, clock);
-    copy->ExecSql(QStringLiteral("UPDATE IDVALUES SET IDVAL=? WHERE ID='BACKUP'"),
-                  {clock.now().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))});
-    if (anonymise && anonymise()) {
-        Transaction tx(*copy);
-        for (const char* sql :
-             {"UPDATE ACCOUNTS SET KTNR=CAST(ID AS TEXT)", "UPDATE BUDGET SET SC=CAST(ID AS TEXT)",
-              "UPDATE CRON SET CNAME=CAST(ID AS TEXT)", "UPDATE GRP SET GNAME=CAST(ID AS TEXT)",
-              "UPDATE KIND SET KNAME=CAST(ID AS TEXT), REM=NULL, SYMBL=0",
-              "UPDATE VOUCHER SET REM=NULL"})
-            copy->ExecSql(QString::fromLatin1(sql));
-        tx.commit();
-    }
-    copy->close();
+    SyncPath(folder, true);
     return copyPath;
 }
 

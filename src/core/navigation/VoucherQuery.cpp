@@ -18,7 +18,7 @@ QString day(const QDate& d) {
 // BUDAT within [first, last] by day; the text comparison uses the BUDAT index.
 void addDayRange(VoucherQuery& q, const QDate& first, const QDate& last) {
     q.conditions << QStringLiteral("BUDAT >= ? AND BUDAT < ?");
-    q.params << day(first) << day(last.addDays(1));
+    q.params << day(first) << DayEndKey(last);
 }
 
 void addOwner(VoucherQuery& q, NaviMode mode, qint64 id) {

@@ -17,13 +17,17 @@ QString BookingDateRangeMessage() {
     return QStringLiteral("Buchungsdatum ungültig (01.01.1900 bis 31.12.9999) !!!");
 }
 
-long CountSameVouchers(Database& db, qint64 kindId, const QDate& day, double amount) {
+long CountSameVouchers(Database& db, qint64 kindId, const QDate& day, double amount,
+                       qint64 maxId) {
     // "+KIND_ID" keeps the planner on the BUDAT index
-    return GetSqlCount(
-        db, QStringLiteral("ID"), QStringLiteral("VOUCHER"),
-        QStringLiteral("+KIND_ID=? AND BUDAT>=? AND BUDAT<? AND abs(AMOUNT-?)<0.005"),
-        {kindId, day.toString(Qt::ISODate), day.addDays(1).toString(Qt::ISODate),
-         std::fabs(amount)});
+    QString where =
+        QStringLiteral("+KIND_ID=? AND BUDAT>=? AND BUDAT<? AND abs(AMOUNT-?)<0.005");
+    QVariantList params{kindId, day.toString(Qt::ISODate), DayEndKey(day), std::fabs(amount)};
+    if (maxId >= 0) {
+        where += QStringLiteral(" AND ID<=?");
+        params << maxId;
+    }
+    return GetSqlCount(db, QStringLiteral("ID"), QStringLiteral("VOUCHER"), where, params);
 }
 
 std::optional<Refusal> CheckVoucher(const VoucherInput& in, const Clock& clock) {

@@ -48,7 +48,9 @@ struct BookResult {
 // Vouchers of the same kind, day and amount (to the cent): the duplicate
 // test of booking, posting and importing. Looks the day up by the date
 // index, so that a kind with many vouchers costs no more than any other.
-long CountSameVouchers(Database& db, qint64 kindId, const QDate& day, double amount);
+// 'maxId' >= 0 counts only the vouchers up to that id (those before an import run).
+long CountSameVouchers(Database& db, qint64 kindId, const QDate& day, double amount,
+                       qint64 maxId = -1);
 
 // The checks of a voucher before it is written: kind, account, amount, date
 // (1900 to 9999, not after now), remark (length, no control characters).

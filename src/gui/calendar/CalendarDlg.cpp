@@ -11,7 +11,7 @@
 namespace wbq::gui {
 
 CCalendarDlg::CCalendarDlg(const GuiContext& context, CWBQDoc& document, QWidget* documentWindow)
-    : QDialog(documentWindow ? documentWindow->window() : nullptr, Qt::Window),
+    : QDialog(documentWindow, Qt::Window),
       view_(new CCalendarView(context, *document.connection(), this)) {
     setObjectName(QStringLiteral("CalendarDlg"));
     setAttribute(Qt::WA_DeleteOnClose);

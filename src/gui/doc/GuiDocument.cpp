@@ -39,6 +39,9 @@ GuiDocument::GuiDocument(const GuiContext& context, QWidget* dialogParent)
     : context_(context), dialogParent_(dialogParent), doc_(context.app, context.prompter, *this) {}
 
 GuiDocument::~GuiDocument() {
+    // the window and those that belong to it go before the connection
+    if (frame_)
+        frame_->closeOwnWindows();
     if (doc_.isOpen())
         doc_.OnCloseDocument(std::nullopt);
     delete frame_;

@@ -294,6 +294,8 @@ void CImpWBQDlg::importMarked() {
     status_->setText(QStringLiteral(" %1 Belege importiert, (%2 Duplikate)")
                          .arg(result.imported)
                          .arg(result.duplicates));
+    if (const QString message = DataFileImporter::OtherDirectionMessage(result); !message.isEmpty())
+        context().prompter.warning(message);
 }
 
 } // namespace wbq::gui

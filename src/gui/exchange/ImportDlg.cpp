@@ -7,6 +7,7 @@
 #include "data/ErrorReport.h"
 #include "data/SqlFunctions.h"
 #include "data/SqlValues.h"
+#include "app/Clock.h"
 #include "data/TextRules.h"
 #include "exchange/ImportDetection.h"
 #include "exchange/ImportRules.h"
@@ -308,6 +309,9 @@ void CImportDlg::showRow(int r) {
     if (!row.date) {
         date->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
         date->setToolTip(QStringLiteral("ungültiges Datumsformat"));
+    } else if (*row.date > context().app.clock().today()) {
+        date->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+        date->setToolTip(QStringLiteral("Buchungsdatum liegt in der Zukunft: wird nicht importiert"));
     }
     grid_->setItem(r, 1, date);
     auto* kind = ImportGridCell(row.kindName);
@@ -355,19 +359,41 @@ void CImportDlg::readFile() {
         ReportComError(context().prompter, context().app.log(), e, QStringLiteral("ImportDlg"),
                        __LINE__);
     }
-    grid_->setRowCount(int(rows_.size()));
+    leftOut_ = read.leftOut;
+    grid_->setRowCount(int(rows_.size() + leftOut_.size()));
     for (int r = 0; r < rows_.size(); ++r)
         showRow(r);
+    showLeftOut();
     QString message = QStringLiteral("%1 Belege eingelesen...").arg(rows_.size());
-    if (read.leftOut > 0)
-        message += QStringLiteral("\n(%1 Zeilen ohne Beleg ausgelassen)").arg(read.leftOut);
+    if (!leftOut_.isEmpty())
+        message += QStringLiteral("\n(%1 Zeilen ohne Beleg ausgelassen, grau am Ende der Liste)")
+                       .arg(leftOut_.size());
     if (byRule > 0)
         message += QStringLiteral("\n(%1 Belege durch Regeln zugeordnet)").arg(byRule);
     context().prompter.information(message, QStringLiteral("Informationen"));
 }
 
+void CImportDlg::showLeftOut() {
+    const QColor grey = palette().color(QPalette::Disabled, QPalette::Text);
+    for (int i = 0; i < leftOut_.size(); ++i) {
+        const LeftOutLine& l = leftOut_.at(i);
+        const int r = int(rows_.size()) + i;
+        const QString tip = QStringLiteral("Zeile %1 ausgelassen: %2").arg(l.line).arg(l.reason);
+        const QStringList cells{QString(), QStringLiteral("Zeile %1").arg(l.line),
+                                QStringLiteral("ausgelassen"), l.reason, l.text};
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = ImportGridCell(cells[c]);
+            item->setFlags(Qt::NoItemFlags); // neither chosen nor booked
+            item->setForeground(grey);
+            item->setToolTip(tip);
+            grid_->setItem(r, c, item);
+        }
+    }
+}
+
 void CImportDlg::clearRows() {
     rows_.clear();
+    leftOut_.clear();
     grid_->setRowCount(0);
 }
 
@@ -376,6 +402,9 @@ void CImportDlg::removeRow() {
     if (selected.isEmpty())
         return;
     const int r = selected.first().row();
+    if (r >= rows_.size())
+        return; // a line left out
+    takeEditedRemarks();
     rows_.removeAt(r);
     grid_->removeRow(r);
 }
@@ -394,8 +423,11 @@ void CImportDlg::assignKind(qint64 id, const QString& name, int income) {
         context().prompter.warning(QStringLiteral("Bitte mind. einen Eintrag markieren !!!"));
         return;
     }
+    takeEditedRemarks(); // a remark corrected in the grid stays corrected
     int last = 0;
     for (const QModelIndex& index : selected) {
+        if (index.row() >= rows_.size())
+            continue; // a line left out
         ImportRow& row = rows_[index.row()];
         row.byRule = false; // chosen by hand
         row.kindId = id;
@@ -405,7 +437,7 @@ void CImportDlg::assignKind(qint64 id, const QString& name, int income) {
         last = std::max(last, index.row());
     }
     // the next row, so that kinds can be given row after row
-    if (last + 1 < grid_->rowCount())
+    if (last + 1 < rows_.size())
         grid_->selectRow(last + 1);
     if (kinds_)
         kinds_->setFocus();
@@ -438,7 +470,7 @@ void CImportDlg::book() {
 void CImportDlg::takeEditedRemarks() {
     for (int r = 0; r < rows_.size(); ++r)
         if (QTableWidgetItem* remark = grid_->item(r, 4))
-            rows_[r].remark = remark->text().simplified().left(RemarkLength);
+            rows_[r].remark = CleanRemark(remark->text());
 }
 
 void CImportDlg::offerRules() {

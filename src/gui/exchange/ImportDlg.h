@@ -73,6 +73,7 @@ private:
     std::optional<QByteArray> readChosenFile();
     void showSettings(const ImportSettings& s);
     void showRow(int r);
+    void showLeftOut();
     // after booking: remember the payees whose kind was chosen by hand
     void offerRules();
     void takeEditedRemarks(); // the remarks as the user edited them in the grid
@@ -87,6 +88,7 @@ private:
     QTableWidget* grid_;
     QPointer<CSelKindDlg> kinds_;
     QList<ImportRow> rows_;
+    QList<LeftOutLine> leftOut_; // shown greyed below the rows, with the reason
     QList<ImportRule> rules_;
     QSet<QString> declined_; // payees the user did not want as rules
     bool imported_ = false;

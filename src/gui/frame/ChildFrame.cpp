@@ -355,6 +355,18 @@ bool CChildFrame::onCommand(int id) {
     }
 }
 
+void CChildFrame::closeOwnWindows() {
+    // the calendar, the charts and the print windows read this document: they
+    // go before its connection does
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isWindow()) {
+            // hidden at once, so that nothing reaches it; deleted once the
+            // event that closes the document has returned
+            w->close();
+            w->deleteLater();
+        }
+}
+
 void CChildFrame::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (sized_)
@@ -367,6 +379,7 @@ void CChildFrame::showEvent(QShowEvent* event) {
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event) {
+    closeOwnWindows();
     emit aboutToClose(this);
     event->accept();
 }

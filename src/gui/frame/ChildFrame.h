@@ -83,6 +83,10 @@ public:
     // Whether onCommand has work for the command.
     static bool handles(int id);
 
+    // Closes the windows that belong to this document window (calendar,
+    // charts, print windows) before its document closes.
+    void closeOwnWindows();
+
 signals:
     void paneToggled(int paneId);
     void listSelectionChanged();
