@@ -117,6 +117,15 @@ TEST_F(BookingTest, ChecksInTheirOrder) {
         {[](VoucherInput& v) { v.amountText = "zwölf"; }, "Betrag ungültig !!!"},
         {[this](VoucherInput& v) { v.bookingDate = clock.now().addDays(1); },
          "Buchungsdatum liegt in der Zukunft !!!"},
+        // what XML and spreadsheet files cannot carry: noncharacters, half pairs
+        {[](VoucherInput& v) { v.remark = QString("Kaffee") + QChar(0xFFFE); },
+         "Die Bemerkung enthält ungültige Zeichen !!!"},
+        {[](VoucherInput& v) { v.remark = QString("Kaffee") + QChar(0xFFFF); },
+         "Die Bemerkung enthält ungültige Zeichen !!!"},
+        {[](VoucherInput& v) { v.remark = QString("Kaffee") + QChar(0xD800) + "x"; },
+         "Die Bemerkung enthält ungültige Zeichen !!!"},
+        {[](VoucherInput& v) { v.remark = QString(QChar(0xDC00)) + "Kaffee"; },
+         "Die Bemerkung enthält ungültige Zeichen !!!"},
     };
     for (const Case& c : cases) {
         VoucherInput v = expense("12,50");
@@ -126,6 +135,10 @@ TEST_F(BookingTest, ChecksInTheirOrder) {
         EXPECT_EQ(r.refusal->message, c.message);
     }
     EXPECT_EQ(GetSqlCount(*db, "*", "VOUCHER", {}), 0);
+    // a whole pair (an emoji) is a character like any other
+    VoucherInput v = expense("12,50");
+    v.remark = QString::fromUtf8("Kaffee \xE2\x98\x95 \xF0\x9F\x8D\xB0");
+    EXPECT_TRUE(BookVoucher(*db, clock, v, [] { return true; }).booked());
 }
 
 TEST_F(BookingTest, NewEditAndCopy) {

@@ -6,6 +6,8 @@
 #include "data/WBQDoc.h"
 
 #include <QDir>
+#include <QMap>
+#include <unistd.h>
 
 using namespace wbq;
 using wbq::test::TestEnvironment;
@@ -97,4 +99,99 @@ TEST_F(CompactionTest, TheBackupCopyWarnsAndTheAnonymisedOneKeepsNoTexts) {
     hooks.willLogOn("Familie", "Geheim");
     EXPECT_TRUE(doc->OpenDataFile(file));
     EXPECT_TRUE(prompter.shown.isEmpty());
+}
+
+TEST_F(CompactionTest, ALinkedFileIsCompactedItselfAndStaleCopiesGo) {
+    // the file in a synced folder, reached through a link
+    const QString folder = path("Wolke");
+    QDir().mkpath(folder);
+    const QString real = QDir(folder).filePath("Zizuzede.wbq");
+    ASSERT_TRUE(QFile::rename(file, real));
+    QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(QFile::link(real, file));
+    // what two killed compactions left beside it
+    const QString stale = QDir(folder).filePath(".Zizuzede.wbq.Ab12Cd");
+    for (const QString& leftover : {stale, stale + "-journal"}) {
+        QFile f(leftover);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    const QString unrelated = QDir(folder).filePath(".andere.wbq.Ab12Cd");
+    QFile(unrelated).open(QIODevice::WriteOnly);
+
+    CompactDataFile(file, app->log(), clock);
+    EXPECT_TRUE(QFileInfo(file).isSymLink());
+    EXPECT_EQ(GetSqlCount(*connect(real), "*", "VOUCHER", {}), 150);
+    EXPECT_EQ(QFile::permissions(real) & 0x0777, 0x0600);
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_FALSE(QFileInfo::exists(stale + "-journal"));
+    EXPECT_TRUE(QFileInfo::exists(unrelated));
+
+    // a backup copy is as private as the file, in a private folder
+    const QString backups = path("Sicherungen");
+    QDir().mkpath(backups);
+    const QString copy = MakeBackupCopy(file, backups, app->log(), clock, {});
+    EXPECT_EQ(QFile::permissions(copy) & 0x0777, 0x0600);
+    EXPECT_TRUE(QFileInfo(file).isSymLink());
+
+    // a second name (hard link) would be parted from the file: refused
+    const QString second = path("zweiter.wbq");
+    ASSERT_EQ(::link(QFile::encodeName(real).constData(), QFile::encodeName(second).constData()),
+              0);
+    EXPECT_THROW(CompactDataFile(second, app->log(), clock), FileError);
+    EXPECT_EQ(QFileInfo(second).size(), QFileInfo(real).size());
+}
+
+TEST_F(CompactionTest, TheAnonymisedCopyKeepsNoTextOfAnyColumn) {
+    // a secret in every text column of every table
+    QMap<QString, QStringList> textColumns;
+    {
+        auto db = connect(file);
+        db->ExecSql("UPDATE IDVALUES SET IDVAL='GEHEIM Mandant' WHERE ID='MANDT'");
+        db->appendRow("GRP", {{"GNAME", "Wohnen"}, {"REM", "GEHEIM Gruppe"}});
+        db->appendRow("IMPRULE", {{"RTEXT", "GEHEIM Regel"}, {"KIND_ID", 1}});
+        db->appendRow("CRON", {{"CNAME", "GEHEIM Dauerauftrag"}});
+        db->appendRow("BUDGET", {{"SC", "GEH"}});
+        db->ExecSql("UPDATE ACCOUNTS SET BLZ='GEHEIM BLZ', REM='GEHEIM Konto'");
+        db->ExecSql("UPDATE KIND SET REM='GEHEIM Art' WHERE ID>0");
+        for (Statement t = db->ExecSql("SELECT name FROM sqlite_master WHERE type='table' AND "
+                                       "name NOT LIKE 'sqlite_%'");
+             !t.eof(); t.moveNext()) {
+            const QString table = t.value(0).toString();
+            for (Statement c = db->ExecSql(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+                 !c.eof(); c.moveNext())
+                if (c.value(2).toString().toUpper().startsWith("TEXT"))
+                    textColumns[table] << c.value(1).toString();
+        }
+    }
+    // columns that hold nothing of the household's: say why when adding one
+    const QStringList harmless{
+        "IDVALUES.ID",      // the names of the file's settings
+        "IDVALUES.IDVAL",   // checked by key below: only the client name is personal
+        "IMP.SEPARATOR",    // one character of a statement's layout
+        "IMP.CLIPPER",      // one character of a statement's layout
+        "STDKIND.KNAME",    // the program's standard kinds, the same in every file
+        "STDKIND.REM",      // their remarks
+    };
+    const QString copy =
+        MakeBackupCopy(file, path(""), app->log(), clock, [] { return true; });
+    auto c = connect(copy);
+    for (auto it = textColumns.cbegin(); it != textColumns.cend(); ++it)
+        for (const QString& column : it.value()) {
+            const QString name = it.key() + '.' + column;
+            if (harmless.contains(name))
+                continue;
+            EXPECT_EQ(GetSqlCount(*c, "*", it.key(),
+                                  QStringLiteral("%1 LIKE '%GEHEIM%' OR %1 LIKE 'Wohn%' OR "
+                                                 "%1='Miete' OR %1 LIKE 'DE89%'")
+                                      .arg(column)),
+                      0)
+                << name.toStdString() << " keeps its text: anonymise it or list it as harmless";
+        }
+    EXPECT_EQ(GetSqlCount(*c, "*", "IDVALUES", "IDVAL LIKE '%GEHEIM%'"), 0);
+    c.reset();
+    // nor in the file's free pages
+    const QByteArray bytes = readBytes(copy);
+    EXPECT_FALSE(bytes.contains("GEHEIM"));
+    EXPECT_FALSE(bytes.contains("Wohnung 1")); // the vouchers' remarks
 }

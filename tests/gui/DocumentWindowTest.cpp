@@ -796,6 +796,51 @@ TEST_F(DocumentWindowTest, ThePrintWindowShowsTheListAndLeavesNothingBehind) {
     EXPECT_FALSE(QFile::exists(secondFile));
 }
 
+TEST_F(DocumentWindowTest, WindowsOfADocumentCloseWithIt) {
+    const QString file = dataFile("haus.wbq");
+    {
+        auto db = Database::open(file, core->log(), clock);
+        const qint64 giro = db->appendRow("ACCOUNTS", {{"KTNR", "100"}, {"BLZ", "1"}});
+        const qint64 food = db->appendRow("KIND", {{"KNAME", "Lebensmittel"}, {"INCOME", 0}});
+        for (int i = 0; i < 3; ++i)
+            db->appendRow("VOUCHER", {{"KIND_ID", food},
+                                      {"ACCOUNT_ID", giro},
+                                      {"INCOME", 0},
+                                      {"BUDAT", clock.now()},
+                                      {"AMOUNT", 4.5 + i}});
+    }
+    frame()->show();
+    // closed by its own command, and by the reorganisation that closes and reopens it
+    for (int closing : {int(ID_FILE_CLOSE), int(ID_REORGANIZE)}) {
+        logOnWith("Geheim");
+        ASSERT_TRUE(app->openDocument(file));
+        CChildFrame* child = frame()->activeChild();
+        command(ID_CALENDAR)->trigger();
+        command(ID_CHARTS)->trigger();
+        command(ID_FILE_PRINT)->trigger();
+        QPointer<QWidget> calendar = child->calendar();
+        QPointer<QWidget> chart = child->chartWindow();
+        QPointer<QWidget> print = child->view()->printWindow();
+        ASSERT_TRUE(calendar && chart && print);
+        if (closing == ID_REORGANIZE) {
+            prompter.answers = {PromptAnswer::Yes};
+            logOnWith("Geheim"); // opened again afterwards
+        }
+        command(closing)->trigger();
+        for (QPointer<QWidget> w : {calendar, chart, print})
+            EXPECT_TRUE(!w || !w->isVisible());
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(calendar);
+        EXPECT_FALSE(chart);
+        EXPECT_FALSE(print);
+        if (frame()->activeChild())
+            command(ID_FILE_CLOSE)->trigger();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(DocumentWindowTest, TheExportDialogWritesTheChosenFormat) {
     const QString file = dataFile("haus.wbq");
     {
