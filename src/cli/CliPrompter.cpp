@@ -1,5 +1,6 @@
 #include "CliPrompter.h"
 
+#include <QStringList>
 #include <cstdio>
 
 namespace wbq::cli {
@@ -17,7 +18,23 @@ PromptAnswer CliPrompter::show(const Prompt& prompt) {
                 break;
             }
     }
-    QString line = prompt.title + QLatin1String(": ") + prompt.text;
+    QString title = prompt.title;
+    QString text = prompt.text;
+    const bool report = title == QLatin1String("COM-Fehler") || title == QLatin1String("MFC-Error");
+    if (report && !technical_) {
+        // "Modul: X / Line: N" and "Msg:0x.." are for the log and --trace
+        QStringList lines = text.split(QLatin1Char('\n'));
+        if (!lines.isEmpty() && lines.first().startsWith(QLatin1String("Modul: ")))
+            lines.removeFirst();
+        if (!lines.isEmpty() && lines.first().startsWith(QLatin1String("Msg:0x")))
+            lines.removeFirst();
+        else if (!lines.isEmpty() && lines.first().startsWith(QLatin1String("Msg:")))
+            lines.first().remove(0, 4);
+        lines.removeAll(QString());
+        title = QStringLiteral("Fehler");
+        text = lines.join(QLatin1Char('\n'));
+    }
+    QString line = title + QLatin1String(": ") + text;
     if (prompt.buttons == PromptButtons::YesNo)
         line += result == PromptAnswer::Yes ? QLatin1String(" -> Ja") : QLatin1String(" -> Nein");
     std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());

@@ -15,9 +15,13 @@ public:
     // A question whose text contains 'fragment' is answered with 'answer'.
     void answer(const QString& fragment, PromptAnswer answer);
     PromptAnswer show(const Prompt& prompt) override;
+    // With --trace the error reports keep the module and line they name;
+    // else a user reads "Fehler: " and the message alone.
+    void setTechnical(bool on) { technical_ = on; }
 
 private:
     QList<QPair<QString, PromptAnswer>> rules_;
+    bool technical_ = false;
 };
 
 } // namespace wbq::cli

@@ -103,8 +103,10 @@ int main(int argc, char* argv[]) {
 
     wbq::cli::CliContext ctx(QCoreApplication::applicationFilePath());
     ctx.app.readOptions();
-    if (args.removeAll(QStringLiteral("--trace")) > 0)
+    if (args.removeAll(QStringLiteral("--trace")) > 0) {
         ctx.app.log().setTrace(true);
+        ctx.prompter.setTechnical(true);
+    }
     ctx.app.log().WriteLog(QStringLiteral("INFO: Application started..."));
 
     const QString command = args.first();

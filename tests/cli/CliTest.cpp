@@ -498,10 +498,14 @@ TEST_F(CliTest, OutputsNeverReplaceADataFileOrAnythingButAFile) {
         EXPECT_TRUE(r.err.contains("wird nicht geschrieben") ||
                     r.err.contains("kann nicht angelegt"))
             << r.err.toStdString();
+        // the user's message, without module and line (those come with --trace)
+        EXPECT_TRUE(r.err.contains("Fehler: ") && !r.err.contains("Modul:")) << r.err.toStdString();
         if (!target.isEmpty())
             EXPECT_EQ(readBytes(c.target), target) << c.args.join(' ').toStdString();
     }
     EXPECT_EQ(readBytes(file), before);
+    EXPECT_TRUE(run({"--trace", "export", file, "--format", "xml", "--out", file}, "Geheim\n")
+                    .err.contains("Modul: "));
     EXPECT_TRUE(QFileInfo(path("ordner.pdf")).isDir());
     EXPECT_FALSE(QFileInfo::exists(path("fehlt")));
     if (::geteuid() == 0) { // a device is no file to replace, not even for root

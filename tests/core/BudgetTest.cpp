@@ -95,6 +95,16 @@ TEST_F(BudgetTest, CopyingAYearOnKeepsTheDayAndRefusesASecondCopy) {
     EXPECT_EQ(message(CopyBudgetNextYear(*db, leap.id)),
               QStringLiteral("Zeitraum des Budget bereits vorhanden !!!"));
     EXPECT_EQ(GetSqlCount(*db, "*", "BUDGET", {}), 2);
+    // a period of 366 days would overlap its own source a year on
+    const SaveResult longOne = save(auto_, "A", {2025, 1, 1}, {2026, 1, 2}, "100");
+    ASSERT_TRUE(longOne.saved());
+    EXPECT_EQ(message(CopyBudgetNextYear(*db, longOne.id)),
+              QStringLiteral("Zeitraum des Budget bereits vorhanden !!!"));
+    // no year after 9999
+    const SaveResult last = save(auto_, "L", {9999, 1, 1}, {9999, 12, 31}, "100");
+    ASSERT_TRUE(last.saved());
+    EXPECT_FALSE(CopyBudgetNextYear(*db, last.id).saved());
+    EXPECT_EQ(GetSqlCount(*db, "*", "BUDGET", {}), 4);
 }
 
 TEST_F(BudgetTest, BarsShowThePercentageUsedWithTheColourOfItsThreshold) {

@@ -97,7 +97,10 @@ SaveResult CopyBudgetNextYear(Database& db, qint64 id) {
     // a year later keeps month and day; 29 February becomes 28 February
     const QDate from = b->from.addYears(1);
     const QDate to = b->to.addYears(1);
-    if (overlaps(db, b->groupId, from, to, id))
+    if (to.year() > 9999)
+        return {Refusal{QStringLiteral("Ein Budget nach dem Jahr 9999 ist nicht möglich !!!"), -1}};
+    // unlike an edit the source stays: a period of 366 days would overlap it
+    if (overlaps(db, b->groupId, from, to, -1))
         return {overlapRefusal()};
     db.ExecSql(QStringLiteral("INSERT INTO BUDGET (GROUP_ID, SC, BFROM, BTO, BUDGET) "
                               "SELECT GROUP_ID, SC, ?, ?, BUDGET FROM BUDGET WHERE ID=?"),
