@@ -595,6 +595,8 @@ TEST_F(CliTest, CompactBackupAndSudoku) {
         << copy.toStdString();
     EXPECT_TRUE(copy.endsWith("Sik.wbq"));
     EXPECT_TRUE(r.err.contains("-> Ja"));
+    // the copies are for the user's eyes only
+    EXPECT_EQ(QFile::permissions(QFileInfo(copy).absolutePath()) & 0x0077, 0);
     EXPECT_EQ(GetSqlCount(*connect(copy), "*", "KIND", "KNAME<>CAST(ID AS TEXT)"), 0);
     EXPECT_EQ(run({"compact", path("fehlt.wbq")}).exitCode, 1);
 

@@ -325,7 +325,7 @@ TEST_F(VoucherDialogsTest, AStatementIsReadKindsAssignedAndBookedOnce) {
     ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
     csv.write("Buchungstag;Text;Betrag\n02.05.2024;\"B\xe4"
               "cker; Markt\";-12,50\n"
-              "31.02.2024;kaputt;-1,00\n03.05.2024;Lohn;2.000,00\n");
+              "31.02.2024;kaputt;-1,00\n03.05.2024;Lohn;2.000,00\nEnde der Liste;;\n");
     csv.close();
     CImportDlg dlg(*context, *db, giro, nullptr);
     ASSERT_TRUE(dlg.start());
@@ -343,9 +343,17 @@ TEST_F(VoucherDialogsTest, AStatementIsReadKindsAssignedAndBookedOnce) {
     dlg.saveSettings();
     EXPECT_EQ(prompter.texts().last(), QStringLiteral("Einstellungen gespeichert..."));
     dlg.readFile();
-    EXPECT_EQ(prompter.texts().last(), QStringLiteral("3 Belege eingelesen..."));
-    ASSERT_EQ(dlg.grid()->rowCount(), 3);
+    EXPECT_EQ(prompter.texts().last(),
+              QStringLiteral("3 Belege eingelesen...\n(1 Zeilen ohne Beleg ausgelassen, grau am "
+                             "Ende der Liste)"));
+    // the line left out is shown greyed with its reason, and cannot be chosen
+    ASSERT_EQ(dlg.grid()->rowCount(), 4);
+    EXPECT_EQ(dlg.grid()->item(3, 3)->text(), QStringLiteral("weder Datum noch Betrag"));
+    EXPECT_EQ(dlg.grid()->item(3, 4)->text(), QStringLiteral("Ende der Liste;;"));
+    EXPECT_EQ(dlg.grid()->item(3, 4)->flags(), Qt::NoItemFlags);
     EXPECT_EQ(dlg.grid()->item(0, 4)->text(), QStringLiteral("Bäcker; Markt"));
+    // a remark corrected in the grid stays when a kind is then given
+    dlg.grid()->item(0, 4)->setText(QStringLiteral("Bäckerei Korn"));
     EXPECT_EQ(dlg.grid()->item(1, 1)->toolTip(), QStringLiteral("ungültiges Datumsformat"));
     // a kind for the first two rows; the third stays without one
     dlg.grid()->selectRow(0);
@@ -353,6 +361,7 @@ TEST_F(VoucherDialogsTest, AStatementIsReadKindsAssignedAndBookedOnce) {
                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
     dlg.assignKind(food, "Lebensmittel", 0);
     EXPECT_EQ(dlg.grid()->item(0, 2)->text(), QStringLiteral("Lebensmittel"));
+    EXPECT_EQ(dlg.grid()->item(0, 4)->text(), QStringLiteral("Bäckerei Korn"));
     EXPECT_TRUE(dlg.grid()->selectionModel()->isRowSelected(2, {})); // the next row
     dlg.book();
     EXPECT_TRUE(prompter.texts().contains(QStringLiteral("1 Belege von 3 importiert...")));
@@ -363,7 +372,7 @@ TEST_F(VoucherDialogsTest, AStatementIsReadKindsAssignedAndBookedOnce) {
                              "Belegart automatisch.)\n\nBäcker; Markt → Lebensmittel"),
               1);
     EXPECT_TRUE(dlg.imported());
-    EXPECT_EQ(vouchers("REM='Bäcker; Markt' AND AMOUNT=12.5 AND INCOME=0"), 1);
+    EXPECT_EQ(vouchers("REM='Bäckerei Korn' AND AMOUNT=12.5 AND INCOME=0"), 1);
     // booking again asks about the duplicate; No books nothing
     prompter.answers = {PromptAnswer::No};
     dlg.book();
@@ -371,7 +380,10 @@ TEST_F(VoucherDialogsTest, AStatementIsReadKindsAssignedAndBookedOnce) {
         "Ein gleicher Buchungsbetrag zu diesem Datum ist bereits vorhanden !!!\n"
         "(Lebensmittel, 02.05.2024, -12.50)\nDennoch importieren?"));
     EXPECT_EQ(prompter.texts().last(), QStringLiteral("0 Belege von 3 importiert..."));
-    // "Erkennen" proposes the layout from the file
+    // "Erkennen" proposes the layout from the file (here without the note below)
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    csv.write("Buchungstag;Text;Betrag\n02.05.2024;Markt;-12,50\n03.05.2024;Lohn;2.000,00\n");
+    csv.close();
     dlg.setColumn(0, 0);
     dlg.setColumn(1, 0);
     dlg.findChild<QPushButton*>("detect")->click();
