@@ -4,7 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build
+# only what is started: the program with its libraries, modules and files,
+# and wbq-cli (tests and benchmarks are built by their own commands)
+cmake --build build --target wbq wbq-cli
 if [ -x build/bin/wbq ]; then
     exec build/bin/wbq "$@"
 else

@@ -221,8 +221,11 @@ TEST_F(BudgetTest, PivotMonthsFollowTheCalendarAndTrendCutsCents) {
     EXPECT_EQ(t.columns, QStringList({"Monat", "Ausgaben", "Essen"}));
     EXPECT_EQ(t.months, QStringList({"01.2023", "02.2023", "01.2024"}));
     EXPECT_EQ(t.values[2], QList<double>({10, 10}));
-    EXPECT_TRUE(PivotTableHtml(t, "EUR").contains("<td><nobr>01.2023<nobr></td>\n"
-                                                 "<td align='right'><b>30.00</b></td>\n"));
+    const QString html = PivotTableHtml(t, "EUR");
+    EXPECT_TRUE(html.contains("<th align='right'>&nbsp;&nbsp;Essen (EUR)</th>"));
+    EXPECT_TRUE(html.contains("<td><nobr>01.2023</nobr></td>\n"
+                              "<td align='right'><nobr>&nbsp;&nbsp;<b>30,00</b></nobr></td>\n"))
+        << html.toStdString();
 
     // the trend on 31 March: March of last year to March of this year
     clock.set(QDateTime(QDate(2024, 3, 31), QTime(9, 0)));

@@ -379,6 +379,22 @@ TEST_F(DocumentWindowTest, TheVoucherListShowsTheStartSelection) {
     EXPECT_TRUE(child->captionMarkup().contains("Top 100"));
     EXPECT_TRUE(child->captionMarkup().contains("- (4 Belege)"));
     EXPECT_TRUE(list->sumLabel()->text().contains("-15,50 €"));
+    // the sum row's cells: "Summe" ends where the kinds end, the sum where the
+    // amounts end, also after a column was widened
+    frame()->resize(1366, 768);
+    frame()->show();
+    QApplication::processEvents();
+    const auto rightEdges = [&](int column, QWidget* label) {
+        const QHeaderView* header = list->tree()->header();
+        const int columnRight = list->tree()->viewport()->mapTo(list, QPoint(0, 0)).x() +
+                                header->sectionViewportPosition(column) + header->sectionSize(column);
+        const int labelRight = label->mapTo(list, QPoint(label->width(), 0)).x();
+        return std::abs(columnRight - labelRight) <= 8;
+    };
+    EXPECT_TRUE(rightEdges(VoucherListModel::Kind, list->sumCaption()));
+    EXPECT_TRUE(rightEdges(VoucherListModel::Amount, list->sumLabel()));
+    list->tree()->header()->resizeSection(VoucherListModel::Date, 200);
+    EXPECT_TRUE(rightEdges(VoucherListModel::Amount, list->sumLabel()));
     // the newest voucher is the current row
     EXPECT_EQ(list->tree()->currentIndex().data(VoucherListModel::IdRole).toLongLong(), 4);
 

@@ -1,6 +1,7 @@
 #include "Pivot.h"
 
 #include "data/Amount.h"
+#include "data/Conversions.h"
 
 #include <QHash>
 #include <algorithm>
@@ -42,17 +43,22 @@ PivotTable LoadPivotTable(Database& db) {
 
 QString PivotTableHtml(const PivotTable& t, const QString& currency) {
     const auto escape = [](const QString& s) { return s.toHtmlEscaped(); };
-    QString html = QStringLiteral("<table border=0 cellpadding=0 cellspacing=0>\n<tr>\n");
-    for (const QString& c : t.columns)
-        html += QStringLiteral("<th>%1</th>\n").arg(escape(c));
-    html += QStringLiteral("<th>&nbsp;</th>\n</tr>\n");
+    // gaps between the cells, the figures right-aligned in German notation,
+    // the currency once in the headers of the figures
+    QString html = QStringLiteral("<table border=0 cellpadding=4 cellspacing=0>\n<tr>\n");
+    for (qsizetype c = 0; c < t.columns.size(); ++c)
+        html += c == 0 ? QStringLiteral("<th align='left'>%1</th>\n").arg(escape(t.columns[c]))
+                       : QStringLiteral("<th align='right'>&nbsp;&nbsp;%1 (%2)</th>\n")
+                             .arg(escape(t.columns[c]), escape(currency));
+    html += QStringLiteral("</tr>\n");
+    const QLocale locale = moneyLocale();
     for (qsizetype r = 0; r < t.months.size(); ++r) {
         html += r % 2 == 0 ? QStringLiteral("<tr bgcolor='#ece9d8'>\n") : QStringLiteral("<tr>\n");
-        html += QStringLiteral("<td><nobr>%1<nobr></td>\n").arg(escape(t.months[r]));
+        html += QStringLiteral("<td><nobr>%1</nobr></td>\n").arg(escape(t.months[r]));
         for (const double v : t.values[r])
-            html += QStringLiteral("<td align='right'><b>%1</b></td>\n")
-                        .arg(QString::asprintf("%.2f", v));
-        html += QStringLiteral("<td><b>%1</b></td>\n</tr>\n").arg(escape(currency));
+            html += QStringLiteral("<td align='right'><nobr>&nbsp;&nbsp;<b>%1</b></nobr></td>\n")
+                        .arg(locale.toString(v, 'f', 2));
+        html += QStringLiteral("</tr>\n");
     }
     html += QStringLiteral("</table>\n");
     return html;

@@ -17,7 +17,8 @@ struct PivotTable {
 };
 
 PivotTable LoadPivotTable(Database& db);
-// The table as the pivot page shows it, the currency after each row.
+// The table as the pivot page shows it: figures right-aligned in German
+// notation, the currency in the headers of the figures.
 QString PivotTableHtml(const PivotTable& table, const QString& currency);
 
 } // namespace wbq

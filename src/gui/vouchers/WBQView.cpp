@@ -98,28 +98,33 @@ CWBQView::CWBQView(const GuiContext& context, CWBQDoc& document, CChildFrame& fr
     connect(tree_->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
             [this] { pendingRow_ = QPersistentModelIndex(); }); // the user scrolls
 
-    auto* footer = new QWidget(this);
-    footer->setObjectName(QStringLiteral("sumRow"));
+    // the sum row: "Summe" right-aligned in the kind's column, the sum under
+    // the amounts, following the columns as they are sized, moved and scrolled
+    footer_ = new QWidget(this);
+    footer_->setObjectName(QStringLiteral("sumRow"));
     // its own colour through the palette: a style sheet of its own would be
     // applied again to the whole list whenever the window is re-parented
-    footer->setAutoFillBackground(true);
-    QPalette footerColours = footer->palette();
+    footer_->setAutoFillBackground(true);
+    QPalette footerColours = footer_->palette();
     footerColours.setColor(QPalette::Window, QColor(236, 233, 216));
-    footer->setPalette(footerColours);
-    auto* footerLayout = new QHBoxLayout(footer);
-    footerLayout->setContentsMargins(6, 2, 6, 2);
-    auto* caption = new QLabel(QStringLiteral("<b>Summe</b>"), footer);
-    footerLayout->addStretch();
-    footerLayout->addWidget(caption);
-    footerLayout->addWidget(sum_);
-    footerLayout->addStretch(2);
+    footer_->setPalette(footerColours);
+    sumCaption_ = new QLabel(QStringLiteral("<b>Summe</b>"), footer_);
+    sumCaption_->setObjectName(QStringLiteral("sumCaption"));
+    sum_->setParent(footer_);
+    footer_->setFixedHeight(fontMetrics().height() + 8);
+    footer_->installEventFilter(this);
+    connect(header, &QHeaderView::sectionResized, this, &CWBQView::placeSumRow);
+    connect(header, &QHeaderView::sectionMoved, this, &CWBQView::placeSumRow);
+    connect(header, &QHeaderView::geometriesChanged, this, &CWBQView::placeSumRow);
+    connect(tree_->horizontalScrollBar(), &QAbstractSlider::valueChanged, this,
+            &CWBQView::placeSumRow);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(groupArea_);
     layout->addWidget(tree_, 1);
-    layout->addWidget(footer);
+    layout->addWidget(footer_);
 
     // "Belege": the list's own commands, then those of the document and window
     for (const auto& [id, text] : std::initializer_list<std::pair<int, const char*>>{
@@ -199,6 +204,7 @@ bool CWBQView::FillList(const std::optional<VoucherQuery>& query) {
     sum_->setText(QStringLiteral("<b><span style=\"color:%1\">%2</span></b>")
                       .arg(result.sum < 0 ? QStringLiteral("#CC0000") : QStringLiteral("#009900"),
                            FormatCurrency(result.sum).toHtmlEscaped()));
+    placeSumRow();
     frame_.setCaptionAddition(QStringLiteral("- (%1 Belege)").arg(count_));
     if (newestRow >= 0) {
         const QModelIndex index = viewIndexOfSource(model_->index(newestRow, 0));
@@ -273,7 +279,27 @@ bool CWBQView::printList() {
                            beginning);
 }
 
+void CWBQView::placeSumRow() {
+    const QHeaderView* header = tree_->header();
+    const int left = tree_->viewport()->mapTo(this, QPoint(0, 0)).x() - footer_->x();
+    // the right edge of a column, less the cells' margin
+    const auto rightOf = [&](int column) {
+        if (header->isSectionHidden(column))
+            return -1;
+        return left + header->sectionViewportPosition(column) + header->sectionSize(column) - 6;
+    };
+    for (const auto& [label, column] : {std::pair{sumCaption_, int(VoucherListModel::Kind)},
+                                        std::pair{sum_, int(VoucherListModel::Amount)}}) {
+        label->adjustSize();
+        const int right = rightOf(column);
+        label->setVisible(right >= 0);
+        label->move(right - label->width(), (footer_->height() - label->height()) / 2);
+    }
+}
+
 bool CWBQView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == footer_ && event->type() == QEvent::Resize)
+        placeSumRow();
     if (watched == tree_->viewport()) {
         if (event->type() == QEvent::Resize) {
             empty_->setGeometry(tree_->viewport()->rect());

@@ -40,6 +40,7 @@ public:
 
     QTreeView* tree() const { return tree_; }
     QLabel* sumLabel() const { return sum_; }
+    QLabel* sumCaption() const { return sumCaption_; }
     QMenu* contextMenu() const { return menu_; }
     QList<qint64> selectedIds() const;
     bool hasSelection() const { return !selectedIds().isEmpty(); }
@@ -73,6 +74,7 @@ private:
     void afterChange();
     void markGroupRows();
     void addWindowCommands();
+    void placeSumRow();
     QModelIndex viewIndexOfSource(const QModelIndex& source) const;
 
     const GuiContext& context_;
@@ -85,6 +87,8 @@ private:
     QTreeView* tree_;
     QLabel* empty_;
     QLabel* sum_;
+    QWidget* footer_ = nullptr;
+    QLabel* sumCaption_ = nullptr;
     QMenu* menu_;
     std::optional<VoucherQuery> base_;
     QPersistentModelIndex pendingRow_;
