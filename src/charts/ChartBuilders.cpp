@@ -154,9 +154,14 @@ void ShowHistory(CChartViewer& viewer, const History& h, bool differences) {
                 high = std::max(high, *v);
             }
     }
+    const bool empty = std::none_of(h.months.cbegin(), h.months.cend(),
+                                    [](const HistoryMonth& m) { return m.a || m.b; });
+    if (empty)
+        chart->setTitle(QStringLiteral("keine Belege vorhanden"));
     auto* months = monthAxis(labels);
     auto* values = new QValueAxis;
-    values->setRange(low * 1.1, std::max(high * 1.1, 1.0));
+    // at least 0 to 100, so that whole-number ticks never repeat ("1 1 0 0")
+    values->setRange(std::min(low * 1.1, 0.0), std::max(high * 1.1, 100.0));
     values->setLabelFormat(QStringLiteral("%.0f"));
     values->applyNiceNumbers();
     values->setTruncateLabels(false);

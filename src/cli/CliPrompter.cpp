@@ -11,7 +11,9 @@ void CliPrompter::answer(const QString& fragment, PromptAnswer answer) {
 
 PromptAnswer CliPrompter::show(const Prompt& prompt) {
     PromptAnswer result = prompt.defaultAnswer;
-    if (prompt.buttons == PromptButtons::YesNo) {
+    const bool question =
+        prompt.buttons == PromptButtons::YesNo || prompt.buttons == PromptButtons::YesNoAll;
+    if (question) {
         for (const auto& [fragment, answer] : rules_)
             if (prompt.text.contains(fragment)) {
                 result = answer;
@@ -35,7 +37,7 @@ PromptAnswer CliPrompter::show(const Prompt& prompt) {
         text = lines.join(QLatin1Char('\n'));
     }
     QString line = title + QLatin1String(": ") + text;
-    if (prompt.buttons == PromptButtons::YesNo)
+    if (question)
         line += result == PromptAnswer::Yes ? QLatin1String(" -> Ja") : QLatin1String(" -> Nein");
     std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
     std::fflush(stderr);

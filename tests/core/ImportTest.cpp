@@ -69,6 +69,19 @@ TEST_F(ImportTest, AStatementIsBookedInOneTransactionAndAsksOnlyAboutEarlierVouc
     // the same statement again: every row meets an earlier voucher and asks
     EXPECT_EQ(BookImport(*db, clock, account, rows, answerNo).imported, 0);
     EXPECT_EQ(questions.size(), 3);
+    // "Nein für alle" answers the rest of the run: one question for an overlapping month
+    prompter.shown.clear();
+    prompter.answers = {PromptAnswer::Yes, PromptAnswer::NoToAll};
+    RepeatedQuestion duplicate(prompter);
+    const QList<ImportRow> month{row(day, -350, food, 0, "Café"), row(day, -399, food, 0, "Markt"),
+                                 row(day, -350, food, 0, "Café"), row(day, -350, food, 0, "Café")};
+    EXPECT_EQ(BookImport(*db, clock, account, month,
+                         [&](const QString& q) { return duplicate.ask(q); })
+                  .imported,
+              1);
+    EXPECT_EQ(prompter.shown.size(), 2);
+    EXPECT_EQ(prompter.shown[0].buttons, PromptButtons::YesNoAll);
+    db->ExecSql(QStringLiteral("DELETE FROM VOUCHER WHERE ID=(SELECT MAX(ID) FROM VOUCHER)"));
     // a row dated after today is not booked, as by hand
     EXPECT_EQ(BookImport(*db, clock, account, {row(clock.today().addDays(1), -100, food, 0, "x")},
                          answerNo)

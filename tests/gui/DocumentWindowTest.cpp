@@ -1,4 +1,5 @@
 #include "GuiTestEnvironment.h"
+#include <QTest>
 #include "app/AppCore.h"
 #include "budget/BudgetView.h"
 #include "budget/ChartDlg.h"
@@ -333,6 +334,31 @@ TEST_F(DocumentWindowTest, HelpFollowsTheFocusedPane) {
     EXPECT_TRUE(openedUrls[1].toLocalFile().endsWith("help/4004.html"));
 }
 
+TEST_F(DocumentWindowTest, AWindowsOwnKeysWinInsideIt) {
+    const QString file = dataFile("haus.wbq");
+    frame()->show();
+    logOnWith("Geheim");
+    ASSERT_TRUE(app->openDocument(file));
+    CChildFrame* child = frame()->activeChild();
+    command(ID_CALENDAR)->trigger();
+    QWidget* calendar = child->calendar();
+    ASSERT_TRUE(calendar);
+    QApplication::setActiveWindow(calendar);
+    calendar->activateWindow();
+    calendar->setFocus();
+    QApplication::processEvents();
+    // F1 in the calendar: its own page, not the main window's
+    QTest::keyClick(calendar, Qt::Key_F1);
+    ASSERT_EQ(openedUrls.size(), 1);
+    EXPECT_TRUE(openedUrls[0].toLocalFile().endsWith("help/4006.html"));
+    // in the main window F1 is the main window's again
+    QApplication::setActiveWindow(frame());
+    child->findChild<QWidget*>("voucherList")->setFocus();
+    QTest::keyClick(child->findChild<QWidget*>("voucherList"), Qt::Key_F1);
+    ASSERT_EQ(openedUrls.size(), 2);
+    EXPECT_TRUE(openedUrls[1].toLocalFile().endsWith("help/4004.html"));
+}
+
 TEST_F(DocumentWindowTest, TheWindowListActivatesAndClosesWindows) {
     const QString first = dataFile("eins.wbq");
     const QString second = dataFile("zwei.wbq");
@@ -568,7 +594,7 @@ TEST_F(DocumentWindowTest, CommandsAreEnabledByTheirRules) {
         {ID_FILE_NEW, true, true, true},
         {ID_FILE_OPEN, true, true, true},
         {ID_FILE_CLOSE, false, true, true},
-        {ID_FILE_PRINT_SETUP, false, false, false}, // not built yet
+        {ID_FILE_PRINT_SETUP, true, true, true}, // the page set-up, with or without a file
         {ID_FILE_PRINT, false, false, false},       // more than one voucher
         {ID_FILE_PRINT_PREVIEW, false, true, true},
         {ID_APP_ABOUT, true, true, true},
@@ -779,8 +805,11 @@ TEST_F(DocumentWindowTest, ThePrintWindowShowsTheListAndLeavesNothingBehind) {
     ASSERT_TRUE(app->openDocument(file));
     CWBQView* list = frame()->activeChild()->view();
     ASSERT_TRUE(command(ID_FILE_PRINT)->isEnabled()); // two vouchers
-    EXPECT_EQ(command(ID_FILE_PRINT)->shortcut().toString(QKeySequence::NativeText),
-              QStringLiteral("Strg+D"));
+    // Strg+P as the command table says, Strg+D as the list's menu does
+    const QList<QKeySequence> keys = command(ID_FILE_PRINT)->shortcuts();
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_EQ(keys[0].toString(QKeySequence::NativeText), QStringLiteral("Strg+P"));
+    EXPECT_EQ(keys[1].toString(QKeySequence::NativeText), QStringLiteral("Strg+D"));
     command(ID_FILE_PRINT)->trigger();
     QPointer<CPrintFrm> first = list->printWindow();
     ASSERT_TRUE(first);

@@ -16,7 +16,7 @@ public:
 
     PromptAnswer show(const Prompt& prompt) override {
         shown << prompt;
-        if (prompt.buttons == PromptButtons::YesNo && !answers.isEmpty())
+        if (prompt.buttons != PromptButtons::Ok && !answers.isEmpty())
             return answers.takeFirst();
         return prompt.defaultAnswer;
     }

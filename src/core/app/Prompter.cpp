@@ -19,4 +19,22 @@ bool Prompter::askYesNo(const QString& text, const QString& title) {
            PromptAnswer::Yes;
 }
 
+bool RepeatedQuestion::ask(const QString& text, const QString& title) {
+    if (all_ >= 0)
+        return all_ == 1;
+    switch (prompter_.show(
+        {title, text, PromptIcon::Question, PromptButtons::YesNoAll, PromptAnswer::No})) {
+    case PromptAnswer::YesToAll:
+        all_ = 1;
+        return true;
+    case PromptAnswer::NoToAll:
+        all_ = 0;
+        return false;
+    case PromptAnswer::Yes:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace wbq

@@ -5,8 +5,8 @@
 namespace wbq {
 
 enum class PromptIcon { Information, Warning, Error, Question };
-enum class PromptButtons { Ok, YesNo };
-enum class PromptAnswer { Ok, Yes, No };
+enum class PromptButtons { Ok, YesNo, YesNoAll }; // YesNoAll: also "Ja für alle", "Nein für alle"
+enum class PromptAnswer { Ok, Yes, No, YesToAll, NoToAll };
 
 struct Prompt {
     QString title;
@@ -29,6 +29,18 @@ public:
     void information(const QString& text, const QString& title = QStringLiteral("Information"));
     // A question that changes data: Yes/No, default No.
     bool askYesNo(const QString& text, const QString& title = QStringLiteral("Achtung"));
+};
+
+// A question asked once per row of a run (the duplicate question of an
+// import): "Ja für alle" or "Nein für alle" answers the rest of the run.
+class RepeatedQuestion {
+public:
+    explicit RepeatedQuestion(Prompter& prompter) : prompter_(prompter) {}
+    bool ask(const QString& text, const QString& title = QStringLiteral("Achtung"));
+
+private:
+    Prompter& prompter_;
+    int all_ = -1; // -1: ask; 0 or 1: the answer for all
 };
 
 } // namespace wbq

@@ -24,6 +24,19 @@ PromptAnswer GuiPrompter::show(const Prompt& prompt) {
         box.setIcon(QMessageBox::Question);
         break;
     }
+    if (prompt.buttons == PromptButtons::YesNoAll) {
+        QPushButton* yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
+        QPushButton* yesAll = box.addButton(QStringLiteral("Ja für &alle"), QMessageBox::YesRole);
+        QPushButton* no = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);
+        QPushButton* noAll = box.addButton(QStringLiteral("Nein für a&lle"), QMessageBox::NoRole);
+        box.setDefaultButton(prompt.defaultAnswer == PromptAnswer::Yes ? yes : no);
+        box.setEscapeButton(no);
+        box.exec();
+        return box.clickedButton() == yes      ? PromptAnswer::Yes
+               : box.clickedButton() == yesAll ? PromptAnswer::YesToAll
+               : box.clickedButton() == noAll  ? PromptAnswer::NoToAll
+                                               : PromptAnswer::No;
+    }
     if (prompt.buttons == PromptButtons::YesNo) {
         QPushButton* yes = box.addButton(QStringLiteral("&Ja"), QMessageBox::YesRole);
         QPushButton* no = box.addButton(QStringLiteral("&Nein"), QMessageBox::NoRole);

@@ -2,7 +2,11 @@
 
 #include "app/GuiContext.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QScreen>
+#include <algorithm>
 
 namespace wbq::gui {
 
@@ -19,6 +23,18 @@ void CDialogEx::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void CDialogEx::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // the title in the title bar's font, the window's buttons and the icon beside it
+    const int needed = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
+                           .horizontalAdvance(windowTitle()) +
+                       150;
+    const int available =
+        screen() ? screen()->availableGeometry().width() - 40 : needed;
+    if (width() < needed)
+        resize(std::min(needed, available), height());
 }
 
 } // namespace wbq::gui

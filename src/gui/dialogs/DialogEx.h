@@ -16,6 +16,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // A small dialog is made wide enough for its whole title.
+    void showEvent(QShowEvent* event) override;
     const GuiContext& context() const { return context_; }
 
 private:

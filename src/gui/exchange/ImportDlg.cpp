@@ -452,8 +452,10 @@ void CImportDlg::book() {
     ImportBookResult result;
     try {
         WaitCursor wait;
+        // an overlapping month is one answer: "Ja für alle" / "Nein für alle"
+        RepeatedQuestion duplicate(context().prompter);
         result = BookImport(db_, context().app.clock(), accountId_, rows_,
-                            [this](const QString& q) { return context().prompter.askYesNo(q); });
+                            [&duplicate](const QString& q) { return duplicate.ask(q); });
     } catch (const DbError& e) {
         ReportComError(context().prompter, context().app.log(), e, QStringLiteral("ImportDlg"),
                        __LINE__);

@@ -1,4 +1,5 @@
 #include "PrintOutput.h"
+#include "PrinterSetup.h"
 
 #include "PdfOutput.h"
 #include "app/AppCore.h"
@@ -75,7 +76,7 @@ QTextDocument* CPrintFrm::pageToPrint(std::unique_ptr<QTextDocument>& whole) {
 
 void CPrintFrm::print() {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
+    LoadPrinterSetup(printer);
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -86,7 +87,7 @@ void CPrintFrm::print() {
 
 void CPrintFrm::preview() {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
+    LoadPrinterSetup(printer);
     QPrintPreviewDialog dialog(&printer, this);
     std::unique_ptr<QTextDocument> whole;
     QTextDocument* page = nullptr;

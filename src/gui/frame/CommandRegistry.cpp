@@ -34,8 +34,13 @@ CommandRegistry::CommandRegistry(QObject* parent) : QObject(parent) {
         a->setToolTip(QString::fromUtf8(c.tooltip));
         a->setStatusTip(QString::fromUtf8(c.tooltip));
         a->setProperty("caption", QString::fromUtf8(c.caption));
-        a->setShortcut(c.key);
-        a->setShortcutContext(Qt::ApplicationShortcut);
+        if (c.altKey.isEmpty())
+            a->setShortcut(c.key);
+        else
+            a->setShortcuts({c.key, c.altKey});
+        // keys of the main window and its panes (floating ones too); the
+        // calendar, charts and print windows keep their own keys
+        a->setShortcutContext(Qt::WindowShortcut);
         // income and expense: the green plus and red minus of the kinds
         if (c.id == ID_INCOME || c.id == ID_EXPENSE)
             a->setIcon(directionIcons().value(c.id == ID_INCOME ? 1 : 0));

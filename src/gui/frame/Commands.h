@@ -77,6 +77,7 @@ struct CommandInfo {
     QKeySequence key;
     Route route;
     const char* icon; // file name in the theme's icons, empty for none
+    QKeySequence altKey = {}; // a second key that does the same
 };
 
 const QList<CommandInfo>& commandTable();

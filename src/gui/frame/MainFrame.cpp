@@ -1,4 +1,5 @@
 #include "MainFrame.h"
+#include "exchange/PrinterSetup.h"
 
 #include "budget/ProcessView.h"
 
@@ -298,6 +299,7 @@ bool CMainFrame::isHandled(const CommandInfo& c) {
         case ID_REORGANIZE:
         case ID_BACKUP:
         case ID_SUDOKU:
+        case ID_FILE_PRINT_SETUP:
             return true;
         default:
             return false;
@@ -382,6 +384,9 @@ void CMainFrame::onCommand(int id) {
         }
         case ID_UPDATE:
             UpdateChecker(context_).run();
+            break;
+        case ID_FILE_PRINT_SETUP:
+            RunPrinterSetup(this);
             break;
         case ID_REORGANIZE:
         case ID_BACKUP:

@@ -33,9 +33,12 @@ CHelpWindow::CHelpWindow(QWidget* parent)
     connect(browser_, &QTextBrowser::backwardAvailable, back_, &QWidget::setEnabled);
     connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QWidget::setEnabled);
     connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
+        // the page's own title before "WBQ - Hilfe", which the index page
+        // already is
         const QString title = browser_->documentTitle();
-        setWindowTitle(title.isEmpty() ? QStringLiteral("WBQ - Hilfe")
-                                       : QStringLiteral("%1 - WBQ - Hilfe").arg(title));
+        setWindowTitle(title.isEmpty() || title.contains(QLatin1String("Hilfe"))
+                           ? QStringLiteral("WBQ - Hilfe")
+                           : QStringLiteral("%1 - WBQ - Hilfe").arg(title));
     });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);

@@ -33,6 +33,8 @@ CKind2GrpDlg::CKind2GrpDlg(const GuiContext& context, Database& db, QWidget* par
     assigned_ = new CAdoList(context, this);
     assigned_->setObjectName(QStringLiteral("assigned"));
     for (CAdoList* list : {available_, assigned_}) {
+        // the columns of the lists' queries, also while no group is chosen
+        list->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Bemerkung")});
         list->setImages(directionIcons());
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
         connect(list, &QTreeWidget::itemSelectionChanged, this, &CKind2GrpDlg::updateEnabling);
@@ -95,7 +97,7 @@ bool CKind2GrpDlg::start() {
 void CKind2GrpDlg::refill() {
     const qint64 group = groups_->selectedId();
     if (group < 0) {
-        available_->clear();
+        available_->clear(); // the rows; the headers stay
         assigned_->clear();
         updateEnabling();
         return;
