@@ -7,7 +7,10 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextTable>
 
 namespace wbq {
 
@@ -22,11 +25,26 @@ QString printPdf(QPdfWriter& writer, const QString& html) {
     // the document keeps 2 cm of its own around its contents
     QTextDocument document;
     document.setHtml(html);
+    TrimForPrinting(document);
     document.print(&writer);
     return {};
 }
 
 } // namespace
+
+void TrimForPrinting(QTextDocument& document) {
+    QTextBlockFormat none;
+    none.setLineHeight(0, QTextBlockFormat::FixedHeight);
+    none.setTopMargin(0);
+    none.setBottomMargin(0);
+    for (QTextBlock b = document.lastBlock(); b.isValid() && b.text().trimmed().isEmpty();
+         b = b.previous()) {
+        QTextCursor cursor(b);
+        if (cursor.currentTable())
+            break; // the list itself
+        cursor.mergeBlockFormat(none);
+    }
+}
 
 QString WritePdf(const QString& html, const QString& path, const QString& dataFile) {
     try {

@@ -4,6 +4,7 @@
 #include <memory>
 
 class QCoreApplication;
+class QTextDocument;
 
 namespace wbq {
 
@@ -12,6 +13,11 @@ namespace wbq {
 // onto the open data file 'dataFile'). Needs a QGuiApplication. Returns the
 // error text, empty on success; nothing is left behind on failure.
 QString WritePdf(const QString& html, const QString& path, const QString& dataFile = {});
+
+// Gives the empty paragraphs at the end of a page (after the list) no
+// height, so that a list that fills its last sheet is not followed by an
+// empty one.
+void TrimForPrinting(QTextDocument& document);
 
 // Writes an HTML page the same way.
 QString WriteHtmlPage(const QString& html, const QString& path, const QString& dataFile = {});

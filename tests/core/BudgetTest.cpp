@@ -4,6 +4,7 @@
 #include "budget/ChartData.h"
 #include "budget/History.h"
 #include "budget/Pivot.h"
+#include "demo/DemoData.h"
 #include "data/SqlValues.h"
 #include "frame/Balance.h"
 
@@ -242,3 +243,48 @@ TEST_F(BudgetTest, PivotMonthsFollowTheCalendarAndTrendCutsCents) {
 }
 
 } // namespace
+
+// The demo household spends and earns as a household does, at any size.
+class DemoTest : public TestEnvironment {};
+
+TEST_F(DemoTest, TheDemoHouseholdKeepsItsBudgetsAndPaysRentAndSalaryMonthly) {
+    for (const int vouchers : {3000, 100000}) {
+        const QString file = newDataFile(QStringLiteral("demo%1.wbq").arg(vouchers));
+        auto db = connect(file);
+        WriteDemoData(*db, clock, DemoOptions{vouchers, vouchers > 10000 ? 30 : 3, 1});
+        EXPECT_EQ(GetSqlCount(*db, "*", "VOUCHER", {}), vouchers);
+        // most current bars between 50 and 110 %
+        const QList<BudgetBar> bars = LoadBudgetBars(*db);
+        int within = 0;
+        for (const BudgetBar& b : bars)
+            if (b.label != "Bilanz" && b.percent >= 50 && b.percent <= 110)
+                ++within;
+        EXPECT_GE(within, int(bars.size() - 1) - 1) << vouchers;
+        // rent and salary once in every month they were paid, on the giro account
+        for (const char* kind : {"Wohnung Miete", "Lohn / Gehalt"}) {
+            const QString sameKind =
+                QStringLiteral("KIND_ID=(SELECT ID FROM KIND WHERE KNAME='%1')").arg(kind);
+            EXPECT_EQ(GetSqlValue(*db, "MAX(n)",
+                                  QStringLiteral("(SELECT COUNT(*) AS n FROM VOUCHER WHERE %1 "
+                                                 "GROUP BY strftime('%Y%m', BUDAT))")
+                                      .arg(sameKind),
+                                  {})
+                          .toInt(),
+                      1)
+                << kind;
+            EXPECT_EQ(GetSqlCount(*db, "*", "VOUCHER", sameKind + " AND ACCOUNT_ID<>1"), 0);
+        }
+        // the yearly insurance once a year
+        EXPECT_EQ(GetSqlValue(*db, "MAX(n)",
+                              "(SELECT COUNT(*) AS n FROM VOUCHER WHERE KIND_ID=(SELECT ID FROM "
+                              "KIND WHERE KNAME='KFZ Versicherung') GROUP BY strftime('%Y', BUDAT))",
+                              {})
+                      .toInt(),
+                  1);
+        // standing orders come due after today, this month when their day is ahead
+        EXPECT_EQ(GetSqlValue(*db, "NEXT_EXEC", "CRON", "CNAME='Gehalt'").toDate(),
+                  QDate(2024, 5, 28));
+        EXPECT_EQ(GetSqlValue(*db, "NEXT_EXEC", "CRON", "CNAME='Miete'").toDate(),
+                  QDate(2024, 6, 1));
+    }
+}

@@ -65,12 +65,15 @@ CPrintFrm::CPrintFrm(const GuiContext& context, const QString& title, QWidget* p
 }
 
 QTextDocument* CPrintFrm::pageToPrint(std::unique_ptr<QTextDocument>& whole) {
-    if (!shortened_)
-        return view_->document();
-    QFile page(doc_->path());
-    whole = std::make_unique<QTextDocument>();
-    if (page.open(QIODevice::ReadOnly))
-        whole->setHtml(QString::fromUtf8(page.readAll()));
+    if (!shortened_) {
+        whole.reset(view_->document()->clone());
+    } else {
+        QFile page(doc_->path());
+        whole = std::make_unique<QTextDocument>();
+        if (page.open(QIODevice::ReadOnly))
+            whole->setHtml(QString::fromUtf8(page.readAll()));
+    }
+    TrimForPrinting(*whole);
     return whole.get();
 }
 
