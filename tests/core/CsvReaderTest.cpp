@@ -211,7 +211,7 @@ TEST(ImportDetectionTest, ProposesTheSettingsOfCommonLayouts) {
          "Umsätze ab;Enddatum;Saldo\n01.01.2024;15.02.2024;12.345,67\nWeitere;keine\n\n"
          "Buchungstag;Umsatzart;Buchungstext;Betrag;Währung\n"
          "20.01.2024;Lastschrift;Markt;-11,99;EUR\n28.01.2024;Gutschrift;Lohn;2.000,00;EUR\n",
-         ';', 5, 1, 4, 2, 3},
+         ';', 5, 1, 4, 3, 2}, // the booking text first, the kind of booking after it
         {"unsigned amounts with their sign in a column of its own",
          "\"Buchungstag\";\"Auftraggeber\";\"Empf\xe4nger\";\"Vorgang\";\"Umsatz\";\" \"\n"
          "\"08.08.2012\";\"Ich\";\"Bank\";\"Geb\xfchr\";\"7,50\";\"S\"\n"
@@ -220,7 +220,21 @@ TEST(ImportDetectionTest, ProposesTheSettingsOfCommonLayouts) {
         {"debit and credit in two columns",
          "Produit;Date de comptabilisation;Description 1;D\xc3\xa9""bit;Cr\xc3\xa9""dit;Solde\n"
          "UBS;31.03.2019;Prix;10.00;;11'373.94\nUBS;28.02.2019;Virement;;240.00;11'613.94\n",
-         ';', 1, 2, 4, 0, 3, 0, 5},
+         ';', 1, 2, 4, 3, 0, 0, 5},
+        {"the own IBAN in nearly every row is no remark; the booking text names the payee",
+         "Buchungstag;Wertstellung;Umsatzart;Buchungstext;Betrag;WÃ¤hrung;IBAN Kontoinhaber\n"
+         "31.12.2024;31.12.2024;Entgelte;KontofÃ¼hrung;-10,7;EUR;DE79500400000123456700\n"
+         "21.01.2025;21.01.2025;Lastschrift;Stadtwerke Strom;-60,00;EUR;DE79500400000123456700\n"
+         "30.04.2025;30.04.2025;Gutschrift;Firma Lohn April;2.100,00;EUR;DE79500400000123456700\n"
+         "02.05.2025;02.05.2025;Lastschrift;Versicherung;-30,00;EUR;DE12345678900123456789\n"
+         "07.08.2025;07.08.2025;Kartenzahlung;Markt;-12,00;EUR;DE79500400000123456700\n",
+         ';', 1, 1, 5, 4, 3},
+        {"the payee before an 'abweichender EmpfÃ¤nger'",
+         "Buchungstag;Wert;Umsatzart;BegÃ¼nstigter / Auftraggeber;Verwendungszweck;Betrag;"
+         "Abweichender EmpfÃ¤nger\n"
+         "25.2.2026;25.2.2026;\xc3\x9c""berweisung;Max GmbH;Rechnung 7;2.688,15;Max GmbH Filiale\n"
+         "26.2.2026;26.2.2026;Lastschrift;Stadtwerke;Abschlag;-70,00;Stadtwerke Nord\n",
+         ';', 1, 1, 6, 4, 5},
     };
     for (const Case& c : cases) {
         const ImportSettings s = DetectImportSettings(c.bytes);

@@ -4,6 +4,7 @@
 #include "data/Amount.h"
 
 #include <QMap>
+#include <QHash>
 #include <QSet>
 #include <QRegularExpression>
 #include <algorithm>
@@ -96,6 +97,18 @@ ImportSettings DetectImportSettings(const QByteArray& bytes) {
                 values.insert(r.fields[column - 1]);
         return values.size();
     };
+    // the same text in (nearly) every row: the own IBAN, the currency, the
+    // account's name; never a remark
+    const auto mostlyOneValue = [&data](int column, int fewestRows = 2) {
+        if (data.size() < std::max(2, fewestRows))
+            return false;
+        QHash<QString, int> counts;
+        int most = 0;
+        for (const CsvRecord& r : data)
+            most = std::max(most, ++counts[column <= r.fields.size() ? r.fields[column - 1]
+                                                                   : QString()]);
+        return most == data.size() || (data.size() >= 3 && most * 5 >= data.size() * 4);
+    };
     // titles first
     if (first > 0) {
         const QStringList titles = records[first - 1].fields;
@@ -108,7 +121,9 @@ ImportSettings DetectImportSettings(const QByteArray& bytes) {
             int best = 0;
             for (int c = 1; c <= titles.size(); ++c)
                 if (!taken.contains(c) && re.match(titles[c - 1]).hasMatch() &&
-                    (!text || filled(c)) && (best == 0 || (text && distinct(c) > distinct(best))))
+                    // a title that says what it holds is believed for a few rows
+                    (!text || (filled(c) && !mostlyOneValue(c, 3))) &&
+                    (best == 0 || (text && distinct(c) > distinct(best))))
                     best = c;
             if (best > 0)
                 taken << best;
@@ -130,11 +145,18 @@ ImportSettings DetectImportSettings(const QByteArray& bytes) {
                 s.creditColumn = credit;
             }
         }
-        s.remark1 = take("(auftraggeber|empf|beg(ü|ue)nstigt|zahlungspflichtig|payee|partner|name)",
+        // the payee; an "abweichender Empfänger" is mostly the same, or empty
+        s.remark1 = take("^(?!.*abweich).*(auftraggeber|empf|beg(ü|ue)nstigt|zahlungspflichtig|"
+                         "payee|partner|name)",
                          true);
         s.remark2 = take("(verwendungszweck|vwz|purpose|zweck)", true);
         if (!s.remark2)
             s.remark2 = take("(buchungstext|text|beschreibung|description)", true);
+        // no payee of its own: the text first (it names the payee then)
+        if (!s.remark1 && s.remark2) {
+            s.remark1 = s.remark2;
+            s.remark2 = 0;
+        }
     }
     // then what the columns hold
     const int columns = int(data.first().fields.size());
@@ -167,7 +189,7 @@ ImportSettings DetectImportSettings(const QByteArray& bytes) {
             const bool values = share(c, [](const QString& f) {
                                     return !f.isEmpty() && (ReadAmountCents(f) || ReadImportDate(f));
                                 }) > 0.5;
-            if (values || (data.size() > 1 && distinct(c) < 2))
+            if (values || mostlyOneValue(c))
                 continue; // dates or amounts, or the same in every row (currency, own IBAN)
             double total = 0;
             for (const CsvRecord& r : data)
