@@ -12,6 +12,7 @@
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QGraphicsSimpleTextItem>
+#include <QHelpEvent>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QToolTip>
@@ -82,9 +83,19 @@ void CChartViewer::resizeEvent(QResizeEvent* event) {
     placeLabels();
 }
 
+bool CChartViewer::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        if (!tooltip_.isEmpty())
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tooltip_, this);
+        return true;
+    }
+    return QChartView::viewportEvent(event);
+}
+
 void CChartViewer::hoverPoint(const QString& tooltip, const QVariant& parameter) {
     hovered_ = parameter;
     if (tooltip.isEmpty()) {
+        tooltip_.clear();
         QToolTip::hideText();
         unsetCursor();
         return;
@@ -93,7 +104,8 @@ void CChartViewer::hoverPoint(const QString& tooltip, const QVariant& parameter)
     QString html = ChartText(tooltip);
     html.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
     html.replace(QLatin1Char('\n'), QLatin1String("<br>"));
-    QToolTip::showText(QCursor::pos(), QStringLiteral("<nobr>%1</nobr>").arg(html), this);
+    tooltip_ = QStringLiteral("<nobr>%1</nobr>").arg(html);
+    QToolTip::showText(QCursor::pos(), tooltip_, this);
     if (parameter.isValid())
         setCursor(Qt::PointingHandCursor);
     else

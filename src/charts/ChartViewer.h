@@ -56,6 +56,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The view's own tooltip event would hide the point's tooltip while the
+    // pointer rests on it: the point's text is shown again instead.
+    bool viewportEvent(QEvent* event) override;
 
 private:
     struct Label {
@@ -69,6 +72,7 @@ private:
     QList<Label> labels_;
     QVariant clicked_;
     QVariant hovered_;
+    QString tooltip_; // the text shown for the point under the pointer
 };
 
 // Text handed to a chart is shown as it stands, never as markup.

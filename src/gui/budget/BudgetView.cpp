@@ -20,6 +20,7 @@
 #include "vouchers/WBQView.h"
 
 #include <QMenu>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace wbq::gui {
@@ -29,9 +30,16 @@ CBudgetView::CBudgetView(const GuiContext& context, CWBQDoc& document, CChildFra
     : QWidget(parent), context_(context), document_(document), frame_(frame),
       viewer_(new charts::CChartViewer(this)) {
     setObjectName(QStringLiteral("budgetView"));
+    // each bar keeps a legible height: the pane scrolls when there is no room
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("budgetScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(viewer_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(viewer_);
+    layout->addWidget(scroll);
     setFocusProxy(viewer_);
     viewer_->setFocusPolicy(Qt::StrongFocus);
     connect(viewer_, &charts::CChartViewer::clicked, this, &CBudgetView::onBarClicked);
@@ -66,6 +74,7 @@ bool CBudgetView::Refresh() {
         return false;
     }
     charts::ShowBudgetBars(*viewer_, bars_);
+    viewer_->setMinimumHeight(int(bars_.size()) * BarHeight + 16);
     return true;
 }
 

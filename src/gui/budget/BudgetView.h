@@ -48,6 +48,7 @@ private:
     CWBQDoc& document_;
     CChildFrame& frame_;
     charts::CChartViewer* viewer_;
+    static constexpr int BarHeight = 19; // the least height of a legible bar
     QList<BudgetBar> bars_;
     QPointer<CPrintFrm> pivot_;
     bool loaded_ = false;

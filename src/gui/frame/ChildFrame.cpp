@@ -1,5 +1,6 @@
 #include "ChildFrame.h"
 
+#include "ChartViewer.h"
 #include "budget/BudgetView.h"
 #include "budget/ChartDlg.h"
 #include "budget/ProcessView.h"
@@ -20,6 +21,7 @@
 #include "vouchers/WBQView.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDockWidget>
@@ -376,6 +378,32 @@ void CChildFrame::showEvent(QShowEvent* event) {
     resizeDocks({pane(NavigationPane)}, {210}, Qt::Horizontal);
     resizeDocks({pane(NavigationPane), pane(BudgetPane)}, {240, 160}, Qt::Vertical);
     resizeDocks({pane(TitlePane), pane(HistoryPane)}, {30, 160}, Qt::Vertical);
+}
+
+void CChildFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (!sized_)
+        return;
+    // the list keeps most of the height: the history pane gives way first
+    QDockWidget* history = pane(HistoryPane);
+    if (history->isVisible() && !history->isFloating()) {
+        const int most = std::max(90, height() / 4);
+        if (history->height() > most)
+            resizeDocks({history}, {most}, Qt::Vertical);
+    }
+    // the budget's bars and the tree share their column: the bars get up to
+    // half of it
+    QDockWidget* navigation = pane(NavigationPane);
+    QDockWidget* budget = pane(BudgetPane);
+    if (navigation->isVisible() && budget->isVisible() && !navigation->isFloating() &&
+        !budget->isFloating() && dockWidgetArea(navigation) == dockWidgetArea(budget)) {
+        const int column = navigation->height() + budget->height();
+        const int wanted =
+            std::min(column / 2, budget_->viewer()->minimumHeight() + budget->height() -
+                                     budget->widget()->height());
+        if (budget->height() < wanted)
+            resizeDocks({navigation, budget}, {column - wanted, wanted}, Qt::Vertical);
+    }
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event) {

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QTextDocument>
 #include <QLabel>
 
 namespace wbq::gui {
@@ -46,8 +47,32 @@ QString CWBQMessageBar::balanceMarkup(const Balance& b) {
              FormatCurrency(b.balance).toHtmlEscaped());
 }
 
+void CWBQMessageBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitBalance();
+}
+
+void CWBQMessageBar::fitBalance() {
+    if (!shown_)
+        return;
+    const QString full = balanceMarkup(*shown_);
+    QTextDocument measure;
+    measure.setDefaultFont(balance_->font());
+    measure.setDocumentMargin(0);
+    measure.setHtml(full);
+    if (measure.idealWidth() <= balance_->width()) {
+        balance_->setText(full);
+        return;
+    }
+    balance_->setText(
+        QStringLiteral("<span style=\"font-weight:bold;color:%1\">&nbsp;<u>Bilanz: %2</u></span>")
+            .arg(shown_->balance < 0 ? QStringLiteral("#CC0000") : QStringLiteral("#009900"),
+                 FormatCurrency(shown_->balance).toHtmlEscaped()));
+}
+
 void CWBQMessageBar::showBalance(const Balance& balance) {
-    balance_->setText(balanceMarkup(balance));
+    shown_ = balance;
+    fitBalance();
     balance_->setToolTip(QStringLiteral("Einnahmen: %1\nAusgaben: %2\nBilanz: %3")
                              .arg(FormatCurrency(balance.income), FormatCurrency(balance.expense),
                                   FormatCurrency(balance.balance)));

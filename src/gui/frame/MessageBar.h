@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "frame/Balance.h"
 
 #include <QWidget>
@@ -24,8 +26,15 @@ public:
     // negative, green otherwise; amounts as currency.
     static QString balanceMarkup(const Balance& balance);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // The whole line where it fits; else the balance alone, which must stay
+    // readable (the tooltip holds all three figures).
+    void fitBalance();
     QLabel* balance_;
+    std::optional<Balance> shown_;
     QComboBox* selector_;
 };
 
