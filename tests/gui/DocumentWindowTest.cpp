@@ -1002,7 +1002,7 @@ TEST_F(DocumentWindowTest, TheCalendarShowsTheMonthAndFollowsItsBar) {
     ASSERT_TRUE(app->openDocument(file));
     CChildFrame* child = frame()->activeChild();
     command(ID_CALENDAR)->trigger();
-    QPointer<CCalendarDlg> first = child->calendar();
+    QPointer<CCalendarDlg> first = qobject_cast<CCalendarDlg*>(child->calendar());
     ASSERT_TRUE(first);
     EXPECT_EQ(first->windowTitle(), QStringLiteral("haus.wbq - Kalenderansicht"));
     CCalendarView* view = first->view();
@@ -1110,7 +1110,7 @@ TEST_F(DocumentWindowTest, ABudgetBarListsItsVouchersAndTheChartsWindowSavesItsP
     frame()->updateCommands();
     ASSERT_TRUE(command(ID_CHARTS)->isEnabled());
     command(ID_CHARTS)->trigger();
-    CChartDlg* charts = child->chartWindow();
+    auto* charts = qobject_cast<CChartDlg*>(child->chartWindow());
     ASSERT_TRUE(charts);
     EXPECT_EQ(charts->kind(), CChartDlg::Pie);
     charts->kindAction(CChartDlg::Trend)->trigger();

@@ -5,8 +5,6 @@
 #include "app/CommandLineInfoEx.h"
 #include "app/Prompter.h"
 #include "data/DocumentHooks.h"
-#include "dialogs/AboutDlg.h"
-#include "dialogs/OptionsDlg.h"
 #include "doc/GuiDocument.h"
 #include "frame/ChildFrame.h"
 #include "frame/Commands.h"
@@ -76,8 +74,6 @@ bool CWBQApp::handles(int id) {
     switch (id) {
     case ID_FILE_NEW:
     case ID_FILE_OPEN:
-    case ID_APP_ABOUT:
-    case ID_OPTIONS:
     case ID_HELP:
     case ID_APP_EXIT:
         return true;
@@ -94,18 +90,6 @@ void CWBQApp::onCommand(int id) {
     case ID_FILE_OPEN:
         onFileOpen();
         break;
-    case ID_APP_ABOUT: {
-        CAboutDlg dlg(context_, frame_.get());
-        dlg.exec();
-        break;
-    }
-    case ID_OPTIONS: {
-        COptionsDlg dlg(context_, frame_.get());
-        if (dlg.exec() == QDialog::Accepted)
-            if (CChildFrame* child = frame_->activeChild())
-                child->refresh(RefreshList); // display options take effect
-        break;
-    }
     case ID_HELP: {
         // In a pane its own page, else the program's help.
         CChildFrame* child = frame_->activeChild();

@@ -6,29 +6,13 @@
 #include "data/DbError.h"
 #include "dialogs/LogonDlg.h"
 #include "dialogs/StartTipDlg.h"
-#include "exchange/ExportDlg.h"
-#include "exchange/ImportDlg.h"
-#include "budget/BudgetDlg.h"
-#include "exchange/ImpRuleDlg.h"
-#include "exchange/ImpWBQDlg.h"
 #include "frame/ChildFrame.h"
 #include "frame/OpeningFigures.h"
 #include "frame/Commands.h"
 #include "frame/WaitCursor.h"
-#include "masterdata/AccountDlg.h"
-#include "masterdata/Kind2GrpDlg.h"
-#include "masterdata/KindDlg.h"
-#include "masterdata/KindGrpDlg.h"
-#include "masterdata/MoveKindDlg.h"
-#include "masterdata/StdKindDlg.h"
-#include "navigation/NaviView.h"
-#include "standing/CronDlg.h"
-#include "standing/CronExecDlg.h"
+#include "masterdata/MasterDataCommands.h"
+#include "standing/StandingCommands.h"
 #include "standing/StandingOrders.h"
-#include "vouchers/InOutDlg.h"
-#include "vouchers/SearchDlg.h"
-#include "vouchers/SelKtnrDlg.h"
-#include "vouchers/TransDlg.h"
 #include "vouchers/WBQView.h"
 
 #include <QScopeGuard>
@@ -120,20 +104,6 @@ bool GuiDocument::handles(int id) {
     switch (id) {
     case ID_CHANGE_PASSWORD:
     case ID_DELETE_ALL:
-    case ID_ACCOUNTS:
-    case ID_KIND:
-    case ID_KIND_GROUP:
-    case ID_KIND_TO_GROUP:
-    case ID_MOVE_VOUCHERS:
-    case ID_CRON:
-    case ID_INCOME:
-    case ID_EXPENSE:
-    case ID_SEARCH:
-    case ID_TRANSFER:
-    case ID_EXPORT:
-    case ID_IMPORT:
-    case ID_IMPORT_RULES:
-    case ID_BUDGET:
         return true;
     default:
         return false;
@@ -150,153 +120,8 @@ bool GuiDocument::onCommand(int id) {
         doc_.DeleteAllVouchers();
         return true;
     }
-    case ID_ACCOUNTS:
-    case ID_KIND:
-    case ID_KIND_GROUP:
-    case ID_KIND_TO_GROUP:
-    case ID_MOVE_VOUCHERS:
-        runMasterDataDialog(id);
-        return true;
-    case ID_CRON: {
-        CCronDlg dlg(context_, *doc_.connection(), dialogParent_);
-        if (dlg.start())
-            dlg.exec();
-        return true;
-    }
-    case ID_INCOME:
-    case ID_EXPENSE: {
-        CInOutDlg dlg(context_, *doc_.connection(),
-                      id == ID_INCOME ? VoucherMode::NewIncome : VoucherMode::NewExpense, -1,
-                      dialogParent_);
-        if (!dlg.start())
-            return true;
-        dlg.exec();
-        refreshAfterChange(dlg.booked(), RefreshAll);
-        return true;
-    }
-    case ID_SEARCH: {
-        CSearchDlg dlg(context_, *doc_.connection(), dialogParent_);
-        if (!dlg.start() || dlg.exec() != QDialog::Accepted || !frame_)
-            return true;
-        const VoucherSelection found = SearchSelection(dlg.criteria());
-        frame_->view()->FillList(found.query);
-        frame_->setCaption(found.caption);
-        frame_->setCaptionAddition(
-            QStringLiteral("- (%1 Belege)").arg(frame_->view()->GetListVoucherCount()));
-        frame_->navigation()->clearSelection();
-        return true;
-    }
-    case ID_IMPORT: {
-        // the source, the account, then the statement
-        CImpSrcDlg source(context_, dialogParent_);
-        if (source.exec() != QDialog::Accepted)
-            return true;
-        if (source.source() == 1) {
-            CImpWBQDlg other(context_, *doc_.connection(), doc_.version(), dialogParent_);
-            if (!other.start())
-                return true;
-            other.exec();
-            if (other.imported() && frame_)
-                frame_->refresh(RefreshAll);
-            return true;
-        }
-        CSelKtnrDlg account(context_, *doc_.connection(), dialogParent_);
-        if (!account.start() || account.exec() != QDialog::Accepted || account.accountId() < 0)
-            return true;
-        CImportDlg dlg(context_, *doc_.connection(), account.accountId(), dialogParent_);
-        if (!dlg.start())
-            return true;
-        dlg.exec();
-        if (dlg.imported() && frame_)
-            frame_->refresh(RefreshAll);
-        return true;
-    }
-    case ID_BUDGET: {
-        CBudgetDlg dlg(context_, *doc_.connection(), dialogParent_);
-        if (!dlg.startBudgets())
-            return true;
-        dlg.exec();
-        if (dlg.changed() && context_.app.options().autoRefresh && frame_)
-            frame_->refresh(RefreshBudget | RefreshHistory);
-        return true;
-    }
-    case ID_IMPORT_RULES: {
-        CImpRuleDlg dlg(context_, *doc_.connection(), 0, dialogParent_);
-        if (dlg.start())
-            dlg.exec();
-        return true;
-    }
-    case ID_EXPORT: {
-        std::optional<SqlQuery> current;
-        if (frame_)
-            current = frame_->view()->GetListQuery();
-        CExportDlg dlg(context_, *doc_.connection(), doc_.clientName(), current, dialogParent_);
-        dlg.exec();
-        return true;
-    }
-    case ID_TRANSFER: {
-        CTransDlg dlg(context_, *doc_.connection(), dialogParent_);
-        if (dlg.start() && dlg.exec() == QDialog::Accepted && frame_)
-            frame_->refresh(RefreshAll);
-        return true;
-    }
     default:
         return false;
-    }
-}
-
-void GuiDocument::runMasterDataDialog(int id) {
-    Database& db = *doc_.connection();
-    // Kinds and groups show in the budget and history panes (and in the
-    // navigation when it lists kinds or groups).
-    const bool naviShowsKinds =
-        frame_ && frame_->navigation() && frame_->navigation()->mode() != NaviMode::ByDate;
-    const int kindBits = (naviShowsKinds ? RefreshNavigation : 0) | RefreshBudget | RefreshHistory;
-    switch (id) {
-    case ID_ACCOUNTS: {
-        CAccountDlg dlg(context_, db, dialogParent_);
-        if (!dlg.start())
-            return;
-        dlg.exec();
-        if (dlg.changed() && context_.app.options().autoRefresh && frame_) {
-            frame_->fillAccountSelector();
-            frame_->refresh(RefreshList | RefreshBalance);
-        }
-        return;
-    }
-    case ID_KIND: {
-        CKindDlg dlg(context_, db, dialogParent_);
-        if (!dlg.start())
-            return;
-        dlg.exec();
-        refreshAfterChange(dlg.changed(), kindBits);
-        return;
-    }
-    case ID_KIND_GROUP: {
-        CKindGrpDlg dlg(context_, db, dialogParent_);
-        if (!dlg.start())
-            return;
-        dlg.exec();
-        refreshAfterChange(dlg.changed(), kindBits);
-        return;
-    }
-    case ID_KIND_TO_GROUP: {
-        CKind2GrpDlg dlg(context_, db, dialogParent_);
-        if (!dlg.start())
-            return;
-        dlg.exec();
-        refreshAfterChange(dlg.changed(), kindBits);
-        return;
-    }
-    case ID_MOVE_VOUCHERS: {
-        CMoveKindDlg dlg(context_, db, dialogParent_);
-        if (!dlg.start())
-            return;
-        refreshAfterChange(dlg.exec() == QDialog::Accepted, RefreshAll);
-        return;
-    }
-    default:
-        return;
     }
 }
 
@@ -314,19 +139,13 @@ void GuiDocument::showDueStandingOrders(CWBQDoc& doc) {
         // the dialog reads again and reports it
     }
     emit windowMayShow();
-    CCronExecDlg dlg(context_, *doc.connection(), dialogParent_);
-    if (dlg.start()) {
-        dlg.exec();
-        // a window built during the logon shows what was booked
-        if (frame_)
-            frame_->refresh(RefreshAll);
-    }
+    // a window built during the logon shows what was booked
+    if (RunDueStandingOrders(context_, *doc.connection(), dialogParent_) && frame_)
+        frame_->refresh(RefreshAll);
 }
 
 void GuiDocument::showStandardKinds(CWBQDoc& doc) {
-    CStdKindDlg dlg(context_, *doc.connection(), dialogParent_);
-    if (dlg.start())
-        dlg.exec();
+    RunStandardKinds(context_, *doc.connection(), dialogParent_);
 }
 
 std::optional<LogonInput> GuiDocument::logon(const LogonRequest& request) {

@@ -29,6 +29,11 @@ public:
     CWBQDoc& core() { return doc_; }
     const QString& path() const { return doc_.path(); }
     CChildFrame* frame() const { return frame_; }
+    // The parent of the document's dialogs.
+    QWidget* dialogParent() const { return dialogParent_; }
+    // After a dialog changed data: the window shows it, when the option
+    // AutoRefresh is on.
+    void refreshAfterChange(bool changed, int bits);
 
     // Commands handled by the document; false when not one of them.
     bool onCommand(int id);
@@ -63,8 +68,6 @@ private:
     void buildWhileLogonWaits();
     // After a master-data dialog that changed something: the given refresh
     // bits when the option AutoRefresh is on.
-    void refreshAfterChange(bool changed, int bits);
-    void runMasterDataDialog(int id);
     void onFrameClosing();
 
     const GuiContext& context_;

@@ -2,7 +2,6 @@
 
 #include "ChartViewer.h"
 #include "budget/BudgetView.h"
-#include "budget/ChartDlg.h"
 #include "budget/ProcessView.h"
 
 #include "Commands.h"
@@ -11,7 +10,6 @@
 #include "app/AppCore.h"
 #include "app/Clock.h"
 #include "app/GuiContext.h"
-#include "calendar/CalendarDlg.h"
 #include "data/DbError.h"
 #include "data/DocumentHooks.h"
 #include "data/ErrorReport.h"
@@ -184,8 +182,8 @@ void CChildFrame::refresh(int bits) {
     }
 }
 
-CChartDlg* CChildFrame::chartWindow() const {
-    return chart_;
+QWidget* CChildFrame::chartWindow() const {
+    return ownWindow(QStringLiteral("ChartDlg"));
 }
 
 bool CChildFrame::chartPaneHasFocus() const {
@@ -250,8 +248,8 @@ int CChildFrame::helpContextOfFocus() const {
     return 0;
 }
 
-CCalendarDlg* CChildFrame::calendar() const {
-    return calendar_;
+QWidget* CChildFrame::calendar() const {
+    return ownWindow(QStringLiteral("CalendarDlg"));
 }
 
 bool CChildFrame::handles(int id) {
@@ -259,24 +257,8 @@ bool CChildFrame::handles(int id) {
     case ID_BUDGET_PANE:
     case ID_HISTORY_PANE:
     case ID_REFRESH:
-    case ID_NAVI_DATE:
-    case ID_NAVI_KIND:
-    case ID_NAVI_GROUP:
-    case ID_EDIT:
-    case ID_COPY:
-    case ID_DELETE:
-    case ID_VOUCHERS_OF_KIND:
-    case ID_FILE_PRINT:
-    case ID_FILE_PRINT_PREVIEW:
-    case ID_CALENDAR:
     case ID_NEXT_PANE:
     case ID_PREV_PANE:
-    case ID_PIVOT:
-    case ID_PROCESS_SPREAD:
-    case ID_PROCESS_CUMULATIVE:
-    case ID_PROCESS_DIFF:
-    case ID_PROCESS_CURYEAR:
-    case ID_CHARTS:
         return true;
     default:
         return false;
@@ -303,58 +285,21 @@ bool CChildFrame::onCommand(int id) {
         else
             refresh(RefreshList | RefreshBalance);
         return true;
-    case ID_NAVI_DATE:
-        navigation_->setMode(NaviMode::ByDate);
-        return true;
-    case ID_NAVI_KIND:
-        navigation_->setMode(NaviMode::ByKind);
-        return true;
-    case ID_NAVI_GROUP:
-        navigation_->setMode(NaviMode::ByGroup);
-        return true;
-    case ID_EDIT:
-    case ID_COPY:
-    case ID_DELETE:
-    case ID_VOUCHERS_OF_KIND:
-    case ID_FILE_PRINT:
-    case ID_FILE_PRINT_PREVIEW:
-        return view_->onCommand(id);
     case ID_NEXT_PANE:
     case ID_PREV_PANE:
         focusNextPane(id == ID_NEXT_PANE);
         return true;
-    case ID_CALENDAR:
-        // one calendar per document window: a new one replaces the old
-        if (calendar_)
-            calendar_->close();
-        calendar_ = new CCalendarDlg(context_, document_, this);
-        calendar_->show();
-        return true;
-    case ID_PIVOT:
-        budget_->showPivot();
-        return true;
-    case ID_PROCESS_SPREAD:
-    case ID_PROCESS_CUMULATIVE:
-        history_->setCumulative(id == ID_PROCESS_CUMULATIVE);
-        return true;
-    case ID_PROCESS_DIFF:
-        history_->toggleDifferences();
-        return true;
-    case ID_PROCESS_CURYEAR:
-        history_->toggleCurrentYear();
-        return true;
-    case ID_CHARTS:
-        // one chart window per list: a new one replaces the old
-        if (chart_)
-            chart_->close();
-        chart_ = new CChartDlg(context_, *document_.connection(), document_.fileTitle(), caption_,
-                               view_->GetListQuery(), this);
-        if (!chart_->start())
-            chart_->close();
-        return true;
     default:
         return false;
     }
+}
+
+QWidget* CChildFrame::ownWindow(const QString& objectName) const {
+    QWidget* found = nullptr;
+    for (QWidget* w : findChildren<QWidget*>(objectName, Qt::FindDirectChildrenOnly))
+        if (w->isWindow() && w->isVisible())
+            found = w; // the newest
+    return found;
 }
 
 void CChildFrame::closeOwnWindows() {

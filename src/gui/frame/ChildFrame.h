@@ -18,11 +18,9 @@ namespace wbq::gui {
 struct GuiContext;
 class CWBQMessageBar;
 class CWBQView;
-class CCalendarDlg;
 class CNaviView;
 class CBudgetView;
 class CProcessView;
-class CChartDlg;
 
 // The window of one open data file: the voucher list in the centre, the
 // message bar with account selector and balance above it, and the docking
@@ -40,7 +38,7 @@ public:
     CNaviView* navigation() const { return navigation_; }
     CBudgetView* budgetView() const { return budget_; }
     CProcessView* history() const { return history_; }
-    CChartDlg* chartWindow() const;
+    QWidget* chartWindow() const;
     // Whether the budget or the history pane has the keyboard focus.
     bool chartPaneHasFocus() const;
     // Shows the selection of the start node (option "Startnavigation").
@@ -67,7 +65,8 @@ public:
     void setCaptionAddition(const QString& addition);
     QString captionMarkup() const;
     const QString& caption() const { return caption_; }
-    CCalendarDlg* calendar() const;
+    // The calendar and the charts window of this document window, if open.
+    QWidget* calendar() const;
     void setPaneCaption(int paneId, const QString& caption);
 
     QDockWidget* pane(int paneId) const { return panes_.value(paneId); }
@@ -86,6 +85,8 @@ public:
     // Closes the windows that belong to this document window (calendar,
     // charts, print windows) before its document closes.
     void closeOwnWindows();
+    // The newest open window of its own with that object name, or null.
+    QWidget* ownWindow(const QString& objectName) const;
 
 signals:
     void paneToggled(int paneId);
@@ -112,8 +113,6 @@ private:
     QMap<int, QDockWidget*> panes_;
     bool sized_ = false;
     QString caption_;
-    QPointer<CCalendarDlg> calendar_;
-    QPointer<CChartDlg> chart_;
     CBudgetView* budget_ = nullptr;
     CProcessView* history_ = nullptr;
     Balance balance_;

@@ -1,9 +1,9 @@
 #include "MainFrame.h"
-#include "exchange/PrinterSetup.h"
 
 #include "budget/ProcessView.h"
 
 #include "ChildFrame.h"
+#include "CommandHandlers.h"
 #include "CommandRegistry.h"
 #include "Commands.h"
 #include "CustomizeDlg.h"
@@ -20,7 +20,6 @@
 #include "data/ErrorReport.h"
 #include "dialogs/AgreeDlg.h"
 #include "doc/GuiDocument.h"
-#include "extras/SudokuDlg.h"
 #include "frame/Compaction.h"
 #include "frame/WaitCursor.h"
 #include "vouchers/WBQView.h"
@@ -70,6 +69,7 @@ bool CMainFrame::create() {
                                 QStringLiteral("Error"));
         return false;
     }
+    RegisterFeatureCommands(handlers_);
     commands_ = new CommandRegistry(this);
     connect(commands_, &CommandRegistry::command, this, &CMainFrame::onCommand);
     for (int id : commands_->ids())
@@ -274,7 +274,13 @@ CChildFrame* CMainFrame::activeChild() const {
     return d ? d->frame() : nullptr;
 }
 
-bool CMainFrame::isHandled(const CommandInfo& c) {
+CommandTarget CMainFrame::commandTarget() {
+    return {context_, app_, *this, activeDocument(), activeChild()};
+}
+
+bool CMainFrame::isHandled(const CommandInfo& c) const {
+    if (handlers_.find(c.id))
+        return true; // a feature folder's command
     switch (c.route) {
     case Route::App:
         return CWBQApp::handles(c.id);
@@ -298,8 +304,6 @@ bool CMainFrame::isHandled(const CommandInfo& c) {
         case ID_TAB_CLOSE_OTHERS:
         case ID_REORGANIZE:
         case ID_BACKUP:
-        case ID_SUDOKU:
-        case ID_FILE_PRINT_SETUP:
             return true;
         default:
             return false;
@@ -321,16 +325,9 @@ void CMainFrame::updateCommands() {
             enabled = enabled && app_.documents().size() > 1;
         if (c.id == ID_NEXT_PANE || c.id == ID_PREV_PANE)
             enabled = hasDocument;
-        if (c.id == ID_EDIT || c.id == ID_COPY || c.id == ID_DELETE || c.id == ID_VOUCHERS_OF_KIND)
-            enabled = enabled && activeChild() && activeChild()->view()->hasSelection();
-        if (c.id == ID_FILE_PRINT) // more than one voucher in the list, no chart pane in focus
-            enabled = enabled && activeChild() && activeChild()->view()->GetListVoucherCount() > 1 &&
-                      !activeChild()->chartPaneHasFocus();
-        if (c.id == ID_CHARTS) // a statement with more than one voucher
-            enabled = enabled && activeChild() && !activeChild()->view()->GetListQuery().sql.isEmpty() &&
-                      activeChild()->view()->GetListVoucherCount() > 1;
-        if (c.id == ID_TRANSFER)
-            enabled = enabled && activeChild() && activeChild()->accountCount() > 1;
+        // what the feature's command asks for beyond its route's target
+        if (const CommandHandler* h = handlers_.find(c.id); enabled && h && h->enabled)
+            enabled = h->enabled(commandTarget());
         a->setEnabled(enabled);
     }
     CChildFrame* child = activeChild();
@@ -352,6 +349,16 @@ void CMainFrame::onCommand(int id) {
     const CommandInfo* info = findCommand(id);
     if (!info)
         return;
+    // the feature folders' commands, given their route's target
+    if (const CommandHandler* h = handlers_.find(id)) {
+        const CommandTarget target = commandTarget();
+        const bool needsDocument = info->route == Route::Doc;
+        const bool needsWindow =
+            info->route == Route::Child || info->route == Route::List || info->route == Route::Navi;
+        if ((!needsDocument || target.document) && (!needsWindow || target.child))
+            h->run(target);
+        return;
+    }
     switch (info->route) {
     case Route::App:
         app_.onCommand(id);
@@ -385,18 +392,10 @@ void CMainFrame::onCommand(int id) {
         case ID_UPDATE:
             UpdateChecker(context_).run();
             break;
-        case ID_FILE_PRINT_SETUP:
-            RunPrinterSetup(this);
-            break;
         case ID_REORGANIZE:
         case ID_BACKUP:
             compactDataFile(id == ID_BACKUP);
             break;
-        case ID_SUDOKU: {
-            CSudokuDlg dlg(context_, this);
-            dlg.exec();
-            break;
-        }
         case ID_VIEW_TOOLBAR:
             ribbon_->quickAccess()->setVisible(commands_->action(id)->isChecked());
             break;

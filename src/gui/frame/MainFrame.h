@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CommandHandlers.h"
+
 #include "Commands.h"
 
 #include <QMainWindow>
@@ -55,7 +57,7 @@ public:
 
     void onCommand(int id);
     // Whether the command has work behind it where its route sends it.
-    static bool isHandled(const CommandInfo& command);
+    bool isHandled(const CommandInfo& command) const;
     // "Reorganisieren" and "Sicherungskopie": an open file is closed first
     // (after the question) and opened again afterwards.
     void compactDataFile(bool backup);
@@ -67,6 +69,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    CommandTarget commandTarget();
     void buildApplicationMenu();
     void fillRecentMenu();
     void installTabMenu();
@@ -76,6 +79,7 @@ private:
     const GuiContext& context_;
     CWBQApp& app_;
     CommandRegistry* commands_ = nullptr;
+    CommandHandlers handlers_; // the feature folders' commands
     CRibbonBar* ribbon_ = nullptr;
     QMdiArea* mdi_;
     QPointer<QMdiSubWindow> unseen_; // placed by placeUnseen, not yet shown

@@ -1,0 +1,34 @@
+#include "CommandHandlers.h"
+
+#include "MainFrame.h"
+#include "ChildFrame.h"
+#include "doc/GuiDocument.h"
+#include "budget/BudgetCommands.h"
+#include "calendar/CalendarCommands.h"
+#include "dialogs/DialogCommands.h"
+#include "exchange/ExchangeCommands.h"
+#include "extras/ExtrasCommands.h"
+#include "masterdata/MasterDataCommands.h"
+#include "navigation/NavigationCommands.h"
+#include "standing/StandingCommands.h"
+#include "vouchers/VoucherCommands.h"
+
+namespace wbq::gui {
+
+QWidget* CommandTarget::dialogParent() const {
+    return document ? document->dialogParent() : &mainFrame;
+}
+
+void RegisterFeatureCommands(CommandHandlers& handlers) {
+    RegisterBudgetCommands(handlers);
+    RegisterCalendarCommands(handlers);
+    RegisterDialogCommands(handlers);
+    RegisterExchangeCommands(handlers);
+    RegisterExtrasCommands(handlers);
+    RegisterMasterDataCommands(handlers);
+    RegisterNavigationCommands(handlers);
+    RegisterStandingCommands(handlers);
+    RegisterVoucherCommands(handlers);
+}
+
+} // namespace wbq::gui

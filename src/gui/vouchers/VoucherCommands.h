@@ -1,0 +1,10 @@
+#pragma once
+
+namespace wbq::gui {
+
+class CommandHandlers;
+
+// The commands of this folder's windows and dialogs.
+void RegisterVoucherCommands(CommandHandlers& handlers);
+
+} // namespace wbq::gui
