@@ -3,20 +3,24 @@
 #include "data/ErrorReport.h"
 #include "data/SqlValues.h"
 #include "data/WBQDoc.h"
+#include "frame/Balance.h"
 
 #include <cstdio>
 
 namespace wbq::cli {
 
-// wbq-cli info FILE [--accept-backup] [--client NAME]
+// wbq-cli info FILE [--accept-backup] [--client NAME] [--verify]
 int runInfo(CliContext& ctx, const QStringList& args) {
     QCommandLineParser parser;
     parser.addOption(
         {QStringLiteral("accept-backup"), QStringLiteral("eine Sicherungskopie dennoch öffnen")});
     parser.addOption({QStringLiteral("client"), QStringLiteral("Mandant bei der ersten Anmeldung"),
                       QStringLiteral("NAME")});
-    if (!parseArguments(parser, args, 1,
-                        QStringLiteral("wbq-cli info FILE [--accept-backup] [--client NAME]")))
+    parser.addOption({QStringLiteral("verify"),
+                      QStringLiteral("die laufenden Summen gegen alle Belege prüfen")});
+    if (!parseArguments(
+            parser, args, 1,
+            QStringLiteral("wbq-cli info FILE [--accept-backup] [--client NAME] [--verify]")))
         return UsageError;
     if (parser.isSet(QStringLiteral("accept-backup")))
         ctx.prompter.answer(QStringLiteral("Datenbasis dennoch öffnen?"), PromptAnswer::Yes);
@@ -45,6 +49,13 @@ int runInfo(CliContext& ctx, const QStringList& args) {
                          .arg(QLatin1String(t.key))
                          .arg(GetSqlCount(*doc.connection(), QStringLiteral("*"),
                                           QLatin1String(t.table), {}));
+        // the running totals against a pass over every voucher, built anew
+        // when they disagree
+        if (parser.isSet(QStringLiteral("verify")))
+            lines << QStringLiteral("totals: %1")
+                         .arg(VerifyVoucherTotals(*doc.connection())
+                                  ? QStringLiteral("ok")
+                                  : QStringLiteral("rebuilt"));
     } catch (const DbError& e) {
         doc.OnCloseDocument(std::nullopt);
         WBQ_REPORT_COM_ERROR(ctx.prompter, ctx.app.log(), e);

@@ -4,6 +4,7 @@
 #include "data/Conversions.h"
 #include "data/DbError.h"
 #include "data/SqlValues.h"
+#include "frame/Balance.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,7 +53,7 @@ TEST_F(SchemaTest, ANewFileHoldsExactlyTheStartingRows) {
                                    {"PASSWORD", QVariant()},
                                    {"SHOW_BUDGET", "1"},
                                    {"SHOW_PROCESS", "1"},
-                                   {"VERSION", "11"}}));
+                                   {"VERSION", "12"}}));
     EXPECT_EQ(rows("SELECT ID, KNAME, INCOME, REM, SYMBL FROM KIND ORDER BY ID"),
               (QList<QVariantList>{
                   {-2, "Kontentransfer Eingang", 1, "interne Buchungsart", QVariant()},
@@ -198,4 +199,71 @@ TEST_F(SchemaTest, CreatingNeverReplacesAnOpenFileNorLeavesAHalfFile) {
     CreateDataFile(file, app->log(), clock);
     db = connect(file);
     EXPECT_EQ(CountAccounts(*db), 0);
+}
+
+// The running totals the file keeps agree with a pass over every voucher
+// after every kind of change, whoever makes it.
+TEST_F(SchemaTest, TheRunningTotalsFollowEveryChangeOfTheVouchers) {
+    const int giro = account("100");
+    const int cash = account("200");
+    const int rent = kind("Miete", 0);
+    const int pay = kind("Gehalt", 1);
+    const auto pass = [&] {
+        return rows("SELECT coalesce(ACCOUNT_ID, 0), coalesce(INCOME, -1), total(iif(abs(AMOUNT)"
+                    "<1e8, CAST(round(AMOUNT*100) AS INTEGER), 0)), COUNT(*) FROM VOUCHER "
+                    "GROUP BY 1, 2 ORDER BY 1, 2");
+    };
+    const auto kept = [&] {
+        return rows("SELECT ACCOUNT_ID, INCOME, CENTS*1.0, VOUCHERS FROM VOUCHER_TOTALS WHERE "
+                    "VOUCHERS<>0 OR CENTS<>0 ORDER BY 1, 2");
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Change changes[] = {
+        {"booked", [&] { voucher(rent, giro, {2024, 5, 1}, 800.1, 0); }},
+        {"booked again", [&] { voucher(pay, giro, {2024, 5, 2}, 2500.55, 1); }},
+        {"amount edited", [&] { db->execute("UPDATE VOUCHER SET AMOUNT=799.99 WHERE ID=1"); }},
+        {"moved to another account",
+         [&] { db->execute("UPDATE VOUCHER SET ACCOUNT_ID=? WHERE ID=2", {cash}); }},
+        {"direction changed", [&] { db->execute("UPDATE VOUCHER SET INCOME=1 WHERE ID=1"); }},
+        {"a voucher without account", [&] { voucher(rent, 0, {2024, 5, 3}, 1.5, 0); }},
+        {"imported in one transaction",
+         [&] {
+             Transaction tx(*db);
+             for (int i = 0; i < 50; ++i)
+                 voucher(rent, giro, {2024, 4, 1 + i % 28}, 3.33 * i, 0);
+             tx.commit();
+         }},
+        {"rolled back",
+         [&] {
+             Transaction tx(*db);
+             voucher(rent, giro, {2024, 4, 1}, 99, 0);
+             db->execute("DELETE FROM VOUCHER WHERE ID<5");
+         }},
+        {"deleted", [&] { db->execute("DELETE FROM VOUCHER WHERE ID=2"); }},
+        {"compacted", [&] { db->execute("VACUUM"); }},
+        {"all deleted", [&] { db->execute("DELETE FROM VOUCHER"); }},
+    };
+    for (const Change& c : changes) {
+        c.run();
+        EXPECT_EQ(kept(), pass()) << c.what;
+        EXPECT_TRUE(VerifyVoucherTotals(*db)) << c.what;
+    }
+
+    // a damaged total is found, built anew, and the balance reads right again
+    voucher(pay, giro, {2024, 5, 2}, 10, 1);
+    db->execute("UPDATE VOUCHER_TOTALS SET CENTS=CENTS+1");
+    EXPECT_FALSE(VerifyVoucherTotals(*db));
+    EXPECT_EQ(kept(), pass());
+    EXPECT_EQ(ComputeBalance(*db, giro).income, 10.0);
+    EXPECT_EQ(AllVoucherTotals(*db).incomeCents, 1000);
+    // missing totals (a file of an older program) are built too
+    for (const QString& drop : schema::dropTotalsStatements())
+        db->execute(drop);
+    EXPECT_FALSE(VerifyVoucherTotals(*db));
+    EXPECT_EQ(kept(), pass());
+    voucher(pay, giro, {2024, 5, 3}, 5, 1);
+    EXPECT_EQ(kept(), pass());
 }

@@ -1,4 +1,5 @@
 #include "SchemaFixtures.h"
+#include "data/Schema.h"
 
 #include "data/Conversions.h"
 #include "data/Database.h"
@@ -57,6 +58,9 @@ void downgradeToVersion(Database& db, std::optional<int> version) {
     const int v = version.value_or(1);
     Transaction tx(db);
     // Undo, newest first, what each upgrade step added.
+    if (v <= 11)
+        for (const QString& s : schema::dropTotalsStatements())
+            db.ExecSql(s);
     if (v <= 10) {
         db.ExecSql("DROP TABLE IMPRULE");
         db.ExecSql("ALTER TABLE IMP DROP COLUMN SIGN_COL");

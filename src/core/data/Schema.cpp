@@ -1,5 +1,7 @@
 #include "Schema.h"
 
+#include "Amount.h"
+
 #include "../app/Log.h"
 #include "Database.h"
 #include "DbError.h"
@@ -152,6 +154,54 @@ QStringList ruleTableStatements() {
     return list;
 }
 
+QStringList totalsStatements() {
+    // a voucher's share: its cents (as every sum of the program reads them)
+    // under its account and direction; a missing account or direction has a
+    // key of its own, so that NULL never splits a row
+    const auto key = [](const char* row) {
+        return QStringLiteral("coalesce(%1.ACCOUNT_ID, 0), coalesce(%1.INCOME, -1)")
+            .arg(QLatin1String(row));
+    };
+    const auto add = [&key](const char* row) {
+        return QStringLiteral("INSERT INTO VOUCHER_TOTALS (ACCOUNT_ID, INCOME, CENTS, VOUCHERS) "
+                              "VALUES (%1, coalesce(%2, 0), 1) ON CONFLICT (ACCOUNT_ID, INCOME) "
+                              "DO UPDATE SET CENTS=CENTS+excluded.CENTS, VOUCHERS=VOUCHERS+1;")
+            .arg(key(row), CentsSql(QStringLiteral("%1.AMOUNT").arg(QLatin1String(row))));
+    };
+    const auto remove = [](const char* row) {
+        return QStringLiteral("UPDATE VOUCHER_TOTALS SET CENTS=CENTS-coalesce(%2, 0), "
+                              "VOUCHERS=VOUCHERS-1 WHERE ACCOUNT_ID=coalesce(%1.ACCOUNT_ID, 0) "
+                              "AND INCOME=coalesce(%1.INCOME, -1);")
+            .arg(QLatin1String(row), CentsSql(QStringLiteral("%1.AMOUNT").arg(QLatin1String(row))));
+    };
+    return {QStringLiteral("CREATE TABLE VOUCHER_TOTALS (ACCOUNT_ID INTEGER NOT NULL, "
+                           "INCOME INTEGER NOT NULL, CENTS INTEGER NOT NULL, "
+                           "VOUCHERS INTEGER NOT NULL, PRIMARY KEY (ACCOUNT_ID, INCOME))"),
+            QStringLiteral("CREATE TRIGGER VOUCHER_TOTALS_INSERT AFTER INSERT ON VOUCHER BEGIN "
+                           "%1 END")
+                .arg(add("NEW")),
+            QStringLiteral("CREATE TRIGGER VOUCHER_TOTALS_DELETE AFTER DELETE ON VOUCHER BEGIN "
+                           "%1 END")
+                .arg(remove("OLD")),
+            QStringLiteral("CREATE TRIGGER VOUCHER_TOTALS_UPDATE AFTER UPDATE OF ACCOUNT_ID, "
+                           "INCOME, AMOUNT ON VOUCHER BEGIN %1 %2 END")
+                .arg(remove("OLD"), add("NEW"))};
+}
+
+QStringList dropTotalsStatements() {
+    return {QStringLiteral("DROP TRIGGER IF EXISTS VOUCHER_TOTALS_INSERT"),
+            QStringLiteral("DROP TRIGGER IF EXISTS VOUCHER_TOTALS_DELETE"),
+            QStringLiteral("DROP TRIGGER IF EXISTS VOUCHER_TOTALS_UPDATE"),
+            QStringLiteral("DROP TABLE IF EXISTS VOUCHER_TOTALS")};
+}
+
+QString rebuildTotalsStatement() {
+    return QStringLiteral("INSERT INTO VOUCHER_TOTALS (ACCOUNT_ID, INCOME, CENTS, VOUCHERS) "
+                          "SELECT coalesce(ACCOUNT_ID, 0), coalesce(INCOME, -1), "
+                          "total(%1), COUNT(*) FROM VOUCHER GROUP BY 1, 2")
+        .arg(CentsSql(QStringLiteral("AMOUNT")));
+}
+
 const QList<StdKind>& standardKinds() {
     static const QList<StdKind> kinds = {
         {"Habenzinsen", 1},
@@ -217,7 +267,7 @@ void writeTemplate(Database& db) {
     Transaction tx(db);
     for (const char* s : TableStatements)
         db.ExecSql(QString::fromUtf8(s));
-    for (const QString& s : impTableStatements() + ruleTableStatements())
+    for (const QString& s : impTableStatements() + ruleTableStatements() + totalsStatements())
         db.ExecSql(s);
     for (const QString& name : viewNames())
         db.ExecSql(createViewStatement(name));

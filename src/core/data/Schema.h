@@ -13,7 +13,7 @@ class Log;
 namespace schema {
 
 // The schema version that this program writes and reads.
-constexpr int CurrentVersion = 11;
+constexpr int CurrentVersion = 12;
 // SQLite application_id of a data file ("WBQ!").
 constexpr int ApplicationId = 0x57425121;
 
@@ -25,6 +25,15 @@ QStringList viewNames();
 QStringList impTableStatements();
 // The statements that create the table of assignment rules for imports.
 QStringList ruleTableStatements();
+// The statements that create the running totals of the vouchers (table
+// VOUCHER_TOTALS: per account and direction the sum in cents and the count)
+// and the triggers that keep them with every change of VOUCHER, in the same
+// transaction, whoever makes it.
+QStringList totalsStatements();
+// Drops the running totals and their triggers (before building them anew).
+QStringList dropTotalsStatements();
+// Fills VOUCHER_TOTALS anew from a pass over every voucher.
+QString rebuildTotalsStatement();
 // The standard kinds: name and whether it is an income kind.
 struct StdKind {
     const char* name;

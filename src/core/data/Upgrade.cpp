@@ -100,13 +100,21 @@ void step10(Database& db) {
             db.ExecSql(s);
 }
 
+// The running totals of the vouchers, built from a pass over them.
+void step11(Database& db) {
+    for (const QString& s : schema::dropTotalsStatements() + schema::totalsStatements())
+        db.ExecSql(s);
+    db.ExecSql(schema::rebuildTotalsStatement());
+}
+
 } // namespace
 
 int UpgradeDataFile(Database& db, int version) {
     if (version < 1 || version > schema::CurrentVersion)
         return 0;
     static const std::function<void(Database&)> steps[] = {step1, step2, step3, step4, step5,
-                                                           step6, step7, step8, step9, step10};
+                                                           step6, step7, step8, step9, step10,
+                                                           step11};
     for (int step = version; step < schema::CurrentVersion; ++step) {
         Transaction tx(db);
         steps[step - 1](db);

@@ -14,8 +14,10 @@ struct Balance {
     double balance = 0;
 };
 
-// Income and expense over all vouchers in whole cents (transfers included).
-// Read once and kept until the file changes. Throws DbError.
+// Income and expense over all vouchers in whole cents (transfers included),
+// read from the running totals the file keeps (a pass over the vouchers in
+// a file without them). Read once and kept until the file changes. Throws
+// DbError.
 struct VoucherTotals {
     qint64 incomeCents = 0;
     qint64 expenseCents = 0;
@@ -25,6 +27,11 @@ VoucherTotals AllVoucherTotals(Database& db);
 // Income, expense and their difference over all vouchers (accountId < 1)
 // or over the vouchers of one account. Throws DbError.
 Balance ComputeBalance(Database& db, int accountId);
+
+// Checks the running totals against a pass over every voucher and, when
+// they disagree or are missing, builds them anew in one transaction.
+// Returns true when they were right. Throws DbError.
+bool VerifyVoucherTotals(Database& db);
 
 struct AccountChoice {
     int id = 0;
