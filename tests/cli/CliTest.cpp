@@ -58,7 +58,7 @@ TEST_F(CliTest, NewInfoAndPasswd) {
 
     r = run({"info", file}, "Ge'heim\n");
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, "version: 12\nclient: Anna's Haushalt\nbackup: \naccounts: 0\nkinds: 2\n"
+    EXPECT_EQ(r.out, "version: 13\nclient: Anna's Haushalt\nbackup: \naccounts: 0\nkinds: 2\n"
                      "stdkinds: 54\nvouchers: 0\ngroups: 0\nbudgets: 0\nstanding_orders: 0\n");
 
     r = run({"info", file}, "geheim\n");
@@ -98,8 +98,8 @@ TEST_F(CliTest, RefusalsPrintTheProgramsMessage) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains("kann nicht geöffnet werden"));
 
-    const QString newer = newDataFile("v13.wbq");
-    connect(newer)->execute("UPDATE IDVALUES SET IDVAL='13' WHERE ID='VERSION'");
+    const QString newer = newDataFile("neuer.wbq");
+    connect(newer)->execute("UPDATE IDVALUES SET IDVAL='99' WHERE ID='VERSION'");
     r = run({"info", newer}, "Geheim\n");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.err.contains("Version der Datenbasis ungültig !!!"));

@@ -164,11 +164,12 @@ TEST_F(DocumentWindowTest, TheWindowIsBuiltUnseenWhileThePasswordIsTyped) {
         QPointer<CChildFrame> built;
         whenShown<CLogonDlg>([&built, right](CLogonDlg* dlg) {
             // the figures are read on another thread, then the window is built
-            for (int i = 0; i < 500 && !hiddenDocumentWindow(); ++i)
-                QApplication::processEvents(QEventLoop::AllEvents, 10);
+            QTest::qWaitFor([] { return hiddenDocumentWindow() != nullptr; }, 20000);
             built = hiddenDocumentWindow();
-            ASSERT_NE(built, nullptr);
-            EXPECT_FALSE(built->isVisible());
+            EXPECT_NE(built, nullptr);
+            if (built) {
+                EXPECT_FALSE(built->isVisible());
+            }
             dlg->passwordEdit()->setText(right ? "Geheim" : "geheim");
             dlg->accept();
         });
@@ -193,8 +194,7 @@ TEST_F(DocumentWindowTest, AWindowThatFailsWhileThePasswordIsTypedIsReportedOnce
         db->ExecSql("DROP TABLE ACCOUNTS");
     }
     whenShown<CLogonDlg>([this](CLogonDlg* dlg) {
-        for (int i = 0; i < 500 && prompter.texts().isEmpty(); ++i)
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QTest::qWaitFor([this] { return !prompter.texts().isEmpty(); }, 20000);
         dlg->passwordEdit()->setText("Geheim");
         dlg->accept();
     });

@@ -58,6 +58,10 @@ void downgradeToVersion(Database& db, std::optional<int> version) {
     const int v = version.value_or(1);
     Transaction tx(db);
     // Undo, newest first, what each upgrade step added.
+    if (v <= 12) {
+        db.ExecSql("DROP INDEX VOUCHER_BDAT");
+        db.ExecSql("CREATE INDEX VOUCHER_BDAT ON VOUCHER (BUDAT)");
+    }
     if (v <= 11)
         for (const QString& s : schema::dropTotalsStatements())
             db.ExecSql(s);

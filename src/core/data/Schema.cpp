@@ -64,7 +64,10 @@ const char* const TableStatements[] = {
     "CREATE TABLE VOUCHER (ID INTEGER PRIMARY KEY AUTOINCREMENT, CREDAT DATETIME, "
     "KIND_ID INTEGER, ACCOUNT_ID INTEGER, INCOME INTEGER, BUDAT DATETIME, AMOUNT DOUBLE, "
     "SPEZIAL INTEGER, REM TEXT(254))",
-    "CREATE INDEX VOUCHER_BDAT ON VOUCHER (BUDAT)",
+    // by date, carrying what the period sums need: the history and the
+    // budgets read a period from the index alone, whatever order the
+    // vouchers were booked in
+    "CREATE INDEX VOUCHER_BDAT ON VOUCHER (BUDAT, INCOME, KIND_ID, AMOUNT)",
     "CREATE INDEX VOUCHER_KIND_ID ON VOUCHER (KIND_ID)",
     "CREATE INDEX VOUCHER_ACCOUNT_ID ON VOUCHER (ACCOUNT_ID)",
     "CREATE INDEX VOUCHER_INCOME ON VOUCHER (INCOME)",

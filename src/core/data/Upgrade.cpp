@@ -107,6 +107,13 @@ void step11(Database& db) {
     db.ExecSql(schema::rebuildTotalsStatement());
 }
 
+// The date index carries the columns of the period sums.
+void step12(Database& db) {
+    db.ExecSql(QStringLiteral("DROP INDEX IF EXISTS VOUCHER_BDAT"));
+    db.ExecSql(QStringLiteral(
+        "CREATE INDEX VOUCHER_BDAT ON VOUCHER (BUDAT, INCOME, KIND_ID, AMOUNT)"));
+}
+
 } // namespace
 
 int UpgradeDataFile(Database& db, int version) {
@@ -114,7 +121,7 @@ int UpgradeDataFile(Database& db, int version) {
         return 0;
     static const std::function<void(Database&)> steps[] = {step1, step2, step3, step4, step5,
                                                            step6, step7, step8, step9, step10,
-                                                           step11};
+                                                           step11, step12};
     for (int step = version; step < schema::CurrentVersion; ++step) {
         Transaction tx(db);
         steps[step - 1](db);
