@@ -5,6 +5,7 @@
 #include "budget/History.h"
 #include "budget/Pivot.h"
 #include "demo/DemoData.h"
+#include "data/Schema.h"
 #include "data/SqlValues.h"
 #include "frame/Balance.h"
 
@@ -168,6 +169,62 @@ TEST_F(BudgetTest, TotalsReadOnceFollowEveryChangeOfTheVouchers) {
     EXPECT_DOUBLE_EQ(ComputeBalance(*db, 0).balance, 480.0);
     EXPECT_EQ(LoadBudgetBars(*db).last().tooltip,
               QStringLiteral("Gesamtbilanz\r\nEinnahmen: 500,00 € / Ausgaben: 20,00 €"));
+}
+
+// The bars and the history read whole months from the month totals the file
+// keeps and the days around them from the vouchers: the figures are those of
+// a pass over the vouchers, for periods that begin and end on any day.
+TEST_F(BudgetTest, PeriodFiguresFromTheMonthTotalsAreThoseOfAPass) {
+    clock.set(QDateTime(QDate(2024, 3, 20), QTime(9, 0)));
+    // one group per budget: the periods of a group must not overlap
+    const qint64 both = db->appendRow("GRP", {{"GNAME", "Beides"}});
+    const qint64 fuel2 = db->appendRow("GRP", {{"GNAME", "Tanken 2"}});
+    db->appendRow("GRP2KIND", {{"GRP_ID", both}, {"KIND_ID", food}});
+    db->appendRow("GRP2KIND", {{"GRP_ID", both}, {"KIND_ID", fuel}});
+    db->appendRow("GRP2KIND", {{"GRP_ID", fuel2}, {"KIND_ID", fuel}});
+    const struct {
+        qint64 group;
+        const char* code;
+        QDate from, to;
+    } budgets[] = {
+        {essen, "Jahr", {2024, 1, 1}, {2024, 12, 31}}, // whole months only
+        {both, "Mitte", {2024, 1, 15}, {2024, 4, 14}}, // days, months, days
+        {auto_, "Monat", {2024, 3, 2}, {2024, 3, 30}}, // inside one month
+        {fuel2, "Rand", {2024, 2, 29}, {2024, 5, 1}},  // a day at each end
+    };
+    for (const auto& b : budgets)
+        ASSERT_TRUE(save(b.group, b.code, b.from, b.to, "1000").saved());
+    // a voucher on every edge: before, on and after the first and last days
+    for (const QDate day : {QDate(2023, 12, 31), QDate(2024, 1, 1), QDate(2024, 1, 14),
+                            QDate(2024, 1, 15), QDate(2024, 2, 28), QDate(2024, 2, 29),
+                            QDate(2024, 3, 1), QDate(2024, 3, 2), QDate(2024, 3, 30),
+                            QDate(2024, 3, 31), QDate(2024, 4, 14), QDate(2024, 4, 15),
+                            QDate(2024, 5, 1), QDate(2024, 5, 2), QDate(2024, 12, 31)}) {
+        book(food, day, 10.01 * day.day());
+        book(fuel, day, 3.5 * day.month());
+        book(pay, day, 100);
+    }
+    const auto figures = [this] {
+        QStringList out;
+        for (const BudgetBar& bar : LoadBudgetBars(*db))
+            out << bar.label + QLatin1Char(' ') + QString::number(bar.percent) +
+                       QLatin1Char(' ') + bar.tooltip;
+        for (const qint64 id : {qint64(-1), qint64(1), qint64(2), qint64(3), qint64(4)})
+            for (const History& h : {LoadHistory(*db, clock, id, {true, false}),
+                                     LoadHistory(*db, clock, id, {false, false})})
+                for (const HistoryMonth& m : h.months)
+                    out << QStringLiteral("%1 %2 %3 %4")
+                               .arg(h.title, m.label, QString::number(m.a.value_or(-1)),
+                                    QString::number(m.b.value_or(-1)));
+        return out;
+    };
+    const QStringList kept = figures();
+    ASSERT_EQ(LoadBudgetBars(*db).size(), 5);
+    for (const QString& drop : schema::dropTotalsStatements())
+        db->execute(drop);
+    db->forgetRemembered();
+    ASSERT_FALSE(HasRunningTotals(*db));
+    EXPECT_EQ(kept, figures());
 }
 
 TEST_F(BudgetTest, HistoryCarriesRunningTotalsOverEmptyMonthsAndStopsAfterTheLast) {

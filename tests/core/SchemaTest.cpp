@@ -208,14 +208,19 @@ TEST_F(SchemaTest, TheRunningTotalsFollowEveryChangeOfTheVouchers) {
     const int cash = account("200");
     const int rent = kind("Miete", 0);
     const int pay = kind("Gehalt", 1);
+    const QString cents = "total(iif(abs(AMOUNT)<1e8, CAST(round(AMOUNT*100) AS INTEGER), 0))";
     const auto pass = [&] {
-        return rows("SELECT coalesce(ACCOUNT_ID, 0), coalesce(INCOME, -1), total(iif(abs(AMOUNT)"
-                    "<1e8, CAST(round(AMOUNT*100) AS INTEGER), 0)), COUNT(*) FROM VOUCHER "
-                    "GROUP BY 1, 2 ORDER BY 1, 2");
+        return rows("SELECT coalesce(ACCOUNT_ID, 0), coalesce(INCOME, -1), " + cents +
+                    ", COUNT(*) FROM VOUCHER GROUP BY 1, 2 ORDER BY 1, 2") +
+               rows("SELECT coalesce(strftime('%Y-%m', BUDAT), ''), coalesce(KIND_ID, 0), "
+                    "coalesce(INCOME, -1), " +
+                    cents + ", COUNT(*) FROM VOUCHER GROUP BY 1, 2, 3 ORDER BY 1, 2, 3");
     };
     const auto kept = [&] {
         return rows("SELECT ACCOUNT_ID, INCOME, CENTS*1.0, VOUCHERS FROM VOUCHER_TOTALS WHERE "
-                    "VOUCHERS<>0 OR CENTS<>0 ORDER BY 1, 2");
+                    "VOUCHERS<>0 OR CENTS<>0 ORDER BY 1, 2") +
+               rows("SELECT MONTH, KIND_ID, INCOME, CENTS*1.0, VOUCHERS FROM VOUCHER_MONTHS "
+                    "WHERE VOUCHERS<>0 OR CENTS<>0 ORDER BY 1, 2, 3");
     };
     struct Change {
         const char* what;
@@ -228,6 +233,10 @@ TEST_F(SchemaTest, TheRunningTotalsFollowEveryChangeOfTheVouchers) {
         {"moved to another account",
          [&] { db->execute("UPDATE VOUCHER SET ACCOUNT_ID=? WHERE ID=2", {cash}); }},
         {"direction changed", [&] { db->execute("UPDATE VOUCHER SET INCOME=1 WHERE ID=1"); }},
+        {"date moved to another month",
+         [&] { db->execute("UPDATE VOUCHER SET BUDAT='2023-12-31 00:00:00' WHERE ID=1"); }},
+        {"kind changed", [&] { db->execute("UPDATE VOUCHER SET KIND_ID=? WHERE ID=2", {pay}); }},
+        {"a voucher without date", [&] { db->execute("INSERT INTO VOUCHER (AMOUNT) VALUES (2)"); }},
         {"a voucher without account", [&] { voucher(rent, 0, {2024, 5, 3}, 1.5, 0); }},
         {"imported in one transaction",
          [&] {
@@ -255,6 +264,9 @@ TEST_F(SchemaTest, TheRunningTotalsFollowEveryChangeOfTheVouchers) {
     // a damaged total is found, built anew, and the balance reads right again
     voucher(pay, giro, {2024, 5, 2}, 10, 1);
     db->execute("UPDATE VOUCHER_TOTALS SET CENTS=CENTS+1");
+    EXPECT_FALSE(VerifyVoucherTotals(*db));
+    EXPECT_EQ(kept(), pass());
+    db->execute("DELETE FROM VOUCHER_MONTHS WHERE INCOME=1");
     EXPECT_FALSE(VerifyVoucherTotals(*db));
     EXPECT_EQ(kept(), pass());
     EXPECT_EQ(ComputeBalance(*db, giro).income, 10.0);

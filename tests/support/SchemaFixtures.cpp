@@ -61,6 +61,11 @@ void downgradeToVersion(Database& db, std::optional<int> version) {
     if (v <= 12) {
         db.ExecSql("DROP INDEX VOUCHER_BDAT");
         db.ExecSql("CREATE INDEX VOUCHER_BDAT ON VOUCHER (BUDAT)");
+        // the totals per account alone
+        for (const QString& s : schema::dropTotalsStatements())
+            db.ExecSql(s);
+        db.ExecSql(schema::totalsStatements().first());
+        db.ExecSql(schema::rebuildTotalsStatements().first());
     }
     if (v <= 11)
         for (const QString& s : schema::dropTotalsStatements())

@@ -26,9 +26,45 @@ QString BudgetColourName(quint32 colour) {
 
 namespace {
 
+// Income less expenses of a group's kinds (transfers aside) booked from
+// 'from' to 'to' (in cents): the whole months of the period from the month
+// totals the file keeps, the days before and after them from the vouchers.
+qint64 groupCents(Database& db, const QVariant& group, const QDate& from, const QDate& to) {
+    const auto days = [&](const QDate& first, const QDate& last) -> qint64 {
+        if (first > last)
+            return 0;
+        // the period first (the date index), then the group's kinds
+        return qint64(db.ExecSql(QStringLiteral("SELECT total(iif(VOUCHER.INCOME=0, -%1, %1)) "
+                                                "FROM VOUCHER WHERE VOUCHER.BUDAT>=? AND "
+                                                "VOUCHER.BUDAT<? AND +VOUCHER.KIND_ID IN (SELECT "
+                                                "KIND_ID FROM GRP2KIND WHERE GRP_ID=?) AND "
+                                                "VOUCHER.KIND_ID>0")
+                                     .arg(CentsSql(QStringLiteral("VOUCHER.AMOUNT"))),
+                                 {first.toString(Qt::ISODate), DayEndKey(last), group})
+                          .value(0)
+                          .toDouble());
+    };
+    // [wholeFrom, wholeEnd): the calendar months inside the period
+    const QDate wholeFrom =
+        from.day() == 1 ? from : QDate(from.year(), from.month(), 1).addMonths(1);
+    const QDate wholeEnd = to.day() == to.daysInMonth()
+                               ? QDate(to.year(), to.month(), 1).addMonths(1)
+                               : QDate(to.year(), to.month(), 1);
+    if (!from.isValid() || !to.isValid() || !HasRunningTotals(db) || wholeFrom >= wholeEnd)
+        return days(from, to);
+    const qint64 months = qint64(
+        db.ExecSql(QStringLiteral("SELECT total(iif(INCOME=0, -CENTS, CENTS)) FROM VOUCHER_MONTHS "
+                                  "WHERE MONTH>=? AND MONTH<? AND KIND_ID IN (SELECT KIND_ID FROM "
+                                  "GRP2KIND WHERE GRP_ID=?) AND KIND_ID>0"),
+                   {wholeFrom.toString(QStringLiteral("yyyy-MM")),
+                    wholeEnd.toString(QStringLiteral("yyyy-MM")), group})
+            .value(0)
+            .toDouble());
+    return days(from, wholeFrom.addDays(-1)) + months + days(wholeEnd, to);
+}
+
 QList<BudgetBar> readBudgetBars(Database& db) {
     QList<BudgetBar> bars;
-    const QString cents = CentsSql(QStringLiteral("VOUCHER.AMOUNT"));
     for (Statement st = db.ExecSql(QStringLiteral(
              "SELECT ID, SC, GROUP_ID, BFROM, BTO, BUDGET_EX FROM SEL_CUR_BUDGET"));
          !st.eof(); st.moveNext()) {
@@ -36,17 +72,7 @@ QList<BudgetBar> readBudgetBars(Database& db) {
         const QDate to = st.value(4).toDateTime().date();
         const double budget = st.value(5).toDouble();
         // what the group's kinds moved in the whole period (transfers aside)
-        const qint64 used = std::llabs(
-            // the period first (the date index), then the group's kinds
-            db.ExecSql(QStringLiteral("SELECT total(iif(VOUCHER.INCOME=0, -%1, %1)) FROM VOUCHER "
-                                      "WHERE VOUCHER.BUDAT>=? AND VOUCHER.BUDAT<? AND "
-                                      "+VOUCHER.KIND_ID IN (SELECT KIND_ID FROM GRP2KIND WHERE "
-                                      "GRP_ID=?) AND VOUCHER.KIND_ID>0")
-                           .arg(cents),
-                       {from.toString(Qt::ISODate), DayEndKey(to),
-                        st.value(2)})
-                .value(0)
-                .toLongLong());
+        const qint64 used = std::llabs(groupCents(db, st.value(2), from, to));
         BudgetBar bar;
         bar.label = st.value(1).toString().left(6);
         bar.id = st.value(0).toLongLong();

@@ -4,6 +4,7 @@
 #include "app/Clock.h"
 #include "data/Amount.h"
 #include "data/Conversions.h"
+#include "frame/Balance.h"
 
 #include <QDateTime>
 #include <QSettings>
@@ -87,6 +88,9 @@ History readHistory(Database& db, const Clock& clock, qint64 budgetId,
                           .addMonths(1);
     const QString cents = CentsSql(QStringLiteral("VOUCHER.AMOUNT"));
     const QVariantList bounds{first.toString(Qt::ISODate), end.toString(Qt::ISODate)};
+    const QVariantList monthBounds{first.toString(QStringLiteral("yyyy-MM")),
+                                   end.toString(QStringLiteral("yyyy-MM"))};
+    const bool kept = HasRunningTotals(db);
 
     if (budgetId > 0) {
         Statement b = db.ExecSql(
@@ -100,30 +104,45 @@ History readHistory(Database& db, const Clock& clock, qint64 budgetId,
                 (to.year() - from.year()) * 12 + to.month() - from.month() + 1;
             const double perMonth = b.value(2).toDouble() / double(std::max(months, 1));
             h.title = QStringLiteral("Verlauf Bilanz '%1'").arg(VariantToString(b.value(1)));
-            const QList<MonthSum> rows = monthSums(
-                db,
-                QStringLiteral("SELECT strftime('%Y.%m', VOUCHER.BUDAT) AS YEARMONTH, total(%1) "
-                               "FROM VOUCHER WHERE VOUCHER.BUDAT>=? AND VOUCHER.BUDAT<? AND "
-                               "+VOUCHER.KIND_ID IN (SELECT KIND_ID FROM GRP2KIND WHERE GRP_ID=?) "
-                               "AND +VOUCHER.INCOME=0 AND +VOUCHER.KIND_ID>0 "
-                               "GROUP BY YEARMONTH ORDER BY YEARMONTH")
-                    .arg(cents),
-                bounds + QVariantList{b.value(0)});
+            const QList<MonthSum> rows =
+                kept ? monthSums(db,
+                                 QStringLiteral(
+                                     "SELECT replace(MONTH, '-', '.'), total(CENTS) FROM "
+                                     "VOUCHER_MONTHS WHERE MONTH>=? AND MONTH<? AND KIND_ID IN "
+                                     "(SELECT KIND_ID FROM GRP2KIND WHERE GRP_ID=?) AND INCOME=0 "
+                                     "AND KIND_ID>0 GROUP BY MONTH ORDER BY MONTH"),
+                                 monthBounds + QVariantList{b.value(0)})
+                     : monthSums(db,
+                                 QStringLiteral(
+                                     "SELECT strftime('%Y.%m', VOUCHER.BUDAT) AS YEARMONTH, "
+                                     "total(%1) FROM VOUCHER WHERE VOUCHER.BUDAT>=? AND "
+                                     "VOUCHER.BUDAT<? AND +VOUCHER.KIND_ID IN (SELECT KIND_ID "
+                                     "FROM GRP2KIND WHERE GRP_ID=?) AND +VOUCHER.INCOME=0 AND "
+                                     "+VOUCHER.KIND_ID>0 GROUP BY YEARMONTH ORDER BY YEARMONTH")
+                                     .arg(cents),
+                                 bounds + QVariantList{b.value(0)});
             merge(h, rows, false, options.cumulative, perMonth);
             return h;
         }
     }
     h.title = QStringLiteral("Verlauf Gesamtbilanz");
-    // both directions in one pass over the period's vouchers (the date index;
-    // the "+" keeps SQLite from walking the INCOME or KIND_ID index instead)
+    // both directions at once: from the month totals the file keeps, or in
+    // one pass over the period's vouchers (the date index; the "+" keeps
+    // SQLite from walking the INCOME or KIND_ID index instead)
     QList<MonthSum> directions[2];
-    for (Statement st = db.ExecSql(
-             QStringLiteral("SELECT strftime('%Y.%m', BUDAT) AS YEARMONTH, +INCOME AS DIR, "
-                            "total(%1) FROM VOUCHER WHERE BUDAT>=? AND BUDAT<? AND "
-                            "+INCOME IN (0, 1) AND +KIND_ID>0 "
-                            "GROUP BY YEARMONTH, DIR ORDER BY YEARMONTH")
-                 .arg(CentsSql(QStringLiteral("AMOUNT"))),
-             bounds);
+    for (Statement st =
+             kept ? db.ExecSql(QStringLiteral("SELECT replace(MONTH, '-', '.'), INCOME, "
+                                              "total(CENTS) FROM VOUCHER_MONTHS WHERE MONTH>=? "
+                                              "AND MONTH<? AND INCOME IN (0, 1) AND KIND_ID>0 "
+                                              "GROUP BY MONTH, INCOME ORDER BY MONTH"),
+                               monthBounds)
+                  : db.ExecSql(QStringLiteral("SELECT strftime('%Y.%m', BUDAT) AS YEARMONTH, "
+                                              "+INCOME AS DIR, total(%1) FROM VOUCHER WHERE "
+                                              "BUDAT>=? AND BUDAT<? AND +INCOME IN (0, 1) AND "
+                                              "+KIND_ID>0 GROUP BY YEARMONTH, DIR ORDER BY "
+                                              "YEARMONTH")
+                                   .arg(CentsSql(QStringLiteral("AMOUNT"))),
+                               bounds);
          !st.eof(); st.moveNext())
         directions[st.value(1).toInt()]
             << MonthSum{st.value(0).toString(), CentsToAmount(st.value(2).toLongLong())};

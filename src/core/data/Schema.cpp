@@ -157,52 +157,88 @@ QStringList ruleTableStatements() {
     return list;
 }
 
+QString monthKeySql(const QString& row) {
+    return QStringLiteral("coalesce(strftime('%Y-%m', %1.BUDAT), '')").arg(row);
+}
+
 QStringList totalsStatements() {
     // a voucher's share: its cents (as every sum of the program reads them)
-    // under its account and direction; a missing account or direction has a
-    // key of its own, so that NULL never splits a row
-    const auto key = [](const char* row) {
-        return QStringLiteral("coalesce(%1.ACCOUNT_ID, 0), coalesce(%1.INCOME, -1)")
-            .arg(QLatin1String(row));
+    // under its account and direction, and under its month, kind and
+    // direction; a missing value has a key of its own, so that NULL never
+    // splits a row
+    struct Table {
+        const char* name;
+        QString (*key)(const QString& row);
+        const char* columns;
     };
-    const auto add = [&key](const char* row) {
-        return QStringLiteral("INSERT INTO VOUCHER_TOTALS (ACCOUNT_ID, INCOME, CENTS, VOUCHERS) "
-                              "VALUES (%1, coalesce(%2, 0), 1) ON CONFLICT (ACCOUNT_ID, INCOME) "
-                              "DO UPDATE SET CENTS=CENTS+excluded.CENTS, VOUCHERS=VOUCHERS+1;")
-            .arg(key(row), CentsSql(QStringLiteral("%1.AMOUNT").arg(QLatin1String(row))));
+    const Table tables[] = {
+        {"VOUCHER_TOTALS",
+         [](const QString& row) {
+             return QStringLiteral("coalesce(%1.ACCOUNT_ID, 0), coalesce(%1.INCOME, -1)").arg(row);
+         },
+         "ACCOUNT_ID, INCOME"},
+        {"VOUCHER_MONTHS",
+         [](const QString& row) {
+             return QStringLiteral("%2, coalesce(%1.KIND_ID, 0), coalesce(%1.INCOME, -1)")
+                 .arg(row, monthKeySql(row));
+         },
+         "MONTH, KIND_ID, INCOME"},
     };
-    const auto remove = [](const char* row) {
-        return QStringLiteral("UPDATE VOUCHER_TOTALS SET CENTS=CENTS-coalesce(%2, 0), "
-                              "VOUCHERS=VOUCHERS-1 WHERE ACCOUNT_ID=coalesce(%1.ACCOUNT_ID, 0) "
-                              "AND INCOME=coalesce(%1.INCOME, -1);")
-            .arg(QLatin1String(row), CentsSql(QStringLiteral("%1.AMOUNT").arg(QLatin1String(row))));
+    const auto cents = [](const QString& row) {
+        return QStringLiteral("coalesce(%1, 0)").arg(CentsSql(row + QStringLiteral(".AMOUNT")));
     };
+    const auto add = [&](const Table& t, const QString& row) {
+        return QStringLiteral("INSERT INTO %1 (%2, CENTS, VOUCHERS) VALUES (%3, %4, 1) "
+                              "ON CONFLICT (%2) DO UPDATE SET CENTS=CENTS+excluded.CENTS, "
+                              "VOUCHERS=VOUCHERS+1;")
+            .arg(QLatin1String(t.name), QLatin1String(t.columns), t.key(row), cents(row));
+    };
+    const auto remove = [&](const Table& t, const QString& row) {
+        // a key whose last voucher went goes too (no month without vouchers)
+        return QStringLiteral("UPDATE %1 SET CENTS=CENTS-%3, VOUCHERS=VOUCHERS-1 "
+                              "WHERE (%2)=(%4); DELETE FROM %1 WHERE (%2)=(%4) AND VOUCHERS=0;")
+            .arg(QLatin1String(t.name), QLatin1String(t.columns), cents(row), t.key(row));
+    };
+    const QString NEW = QStringLiteral("NEW"), OLD = QStringLiteral("OLD");
+    const Table& accounts = tables[0];
+    const Table& months = tables[1];
     return {QStringLiteral("CREATE TABLE VOUCHER_TOTALS (ACCOUNT_ID INTEGER NOT NULL, "
                            "INCOME INTEGER NOT NULL, CENTS INTEGER NOT NULL, "
                            "VOUCHERS INTEGER NOT NULL, PRIMARY KEY (ACCOUNT_ID, INCOME))"),
+            QStringLiteral("CREATE TABLE VOUCHER_MONTHS (MONTH TEXT NOT NULL, "
+                           "KIND_ID INTEGER NOT NULL, INCOME INTEGER NOT NULL, "
+                           "CENTS INTEGER NOT NULL, VOUCHERS INTEGER NOT NULL, "
+                           "PRIMARY KEY (MONTH, KIND_ID, INCOME)) WITHOUT ROWID"),
             QStringLiteral("CREATE TRIGGER VOUCHER_TOTALS_INSERT AFTER INSERT ON VOUCHER BEGIN "
-                           "%1 END")
-                .arg(add("NEW")),
+                           "%1 %2 END")
+                .arg(add(accounts, NEW), add(months, NEW)),
             QStringLiteral("CREATE TRIGGER VOUCHER_TOTALS_DELETE AFTER DELETE ON VOUCHER BEGIN "
-                           "%1 END")
-                .arg(remove("OLD")),
+                           "%1 %2 END")
+                .arg(remove(accounts, OLD), remove(months, OLD)),
             QStringLiteral("CREATE TRIGGER VOUCHER_TOTALS_UPDATE AFTER UPDATE OF ACCOUNT_ID, "
-                           "INCOME, AMOUNT ON VOUCHER BEGIN %1 %2 END")
-                .arg(remove("OLD"), add("NEW"))};
+                           "INCOME, AMOUNT, BUDAT, KIND_ID ON VOUCHER BEGIN %1 %2 %3 %4 END")
+                .arg(remove(accounts, OLD), add(accounts, NEW), remove(months, OLD),
+                     add(months, NEW))};
 }
 
 QStringList dropTotalsStatements() {
     return {QStringLiteral("DROP TRIGGER IF EXISTS VOUCHER_TOTALS_INSERT"),
             QStringLiteral("DROP TRIGGER IF EXISTS VOUCHER_TOTALS_DELETE"),
             QStringLiteral("DROP TRIGGER IF EXISTS VOUCHER_TOTALS_UPDATE"),
-            QStringLiteral("DROP TABLE IF EXISTS VOUCHER_TOTALS")};
+            QStringLiteral("DROP TABLE IF EXISTS VOUCHER_TOTALS"),
+            QStringLiteral("DROP TABLE IF EXISTS VOUCHER_MONTHS")};
 }
 
-QString rebuildTotalsStatement() {
-    return QStringLiteral("INSERT INTO VOUCHER_TOTALS (ACCOUNT_ID, INCOME, CENTS, VOUCHERS) "
-                          "SELECT coalesce(ACCOUNT_ID, 0), coalesce(INCOME, -1), "
-                          "total(%1), COUNT(*) FROM VOUCHER GROUP BY 1, 2")
-        .arg(CentsSql(QStringLiteral("AMOUNT")));
+QStringList rebuildTotalsStatements() {
+    const QString cents = CentsSql(QStringLiteral("AMOUNT"));
+    return {QStringLiteral("INSERT INTO VOUCHER_TOTALS (ACCOUNT_ID, INCOME, CENTS, VOUCHERS) "
+                           "SELECT coalesce(ACCOUNT_ID, 0), coalesce(INCOME, -1), "
+                           "total(%1), COUNT(*) FROM VOUCHER GROUP BY 1, 2")
+                .arg(cents),
+            QStringLiteral("INSERT INTO VOUCHER_MONTHS (MONTH, KIND_ID, INCOME, CENTS, VOUCHERS) "
+                           "SELECT %2, coalesce(KIND_ID, 0), coalesce(INCOME, -1), "
+                           "total(%1), COUNT(*) FROM VOUCHER GROUP BY 1, 2, 3")
+                .arg(cents, monthKeySql(QStringLiteral("VOUCHER")))};
 }
 
 const QList<StdKind>& standardKinds() {

@@ -26,14 +26,18 @@ QStringList impTableStatements();
 // The statements that create the table of assignment rules for imports.
 QStringList ruleTableStatements();
 // The statements that create the running totals of the vouchers (table
-// VOUCHER_TOTALS: per account and direction the sum in cents and the count)
-// and the triggers that keep them with every change of VOUCHER, in the same
+// VOUCHER_TOTALS: per account and direction the sum in cents and the count;
+// VOUCHER_MONTHS: the same per booking month, kind and direction) and the
+// triggers that keep them with every change of VOUCHER, in the same
 // transaction, whoever makes it.
 QStringList totalsStatements();
 // Drops the running totals and their triggers (before building them anew).
 QStringList dropTotalsStatements();
-// Fills VOUCHER_TOTALS anew from a pass over every voucher.
-QString rebuildTotalsStatement();
+// Fill both tables anew from a pass over every voucher.
+QStringList rebuildTotalsStatements();
+// The key of a voucher's booking month in VOUCHER_MONTHS ("2024-05"), for
+// the voucher row named 'row' ("NEW", "OLD", "VOUCHER").
+QString monthKeySql(const QString& row);
 // The standard kinds: name and whether it is an income kind.
 struct StdKind {
     const char* name;

@@ -101,17 +101,23 @@ void step10(Database& db) {
 }
 
 // The running totals of the vouchers, built from a pass over them.
-void step11(Database& db) {
-    for (const QString& s : schema::dropTotalsStatements() + schema::totalsStatements())
+void buildTotals(Database& db) {
+    for (const QString& s : schema::dropTotalsStatements() + schema::totalsStatements() +
+                                schema::rebuildTotalsStatements())
         db.ExecSql(s);
-    db.ExecSql(schema::rebuildTotalsStatement());
 }
 
-// The date index carries the columns of the period sums.
+void step11(Database& db) {
+    buildTotals(db);
+}
+
+// The date index carries the columns of the period sums, and the running
+// totals are kept per month and kind too.
 void step12(Database& db) {
     db.ExecSql(QStringLiteral("DROP INDEX IF EXISTS VOUCHER_BDAT"));
     db.ExecSql(QStringLiteral(
         "CREATE INDEX VOUCHER_BDAT ON VOUCHER (BUDAT, INCOME, KIND_ID, AMOUNT)"));
+    buildTotals(db);
 }
 
 } // namespace

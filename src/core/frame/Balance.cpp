@@ -26,11 +26,7 @@ QString keptSql() {
 }
 
 bool hasTotals(Database& db) {
-    return db.rememberedOr<bool>(QStringLiteral("HasVoucherTotals"), [&db] {
-        return !db.ExecSql(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND "
-                                          "name='VOUCHER_TOTALS'"))
-                    .eof();
-    });
+    return HasRunningTotals(db);
 }
 
 VoucherTotals readTotals(Statement st) {
@@ -42,13 +38,21 @@ VoucherTotals readTotals(Statement st) {
     return t;
 }
 
-// Per account and direction: the sum and the count.
-QMap<QPair<qint64, int>, QPair<qint64, qint64>> groups(Statement st) {
-    QMap<QPair<qint64, int>, QPair<qint64, qint64>> map;
-    for (; !st.eof(); st.moveNext())
-        if (st.value(3).toLongLong() != 0 || st.value(2).toLongLong() != 0)
-            map.insert({st.value(0).toLongLong(), st.value(1).toInt()},
-                       {qint64(st.value(2).toDouble()), st.value(3).toLongLong()});
+// Per key (the columns before the last two): the sum and the count; a key
+// whose vouchers are all gone counts as absent.
+QMap<QString, QPair<qint64, qint64>> groups(Statement st) {
+    QMap<QString, QPair<qint64, qint64>> map;
+    const int keys = st.columnCount() - 2;
+    for (; !st.eof(); st.moveNext()) {
+        const qint64 cents = qint64(st.value(keys).toDouble());
+        const qint64 count = st.value(keys + 1).toLongLong();
+        if (cents == 0 && count == 0)
+            continue;
+        QStringList key;
+        for (int c = 0; c < keys; ++c)
+            key << st.value(c).toString();
+        map.insert(key.join(QLatin1Char('|')), {cents, count});
+    }
     return map;
 }
 
@@ -75,20 +79,37 @@ Balance ComputeBalance(Database& db, int accountId) {
     return b;
 }
 
+bool HasRunningTotals(Database& db) {
+    return db.rememberedOr<bool>(QStringLiteral("HasVoucherTotals"), [&db] {
+        return db.ExecSql(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' "
+                                         "AND name IN ('VOUCHER_TOTALS', 'VOUCHER_MONTHS')"))
+                   .value(0)
+                   .toInt() == 2;
+    });
+}
+
 bool VerifyVoucherTotals(Database& db) {
-    const auto pass = groups(db.ExecSql(
-        QStringLiteral("SELECT coalesce(ACCOUNT_ID, 0), coalesce(INCOME, -1), total(%1), "
-                       "COUNT(*) FROM VOUCHER GROUP BY 1, 2")
-            .arg(CentsSql(QStringLiteral("AMOUNT")))));
-    const bool present = hasTotals(db);
-    if (present &&
-        groups(db.ExecSql(QStringLiteral(
-            "SELECT ACCOUNT_ID, INCOME, CENTS, VOUCHERS FROM VOUCHER_TOTALS"))) == pass)
+    const QString cents = CentsSql(QStringLiteral("AMOUNT"));
+    const bool right =
+        hasTotals(db) &&
+        groups(db.ExecSql(QStringLiteral("SELECT ACCOUNT_ID, INCOME, CENTS, VOUCHERS FROM "
+                                         "VOUCHER_TOTALS"))) ==
+            groups(db.ExecSql(QStringLiteral("SELECT coalesce(ACCOUNT_ID, 0), "
+                                             "coalesce(INCOME, -1), total(%1), COUNT(*) FROM "
+                                             "VOUCHER GROUP BY 1, 2")
+                                  .arg(cents))) &&
+        groups(db.ExecSql(QStringLiteral("SELECT MONTH, KIND_ID, INCOME, CENTS, VOUCHERS FROM "
+                                         "VOUCHER_MONTHS"))) ==
+            groups(db.ExecSql(QStringLiteral("SELECT %2, coalesce(KIND_ID, 0), "
+                                             "coalesce(INCOME, -1), total(%1), COUNT(*) FROM "
+                                             "VOUCHER GROUP BY 1, 2, 3")
+                                  .arg(cents, schema::monthKeySql(QStringLiteral("VOUCHER")))));
+    if (right)
         return true;
     Transaction tx(db);
-    for (const QString& s : schema::dropTotalsStatements() + schema::totalsStatements())
+    for (const QString& s : schema::dropTotalsStatements() + schema::totalsStatements() +
+                                schema::rebuildTotalsStatements())
         db.ExecSql(s);
-    db.ExecSql(schema::rebuildTotalsStatement());
     tx.commit();
     db.forgetRemembered(); // what was read from the wrong totals
     return false;

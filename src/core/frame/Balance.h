@@ -28,6 +28,10 @@ VoucherTotals AllVoucherTotals(Database& db);
 // or over the vouchers of one account. Throws DbError.
 Balance ComputeBalance(Database& db, int accountId);
 
+// Whether the file keeps the running totals (VOUCHER_TOTALS and
+// VOUCHER_MONTHS); a file without them is read by passes over the vouchers.
+bool HasRunningTotals(Database& db);
+
 // Checks the running totals against a pass over every voucher and, when
 // they disagree or are missing, builds them anew in one transaction.
 // Returns true when they were right. Throws DbError.
