@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace wbq {
+
+// A bank statement as the bank delivers it (CAMT or MT940), before kinds
+// are assigned: its account, its balances and its entries.
+
+enum class EntryState {
+    Booked,     // booked by the bank: becomes a voucher
+    Pending,    // "vorgemerkt": shown, never booked
+    Unreadable, // "unlesbar": shown with the reason, never booked
+};
+
+struct StatementEntry {
+    int position = 0;           // MT940: the line of ":61:"; CAMT: the entry's number
+    std::optional<QDate> date;  // the booking date
+    std::optional<qint64> cents; // signed: credits positive, debits negative
+    QString payee;              // the counterparty (remark 1)
+    QString purpose;            // the remittance text (remark 2)
+    QString bookingText;        // the bank's text of the transaction kind
+    QString reference;          // the bank's own reference; empty when it has none
+    EntryState state = EntryState::Booked;
+    QString note;               // why unreadable, or a date the reader corrected
+};
+
+struct StatementBalance {
+    qint64 cents = 0; // signed
+    QDate date;
+};
+
+struct BankStatement {
+    QString id;            // the statement's number as the bank gives it
+    QString iban;          // the account as IBAN, or
+    QString bankCode;      // bank code and account number (MT940 ":25:")
+    QString accountNumber;
+    QString currency;
+    std::optional<StatementBalance> opening;
+    std::optional<StatementBalance> closing;
+    QList<StatementEntry> entries;
+};
+
+struct StatementFile {
+    QString format; // "CAMT", "MT940"
+    QList<BankStatement> statements;
+    QString error;  // set when the file was refused; then nothing was read
+};
+
+inline constexpr qint64 MaxStatementBytes = 50LL * 1024 * 1024;
+
+// Reads a statement file of either format, recognised from its content (a
+// ZIP of CAMT files too). A file that is neither, or too large, is refused
+// with a German message in 'error'.
+StatementFile ReadBankStatement(const QByteArray& bytes, const QString& currency);
+
+StatementFile ReadMt940(const QByteArray& bytes, const QString& currency);
+StatementFile ReadCamt(const QByteArray& bytes, const QString& currency);
+
+// The balance check: opening plus the entries (booked ones; pending ones
+// do not move the balance yet) gives closing. nullopt when the statement
+// has not both balances.
+std::optional<bool> StatementAddsUp(const BankStatement& statement);
+
+// An amount as a statement writes it ("1027,25", "80,", "123.450"): whole
+// cents, or nullopt when it is no amount or holds a fraction of a cent.
+std::optional<qint64> StatementAmountCents(const QString& text, QChar decimal);
+
+} // namespace wbq

@@ -1,0 +1,342 @@
+// CAMT statements (ISO 20022: camt.052 reports, camt.053 statements,
+// camt.054 notifications), every version read by the same code through the
+// elements' local names. The file is streamed; each statement's header and
+// each entry are read into a small tree and taken from there.
+
+#include "BankStatement.h"
+
+#include <QXmlStreamReader>
+
+namespace wbq {
+
+namespace {
+
+struct Node {
+    QString name;
+    QString text;
+    QString currency; // the "Ccy" attribute of amounts
+    QList<Node> children;
+
+    const Node* child(QStringView n) const {
+        for (const Node& c : children)
+            if (c.name == n)
+                return &c;
+        return nullptr;
+    }
+    // The first node along a path of names ("BookgDt/Dt").
+    const Node* at(QStringView path) const {
+        const Node* n = this;
+        for (const QStringView part : path.split(QLatin1Char('/'))) {
+            n = n->child(part);
+            if (!n)
+                return nullptr;
+        }
+        return n;
+    }
+    QString textAt(QStringView path) const {
+        const Node* n = at(path);
+        return n ? n->text.trimmed() : QString();
+    }
+    QList<const Node*> all(QStringView n) const {
+        QList<const Node*> out;
+        for (const Node& c : children)
+            if (c.name == n)
+                out << &c;
+        return out;
+    }
+};
+
+constexpr int MaxDepth = 40;
+
+// Reads the element the reader stands on, with everything inside it.
+bool readNode(QXmlStreamReader& xml, Node& node, int depth) {
+    node.name = xml.name().toString();
+    node.currency = xml.attributes().value(QStringLiteral("Ccy")).toString();
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            if (depth >= MaxDepth) {
+                xml.raiseError(QStringLiteral("zu tief verschachtelt"));
+                return false;
+            }
+            node.children.append(Node{});
+            if (!readNode(xml, node.children.last(), depth + 1))
+                return false;
+            break;
+        }
+        case QXmlStreamReader::Characters:
+            node.text += xml.text();
+            break;
+        case QXmlStreamReader::EndElement:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+QDate dateOf(const Node* n) {
+    if (!n)
+        return {};
+    if (const Node* d = n->child(u"Dt"))
+        return QDate::fromString(d->text.trimmed(), Qt::ISODate);
+    if (const Node* d = n->child(u"DtTm"))
+        return QDate::fromString(d->text.trimmed().left(10), Qt::ISODate);
+    return {};
+}
+
+// An amount with its currency and direction; nullopt with a reason.
+std::optional<qint64> signedAmount(const Node* amount, const QString& direction, bool reversed,
+                                   const QString& currency, QString* why) {
+    if (!amount) {
+        *why = QStringLiteral("Betrag fehlt");
+        return std::nullopt;
+    }
+    const auto cents = StatementAmountCents(amount->text, QLatin1Char('.'));
+    if (!cents) {
+        *why = QStringLiteral("ungültiger Betrag %1").arg(amount->text.trimmed());
+        return std::nullopt;
+    }
+    if (!amount->currency.isEmpty() && amount->currency != currency) {
+        *why = QStringLiteral("Währung %1").arg(amount->currency);
+        return std::nullopt;
+    }
+    bool debit = direction == QLatin1String("DBIT");
+    if (direction != QLatin1String("DBIT") && direction != QLatin1String("CRDT")) {
+        *why = QStringLiteral("Richtung fehlt");
+        return std::nullopt;
+    }
+    if (reversed)
+        debit = !debit;
+    return debit ? -*cents : *cents;
+}
+
+const Node* txAmount(const Node& tx) {
+    if (const Node* a = tx.child(u"Amt"))
+        return a;
+    return tx.at(u"AmtDtls/TxAmt/Amt");
+}
+
+QString partyName(const Node& tx, QStringView roleName) {
+    const QString role = roleName.toString();
+    // up to version 07 the name is in the party, from 08 in its "Pty"
+    const Node* parties = tx.child(u"RltdPties");
+    if (!parties)
+        return {};
+    for (const QString& path : {role + QStringLiteral("/Nm"), role + QStringLiteral("/Pty/Nm"),
+                                QStringLiteral("Ultmt") + role + QStringLiteral("/Nm"),
+                                QStringLiteral("Ultmt") + role + QStringLiteral("/Pty/Nm")}) {
+        const QString name = parties->textAt(path).simplified();
+        if (!name.isEmpty())
+            return name;
+    }
+    return {};
+}
+
+QString remittance(const Node& tx) {
+    QStringList lines;
+    if (const Node* r = tx.child(u"RmtInf"))
+        for (const Node* u : r->all(u"Ustrd"))
+            lines << u->text.simplified();
+    const QString joined = lines.join(QLatin1Char(' ')).simplified();
+    return joined.isEmpty() ? tx.textAt(u"AddtlTxInf").simplified() : joined;
+}
+
+QString reference(const Node& n) {
+    for (const QStringView path : {u"AcctSvcrRef", u"NtryRef", u"Refs/AcctSvcrRef"}) {
+        const QString ref = n.textAt(path);
+        if (!ref.isEmpty())
+            return ref;
+    }
+    const QString endToEnd = n.textAt(u"Refs/EndToEndId");
+    return endToEnd.compare(QLatin1String("NOTPROVIDED"), Qt::CaseInsensitive) == 0 ? QString()
+                                                                                     : endToEnd;
+}
+
+// The vouchers of one entry: one per transaction of a batch whose amounts
+// add up to the entry's, else one for the entry.
+void readEntry(const Node& ntry, int number, const QString& currency, BankStatement& s) {
+    StatementEntry e;
+    e.position = number;
+    const QString status = ntry.child(u"Sts") && ntry.child(u"Sts")->child(u"Cd")
+                               ? ntry.textAt(u"Sts/Cd")
+                               : ntry.textAt(u"Sts");
+    if (status == QLatin1String("INFO"))
+        return;
+    const QString direction = ntry.textAt(u"CdtDbtInd");
+    const bool reversed = ntry.textAt(u"RvslInd") == QLatin1String("true");
+    QDate date = dateOf(ntry.child(u"BookgDt"));
+    if (!date.isValid() && status == QLatin1String("PDNG"))
+        date = dateOf(ntry.child(u"ValDt"));
+    if (date.isValid())
+        e.date = date;
+    QString why;
+    e.cents = signedAmount(ntry.child(u"Amt"), direction, reversed, currency, &why);
+    e.bookingText = ntry.textAt(u"BkTxCd/Prtry/Cd");
+    const QString entryInfo = ntry.textAt(u"AddtlNtryInf").simplified();
+    const QString entryRef = reference(ntry);
+
+    if (status == QLatin1String("PDNG"))
+        e.state = EntryState::Pending;
+    else if (status != QLatin1String("BOOK")) {
+        e.state = EntryState::Unreadable;
+        e.note = status.isEmpty() ? QStringLiteral("Status fehlt")
+                                  : QStringLiteral("Status %1").arg(status);
+    } else if (!e.cents) {
+        e.state = EntryState::Unreadable;
+        e.note = why;
+    } else if (!e.date) {
+        e.state = EntryState::Unreadable;
+        e.note = QStringLiteral("ungültiges Datum");
+    }
+
+    QList<const Node*> transactions;
+    for (const Node* d : ntry.all(u"NtryDtls"))
+        transactions += d->all(u"TxDtls");
+    const QStringView role = e.cents && *e.cents < 0 ? u"Cdtr" : u"Dbtr";
+
+    if (transactions.size() > 1 && e.cents) {
+        QList<StatementEntry> parts;
+        qint64 sum = 0;
+        for (const Node* tx : transactions) {
+            QString txWhy;
+            const QString txDirection =
+                tx->textAt(u"CdtDbtInd").isEmpty() ? direction : tx->textAt(u"CdtDbtInd");
+            const auto cents = signedAmount(txAmount(*tx), txDirection, reversed, currency, &txWhy);
+            if (!cents)
+                break;
+            StatementEntry part = e;
+            part.cents = cents;
+            sum += *cents;
+            part.payee = partyName(*tx, *cents < 0 ? u"Cdtr" : u"Dbtr");
+            part.purpose = remittance(*tx);
+            if (part.purpose.isEmpty())
+                part.purpose = entryInfo;
+            // the transaction's own reference, else the entry's with its place
+            part.reference = reference(*tx);
+            if (part.reference.isEmpty() && !entryRef.isEmpty())
+                part.reference = QStringLiteral("%1#%2").arg(entryRef).arg(parts.size() + 1);
+            parts << part;
+        }
+        if (parts.size() == transactions.size() && sum == *e.cents) {
+            s.entries += parts;
+            return;
+        }
+    }
+    if (transactions.size() == 1) {
+        e.payee = partyName(*transactions.first(), role);
+        e.purpose = remittance(*transactions.first());
+    }
+    if (e.purpose.isEmpty())
+        e.purpose = entryInfo;
+    e.reference = !entryRef.isEmpty() || transactions.size() != 1
+                      ? entryRef
+                      : reference(*transactions.first());
+    s.entries << e;
+}
+
+void readStatementHeader(const Node& header, BankStatement& s) {
+    if (header.name == QLatin1String("Id"))
+        s.id = header.text.trimmed();
+    else if (header.name == QLatin1String("Acct")) {
+        s.iban = header.textAt(u"Id/IBAN").remove(QLatin1Char(' ')).toUpper();
+        if (s.iban.isEmpty())
+            s.accountNumber = header.textAt(u"Id/Othr/Id");
+        s.currency = header.textAt(u"Ccy");
+    } else if (header.name == QLatin1String("Bal")) {
+        const QString type = header.textAt(u"Tp/CdOrPrtry/Cd");
+        const Node* amount = header.child(u"Amt");
+        const auto cents = amount ? StatementAmountCents(amount->text, QLatin1Char('.'))
+                                  : std::nullopt;
+        if (!cents)
+            return;
+        const qint64 value = header.textAt(u"CdtDbtInd") == QLatin1String("DBIT") ? -*cents : *cents;
+        const StatementBalance b{value, dateOf(header.child(u"Dt"))};
+        if (type == QLatin1String("OPBD") || type == QLatin1String("PRCD")) {
+            if (!s.opening)
+                s.opening = b;
+        } else if (type == QLatin1String("CLBD")) {
+            s.closing = b;
+        }
+    }
+}
+
+} // namespace
+
+StatementFile ReadCamt(const QByteArray& bytes, const QString& currency) {
+    StatementFile file;
+    file.format = QStringLiteral("CAMT");
+    QXmlStreamReader xml(bytes);
+    xml.setNamespaceProcessing(true);
+    int entries = 0;
+    BankStatement* current = nullptr;
+    int statementDepth = -1;
+    int depth = 0;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::DTD) {
+            // no document type: nothing of the file is expanded or fetched
+            file.statements.clear();
+            file.error = QStringLiteral("Die Datei enthält eine Dokumenttyp-Definition (DTD) "
+                                        "und wird nicht gelesen.");
+            return file;
+        }
+        if (token == QXmlStreamReader::EndElement) {
+            if (--depth == statementDepth) {
+                current = nullptr;
+                statementDepth = -1;
+            }
+            continue;
+        }
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        ++depth;
+        const QStringView name = xml.name();
+        if (depth == 1 && name != QLatin1String("Document")) {
+            file.error = QStringLiteral("Die Datei ist kein CAMT-Kontoauszug (ISO 20022).");
+            return file;
+        }
+        if (depth > MaxDepth) {
+            xml.raiseError(QStringLiteral("zu tief verschachtelt"));
+            break;
+        }
+        if (!current && (name == QLatin1String("Stmt") || name == QLatin1String("Rpt") ||
+                         name == QLatin1String("Ntfctn"))) {
+            file.statements.append(BankStatement{});
+            current = &file.statements.last();
+            statementDepth = depth - 1;
+            continue;
+        }
+        if (current && depth == statementDepth + 2) {
+            Node node;
+            if (!readNode(xml, node, depth))
+                break;
+            --depth; // the element's end was read with it
+            if (node.name == QLatin1String("Ntry"))
+                readEntry(node, ++entries, currency, *current);
+            else
+                readStatementHeader(node, *current);
+        }
+    }
+    if (xml.hasError()) {
+        file.statements.clear();
+        file.error = QStringLiteral("Die Datei ist kein lesbares XML (Zeile %1: %2).")
+                         .arg(xml.lineNumber())
+                         .arg(xml.errorString());
+        return file;
+    }
+    // an account in another currency: its entries are not the program's money
+    for (BankStatement& s : file.statements)
+        if (!s.currency.isEmpty() && s.currency != currency)
+            for (StatementEntry& e : s.entries)
+                if (e.state == EntryState::Booked) {
+                    e.state = EntryState::Unreadable;
+                    e.note = QStringLiteral("Währung %1").arg(s.currency);
+                }
+    if (file.statements.isEmpty())
+        file.error = QStringLiteral("Die Datei enthält keinen CAMT-Kontoauszug.");
+    return file;
+}
+
+} // namespace wbq

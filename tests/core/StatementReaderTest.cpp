@@ -1,0 +1,222 @@
+#include "exchange/BankStatement.h"
+
+#include <gtest/gtest.h>
+
+using namespace wbq;
+
+namespace {
+
+// One line per entry: date, cents, state, payee | purpose | reference, note.
+QStringList entries(const StatementFile& f) {
+    QStringList out;
+    for (const BankStatement& s : f.statements)
+        for (const StatementEntry& e : s.entries) {
+            const char* state = e.state == EntryState::Booked    ? "neu"
+                                : e.state == EntryState::Pending ? "vorgemerkt"
+                                                                 : "unlesbar";
+            out << QStringLiteral("%1 %2 %3 %4|%5|%6%7")
+                       .arg(e.date ? e.date->toString(Qt::ISODate) : QStringLiteral("-"))
+                       .arg(e.cents ? QString::number(*e.cents) : QStringLiteral("-"))
+                       .arg(QLatin1String(state), e.payee, e.purpose, e.reference,
+                            e.note.isEmpty() ? QString() : QStringLiteral(" (") + e.note + ')');
+        }
+    return out;
+}
+
+// A page of a German MT940 statement, cut into lines as the banks do.
+const QByteArray mt940 =
+    ":20:STARTUMSE\r\n"
+    ":25:12030000/1234567890EUR\r\n"
+    ":28C:00001/001\r\n"
+    ":60F:C241230EUR1000,00\r\n"
+    // December value date, January entry date: booked in the next year
+    ":61:2412310102DR80,N005NONREF//BANKREF1\r\n"
+    ":86:105?00LASTSCHRIFT?20EREF+4711 SVWZ+Strom Ja?21nuar?32Stadt\r\n"
+    "werke Nord ?\r\n"
+    "33GmbH\r\n"
+    // a reversal of a debit is a credit, a reversal of a credit a debit
+    ":61:2501020102RDR12,50N068NONREF\r\n"
+    ":86:899?00STORNO?20Rueckbuchung\r\n"
+    ":61:2501030103RC2,25NMSCKUNDENREF\r\n"
+    ":86:Ohne Unterfelder\r\n"
+    ":62F:C250103EUR930,25\r\n"
+    "-\r\n"
+    // a second page without "-" before the next ":20:", no final line end
+    ":20:STARTUMSE\n"
+    ":25:DE02120300000000202051\n"
+    ":60M:C250103EUR930,25\n"
+    // 30 February without entry date: the month's last day, marked
+    ":61:230230C5,00NTRFNONREF\n"
+    ":86:166?00GUTSCHRIFT?32M\xfcller\n"
+    ":62M:C250103EUR935,25";
+
+TEST(StatementReaderTest, Mt940PagesFieldsAndDates) {
+    const StatementFile f = ReadBankStatement(mt940, QStringLiteral("EUR"));
+    ASSERT_TRUE(f.error.isEmpty()) << f.error.toStdString();
+    EXPECT_EQ(f.format, QStringLiteral("MT940"));
+    ASSERT_EQ(f.statements.size(), 2);
+    EXPECT_EQ(f.statements[0].bankCode, QStringLiteral("12030000"));
+    EXPECT_EQ(f.statements[0].accountNumber, QStringLiteral("1234567890"));
+    EXPECT_EQ(f.statements[1].iban, QStringLiteral("DE02120300000000202051"));
+    EXPECT_EQ(entries(f),
+              (QStringList{
+                  "2025-01-02 -8000 neu Stadtwerke Nord GmbH|EREF+4711 SVWZ+Strom Januar|BANKREF1",
+                  "2025-01-02 1250 neu |Rueckbuchung|",
+                  "2025-01-03 -225 neu |Ohne Unterfelder|KUNDENREF",
+                  "2023-02-28 500 neu Müller||"
+                  " (Datum 30.02.2023 gibt es nicht: 28.02.2023 angenommen)"}));
+    EXPECT_EQ(f.statements[0].entries[0].bookingText, QStringLiteral("LASTSCHRIFT"));
+    // 1000,00 - 80,00 + 12,50 - 2,25 = 930,25; the second page adds up too
+    EXPECT_EQ(StatementAddsUp(f.statements[0]), true);
+    EXPECT_EQ(StatementAddsUp(f.statements[1]), true);
+}
+
+TEST(StatementReaderTest, Mt942LinesArePendingAndForeignMoneyIsUnreadable) {
+    const StatementFile interim =
+        ReadBankStatement(":20:INTERIM\n:25:12030000/1\n:34F:EURD0,\n:13D:2501091200+0100\n"
+                          ":61:250109C9792,00NTRFNONREF\n:86:166?00GUTSCHRIFT\n-\n",
+                          QStringLiteral("EUR"));
+    EXPECT_EQ(entries(interim), QStringList({"2025-01-09 979200 vorgemerkt ||"}));
+    EXPECT_EQ(interim.statements[0].entries[0].bookingText, QStringLiteral("GUTSCHRIFT"));
+    EXPECT_EQ(StatementAddsUp(interim.statements[0]), std::nullopt);
+
+    const StatementFile dollars =
+        ReadBankStatement(":20:X\n:25:1/2\n:60F:C250101USD1,00\n:61:250102D1,00NTRFNONREF\n"
+                          ":62F:C250102USD0,00\n-\n",
+                          QStringLiteral("EUR"));
+    EXPECT_EQ(entries(dollars), QStringList({"2025-01-02 -100 unlesbar || (Währung USD)"}));
+}
+
+QByteArray camt(const char* version, const QByteArray& statements) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt." +
+           QByteArray(version) + "\"><BkToCstmrStmt><GrpHdr><MsgId>1</MsgId></GrpHdr>" +
+           statements + "</BkToCstmrStmt></Document>";
+}
+
+QByteArray statement(const QByteArray& entries, const char* open = "100.00",
+                     const char* close = "110.50") {
+    return "<Stmt><Id>S1</Id><Acct><Id><IBAN>DE02 1203 0000 0000 2020 51</IBAN></Id>"
+           "<Ccy>EUR</Ccy></Acct>"
+           "<Bal><Tp><CdOrPrtry><Cd>PRCD</Cd></CdOrPrtry></Tp><Amt Ccy=\"EUR\">" +
+           QByteArray(open) +
+           "</Amt><CdtDbtInd>CRDT</CdtDbtInd><Dt><Dt>2025-01-01</Dt></Dt></Bal>"
+           "<Bal><Tp><CdOrPrtry><Cd>CLBD</Cd></CdOrPrtry></Tp><Amt Ccy=\"EUR\">" +
+           QByteArray(close) +
+           "</Amt><CdtDbtInd>CRDT</CdtDbtInd><Dt><Dt>2025-01-31</Dt></Dt></Bal>" + entries +
+           "</Stmt>";
+}
+
+QByteArray entry(const char* amount, const char* direction, const QByteArray& status,
+                 const QByteArray& inner = {}, const char* date = "<Dt>2025-01-15</Dt>") {
+    return "<Ntry><Amt Ccy=\"EUR\">" + QByteArray(amount) + "</Amt><CdtDbtInd>" +
+           QByteArray(direction) + "</CdtDbtInd>" + status + "<BookgDt>" + QByteArray(date) +
+           "</BookgDt>" + inner + "</Ntry>";
+}
+
+QByteArray tx(const QByteArray& parties, const QByteArray& more = {}) {
+    return "<TxDtls>" + more + "<RltdPties>" + parties + "</RltdPties></TxDtls>";
+}
+
+TEST(StatementReaderTest, CamtEntriesAcrossVersions) {
+    const QByteArray book = "<Sts>BOOK</Sts>";
+    const QByteArray book9 = "<Sts><Cd>BOOK</Cd></Sts>";
+    const struct {
+        const char* what;
+        QByteArray xml;
+        QStringList expected;
+    } cases[] = {
+        {"debit to a creditor, credit from a debtor, Ustrd joined, the bank's reference",
+         camt("053.001.02",
+              statement(entry("10.00", "CRDT", book,
+                              "<AcctSvcrRef>R1</AcctSvcrRef><NtryDtls>" +
+                                  tx("<Dbtr><Nm>Anna  Muster</Nm></Dbtr><Cdtr><Nm>Ich</Nm></Cdtr>",
+                                     "<Refs><EndToEndId>NOTPROVIDED</EndToEndId></Refs>") +
+                                  "</NtryDtls>") +
+                        entry("0.50", "CRDT", book,
+                              "<NtryDtls><TxDtls><Refs><EndToEndId>E2E</EndToEndId></Refs>"
+                              "<RltdPties><Dbtr><Nm>Bank</Nm></Dbtr></RltdPties><RmtInf>"
+                              "<Ustrd>Zinsen</Ustrd><Ustrd>Januar</Ustrd></RmtInf></TxDtls>"
+                              "</NtryDtls>"))),
+         {"2025-01-15 1000 neu Anna Muster||R1", "2025-01-15 50 neu Bank|Zinsen Januar|E2E"}},
+        {"version 08: status code, date and time, party inside Pty, three decimals",
+         camt("053.001.08",
+              statement(entry("10.500", "DBIT", book9,
+                              "<NtryRef>N7</NtryRef><AddtlNtryInf>Kartenzahlung</AddtlNtryInf>"
+                              "<NtryDtls>" +
+                                  tx("<Cdtr><Pty><Nm>Markt</Nm></Pty></Cdtr>") + "</NtryDtls>",
+                              "<DtTm>2025-01-16T23:30:00+01:00</DtTm>"),
+                        "110.50", "100.00")),
+         {"2025-01-16 -1050 neu Markt|Kartenzahlung|N7"}},
+        {"a batch whose amounts add up: one voucher each; a reversal turns the direction",
+         camt("054.001.02",
+              statement(entry("30.00", "DBIT", book,
+                              "<AcctSvcrRef>B</AcctSvcrRef><RvslInd>true</RvslInd><NtryDtls>" +
+                                  tx("<Dbtr><Nm>Eins</Nm></Dbtr>",
+                                     "<Amt Ccy=\"EUR\">10.00</Amt>") +
+                                  tx("<Dbtr><Nm>Zwei</Nm></Dbtr>",
+                                     "<AmtDtls><TxAmt><Amt Ccy=\"EUR\">20.00</Amt></TxAmt>"
+                                     "</AmtDtls>") +
+                                  "</NtryDtls>"))),
+         {"2025-01-15 1000 neu Eins||B#1", "2025-01-15 2000 neu Zwei||B#2"}},
+        {"a batch that does not add up stays one voucher",
+         camt("053.001.02",
+              statement(entry("30.00", "DBIT", book,
+                              "<NtryDtls>" +
+                                  tx("<Cdtr><Nm>Eins</Nm></Cdtr>", "<Amt Ccy=\"EUR\">10.00</Amt>") +
+                                  tx("<Cdtr><Nm>Zwei</Nm></Cdtr>") + "</NtryDtls>"))),
+         {"2025-01-15 -3000 neu ||"}},
+        {"pending shown, INFO left, a fraction of a cent and another currency unreadable",
+         camt("052.001.02",
+              statement(entry("1.00", "DBIT", "<Sts>PDNG</Sts>") +
+                        entry("2.00", "DBIT", "<Sts>INFO</Sts>") +
+                        entry("1.005", "DBIT", book) +
+                        QByteArray(entry("4.00", "DBIT", book)).replace("\"EUR\"", "\"USD\"") +
+                        entry("5.00", "DBIT", book, {}, ""))),
+         {"2025-01-15 -100 vorgemerkt ||", "2025-01-15 - unlesbar || (ungültiger Betrag 1.005)",
+          "2025-01-15 - unlesbar || (Währung USD)", "- -500 unlesbar || (ungültiges Datum)"}},
+    };
+    for (const auto& c : cases) {
+        const StatementFile f = ReadBankStatement(c.xml, QStringLiteral("EUR"));
+        ASSERT_TRUE(f.error.isEmpty()) << c.what << ": " << f.error.toStdString();
+        EXPECT_EQ(f.format, QStringLiteral("CAMT"));
+        EXPECT_EQ(entries(f), c.expected) << c.what;
+        EXPECT_EQ(f.statements[0].iban, QStringLiteral("DE02120300000000202051")) << c.what;
+    }
+    // 100,00 + 10,00 + 0,50 = 110,50; one cent off is found
+    const StatementFile first = ReadBankStatement(cases[0].xml, QStringLiteral("EUR"));
+    EXPECT_EQ(StatementAddsUp(first.statements[0]), true);
+    const StatementFile off = ReadBankStatement(
+        QByteArray(cases[0].xml).replace(">110.50<", ">110.51<"), QStringLiteral("EUR"));
+    EXPECT_EQ(StatementAddsUp(off.statements[0]), false);
+}
+
+TEST(StatementReaderTest, FilesThatAreNoStatementAreRefused) {
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* message;
+    } cases[] = {
+        {"a document type with entities",
+         "<?xml version=\"1.0\"?><!DOCTYPE Document [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b "
+         "\"&a;&a;&a;&a;&a;&a;&a;&a;\">]><Document><BkToCstmrStmt><Stmt><Id>&b;</Id></Stmt>"
+         "</BkToCstmrStmt></Document>",
+         "Dokumenttyp-Definition"},
+        {"an external entity",
+         "<?xml version=\"1.0\"?><!DOCTYPE d [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+         "<Document>&x;</Document>",
+         "Dokumenttyp-Definition"},
+        {"other XML", "<html><body/></html>", "kein CAMT-Kontoauszug"},
+        {"broken XML", "<Document><BkToCstmrStmt><Stmt>", "kein lesbares XML"},
+        {"a CSV statement", "Buchungstag;Betrag\n01.01.2025;-1,00\n", "kein Kontoauszug"},
+        {"an empty file", "", "kein Kontoauszug"},
+    };
+    for (const auto& c : cases) {
+        const StatementFile f = ReadBankStatement(c.bytes, QStringLiteral("EUR"));
+        EXPECT_TRUE(f.statements.isEmpty()) << c.what;
+        EXPECT_TRUE(f.error.contains(QString::fromUtf8(c.message))) << c.what << ": "
+                                                                    << f.error.toStdString();
+    }
+}
+
+} // namespace
