@@ -8,7 +8,7 @@ PACKAGES=(
     qt6-base-dev libsqlite3-dev sqlite3 libsodium-dev
     qt6-translations-l10n libxlsxwriter-dev python3-openpyxl
     qt6-charts-dev libqt6opengl6-dev libgif-dev
-    libgtest-dev libbenchmark-dev
+    libgtest-dev libbenchmark-dev libzip-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

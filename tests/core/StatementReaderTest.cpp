@@ -1,6 +1,9 @@
 #include "exchange/BankStatement.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <zip.h>
 
 using namespace wbq;
 
@@ -189,6 +192,61 @@ TEST(StatementReaderTest, CamtEntriesAcrossVersions) {
     const StatementFile off = ReadBankStatement(
         QByteArray(cases[0].xml).replace(">110.50<", ">110.51<"), QStringLiteral("EUR"));
     EXPECT_EQ(StatementAddsUp(off.statements[0]), false);
+}
+
+// A ZIP of the given members, made with libzip in a temporary folder.
+QByteArray zipOf(const QList<QPair<QString, QByteArray>>& members) {
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("a.zip")));
+    int error = 0;
+    zip_t* z = zip_open(path.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    for (const auto& [name, data] : members) {
+        zip_source_t* src = zip_source_buffer(z, data.constData(), zip_uint64_t(data.size()), 0);
+        zip_file_add(z, name.toUtf8().constData(), src, ZIP_FL_OVERWRITE);
+    }
+    zip_close(z); // reads the members' buffers, which live until here
+    QFile f(QString::fromLocal8Bit(path));
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+TEST(StatementReaderTest, AZipOfCamtFilesIsReadInMemoryWithinItsLimits) {
+    const QByteArray one = camt("053.001.02", statement(entry("10.00", "CRDT", "<Sts>BOOK</Sts>"), "100.00", "110.00"));
+    const QByteArray two = camt("053.001.08", statement(entry("0.50", "CRDT", "<Sts><Cd>BOOK</Cd></Sts>"), "110.00", "110.50"));
+    const StatementFile both = ReadBankStatement(
+        zipOf({{"tag1.xml", one}, {"ordner/", {}}, {"ordner/tag2.xml", two}}), QStringLiteral("EUR"));
+    ASSERT_TRUE(both.error.isEmpty()) << both.error.toStdString();
+    EXPECT_EQ(entries(both), QStringList({"2025-01-15 1000 neu ||", "2025-01-15 50 neu ||"}));
+
+    const struct {
+        const char* what;
+        QList<QPair<QString, QByteArray>> members;
+        const char* message;
+    } refused[] = {
+        // 51 MB of blanks pack into a few kilobytes
+        {"a member beyond 50 MB unpacked", {{"gross.xml", QByteArray(51 * 1024 * 1024, ' ')}},
+         "größer als 50 MB"},
+        {"two members beyond 50 MB together",
+         {{"a.xml", QByteArray(26 * 1024 * 1024, ' ')}, {"b.xml", QByteArray(26 * 1024 * 1024, ' ')}},
+         "größer als 50 MB"},
+        {"a member that is no statement", {{"tag1.xml", one}, {"info.pdf", "%PDF-1.4"}},
+         "\"info.pdf\" in der ZIP-Datei"},
+    };
+    for (const auto& c : refused) {
+        const StatementFile f = ReadBankStatement(zipOf(c.members), QStringLiteral("EUR"));
+        EXPECT_TRUE(f.statements.isEmpty()) << c.what;
+        EXPECT_TRUE(f.error.contains(QString::fromUtf8(c.message))) << c.what << ": "
+                                                                    << f.error.toStdString();
+    }
+    QList<QPair<QString, QByteArray>> many;
+    for (int i = 0; i <= MaxZipMembers; ++i)
+        many.append({QStringLiteral("%1.xml").arg(i), one});
+    EXPECT_TRUE(ReadBankStatement(zipOf(many), QStringLiteral("EUR"))
+                    .error.contains(QStringLiteral("mehr als 1000 Dateien")));
+    QByteArray damaged = zipOf({{"tag1.xml", one}});
+    damaged.truncate(damaged.size() - 10);
+    EXPECT_TRUE(ReadBankStatement(damaged, QStringLiteral("EUR"))
+                    .error.contains(QStringLiteral("beschädigt")));
 }
 
 TEST(StatementReaderTest, FilesThatAreNoStatementAreRefused) {

@@ -1,5 +1,8 @@
 #include "BankStatement.h"
 
+#include "ZipMembers.h"
+#include "app/ProcessSetup.h"
+
 namespace wbq {
 
 std::optional<qint64> StatementAmountCents(const QString& text, QChar decimal) {
@@ -40,6 +43,62 @@ QByteArray start(const QByteArray& bytes) {
     return bytes.mid(i, 64);
 }
 
+struct ZipContent {
+    QList<QPair<QString, QByteArray>> members;
+};
+
+void takeMember(void* context, const char* name, const char* data, size_t size) {
+    static_cast<ZipContent*>(context)->members.append(
+        {QString::fromUtf8(name), QByteArray(data, qsizetype(size))});
+}
+
+// The CAMT files of a ZIP, read in memory, as one file of statements.
+StatementFile readZip(const QByteArray& bytes, const QString& currency) {
+    StatementFile file;
+    file.format = QStringLiteral("CAMT");
+    static const auto read = reinterpret_cast<decltype(&WbqReadZipMembers)>(
+        ModuleFunction(QStringLiteral("libwbqzip.so"), "WbqReadZipMembers"));
+    if (!read) {
+        file.error = QStringLiteral("ZIP-Dateien können nicht gelesen werden: \"libwbqzip.so\" "
+                                    "fehlt neben dem Programm.");
+        return file;
+    }
+    ZipContent content;
+    switch (read(bytes.constData(), size_t(bytes.size()), MaxZipMembers,
+                 size_t(MaxStatementBytes), takeMember, &content)) {
+    case WbqZipRead:
+        break;
+    case WbqZipTooManyMembers:
+        file.error = QStringLiteral("Die ZIP-Datei enthält mehr als %1 Dateien und wird nicht "
+                                    "gelesen.")
+                         .arg(MaxZipMembers);
+        return file;
+    case WbqZipTooLarge:
+        file.error = QStringLiteral("Die ZIP-Datei würde entpackt größer als 50 MB und wird "
+                                    "nicht gelesen.");
+        return file;
+    default:
+        file.error = QStringLiteral("Die ZIP-Datei ist beschädigt, verschlüsselt oder nicht "
+                                    "lesbar.");
+        return file;
+    }
+    for (const auto& [name, data] : content.members) {
+        // a ZIP holds CAMT files only (no ZIP inside a ZIP)
+        const StatementFile member = start(data).startsWith('<')
+                                         ? ReadCamt(data, currency)
+                                         : StatementFile{{}, {}, QStringLiteral("kein CAMT-Kontoauszug")};
+        if (!member.error.isEmpty()) {
+            file.statements.clear();
+            file.error = QStringLiteral("Die Datei \"%1\" in der ZIP-Datei: %2").arg(name, member.error);
+            return file;
+        }
+        file.statements += member.statements;
+    }
+    if (file.statements.isEmpty())
+        file.error = QStringLiteral("Die ZIP-Datei enthält keinen CAMT-Kontoauszug.");
+    return file;
+}
+
 } // namespace
 
 StatementFile ReadBankStatement(const QByteArray& bytes, const QString& currency) {
@@ -49,6 +108,8 @@ StatementFile ReadBankStatement(const QByteArray& bytes, const QString& currency
         return refused;
     }
     const QByteArray head = start(bytes);
+    if (bytes.startsWith("PK\x03\x04") || bytes.startsWith("PK\x05\x06"))
+        return readZip(bytes, currency);
     if (head.startsWith('<'))
         return ReadCamt(bytes, currency);
     if (head.startsWith(":20:") || head.startsWith("{1:") || bytes.contains("\n:20:"))

@@ -51,7 +51,8 @@ struct StatementFile {
     QString error;  // set when the file was refused; then nothing was read
 };
 
-inline constexpr qint64 MaxStatementBytes = 50LL * 1024 * 1024;
+inline constexpr qint64 MaxStatementBytes = 50LL * 1024 * 1024; // also a ZIP unpacked
+inline constexpr int MaxZipMembers = 1000;
 
 // Reads a statement file of either format, recognised from its content (a
 // ZIP of CAMT files too). A file that is neither, or too large, is refused
