@@ -13,6 +13,7 @@
 
 namespace wbq {
 struct VoucherListResult;
+struct ImportRow;
 class CWBQDoc;
 class Database;
 } // namespace wbq
@@ -105,6 +106,11 @@ int runSudoku(CliContext& ctx, const QStringList& args);
 int runCalendar(CliContext& ctx, const QStringList& args);
 int runImportCsv(CliContext& ctx, const QStringList& args);
 int runImportWbq(CliContext& ctx, const QStringList& args);
+int runImportStatement(CliContext& ctx, const QStringList& args);
+// Gives the rows without kind whose amount goes the kind's way the kind of
+// that name (--kind); false with the program's message when there is none.
+bool AssignKindByName(CliContext& ctx, Database& db, const QString& name,
+                      QList<ImportRow>& rows);
 int runRules(CliContext& ctx, const QStringList& args);
 int runBudgets(CliContext& ctx, const QStringList& args);
 int runBudgetStatus(CliContext& ctx, const QStringList& args);

@@ -22,6 +22,30 @@ bool readColumn(const QCommandLineParser& parser, const char* name, int& value) 
 
 } // namespace
 
+bool AssignKindByName(CliContext& ctx, Database& db, const QString& name, QList<ImportRow>& rows) {
+    const QVariant id = GetSqlValue(db, QStringLiteral("ID"), QStringLiteral("KIND"),
+                                    QStringLiteral("ID>0 AND UCASE(KNAME)=UCASE(?)"), {name});
+    if (!id.isValid()) {
+        ctx.prompter.warning(QStringLiteral("Belegart nicht vorhanden !!!"));
+        return false;
+    }
+    const int income =
+        GetSqlValue(db, QStringLiteral("INCOME"), QStringLiteral("KIND"), QStringLiteral("ID=?"), {id})
+            .toInt();
+    const QString kindName =
+        GetSqlValue(db, QStringLiteral("KNAME"), QStringLiteral("KIND"), QStringLiteral("ID=?"), {id})
+            .toString();
+    for (ImportRow& row : rows) {
+        // a rule gave it its kind, or its amount goes the other way
+        if (row.kindId > 0 || !row.cents || (*row.cents > 0) != (income == 1))
+            continue;
+        row.kindId = id.toLongLong();
+        row.kindName = kindName;
+        row.income = income;
+    }
+    return true;
+}
+
 // wbq-cli import-csv FILE --account NUMBER --csv PATH [--separator ...] [--quote ...]
 //        [--skip N] [--date-col N] [--amount-col N] [--rem1 N] [--rem2 N] [--save-settings]
 //        [--kind NAME] [--duplicate yes|no] [--dry-run]
@@ -121,31 +145,9 @@ int runImportCsv(CliContext& ctx, const QStringList& args) {
             SaveImportSettings(db, account, s);
         ImportReadResult read = ReadStatement(bytes, s);
         const int byRule = ApplyImportRules(LoadImportRules(db), account, read.rows);
-        if (parser.isSet(QStringLiteral("kind"))) {
-            const QString name = parser.value(QStringLiteral("kind"));
-            const QVariant id =
-                GetSqlValue(db, QStringLiteral("ID"), QStringLiteral("KIND"),
-                            QStringLiteral("ID>0 AND UCASE(KNAME)=UCASE(?)"), {name});
-            if (!id.isValid()) {
-                ctx.prompter.warning(QStringLiteral("Belegart nicht vorhanden !!!"));
-                return int(Failure);
-            }
-            const int income = GetSqlValue(db, QStringLiteral("INCOME"), QStringLiteral("KIND"),
-                                           QStringLiteral("ID=?"), {id})
-                                   .toInt();
-            const QString kindName =
-                GetSqlValue(db, QStringLiteral("KNAME"), QStringLiteral("KIND"),
-                            QStringLiteral("ID=?"), {id})
-                    .toString();
-            for (ImportRow& row : read.rows) {
-                // a rule gave it its kind, or its amount goes the other way
-                if (row.kindId > 0 || !row.cents || (*row.cents > 0) != (income == 1))
-                    continue;
-                row.kindId = id.toLongLong();
-                row.kindName = kindName;
-                row.income = income;
-            }
-        }
+        if (parser.isSet(QStringLiteral("kind")) &&
+            !AssignKindByName(ctx, db, parser.value(QStringLiteral("kind")), read.rows))
+            return int(Failure);
         std::fprintf(stderr, "%s\n",
                      qPrintable(QStringLiteral("%1 Belege eingelesen... (%2 Zeilen ausgelassen, "
                                                "%3 durch Regeln zugeordnet)")

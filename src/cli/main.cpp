@@ -54,6 +54,9 @@ const char* const Usage =
     "       [--rem1 N] [--rem2 N] [--sign-col N] [--credit-col N] [--save-settings]\n"
     "       [--kind NAME] [--duplicate yes|no]\n"
     "       [--dry-run] [--detect]   Kontoauszug einlesen und buchen\n"
+    "  import-statement FILE --statement PFAD [--account NUMMER] [--kind NAME]\n"
+    "       [--dry-run] [--pending]  Kontoauszug der Bank (CAMT, auch ZIP, MT940)\n"
+    "                              buchen, jeden Umsatz nur einmal\n"
     "  budgets FILE list|add --group G --code SC --from TT.MM.JJJJ --to TT.MM.JJJJ\n"
     "       --amount BETRAG|copy ID|delete ID\n"
     "                              Budgets der Beleggruppen\n"
@@ -163,6 +166,8 @@ int main(int argc, char* argv[]) {
         rc = wbq::cli::runPivot(ctx, args);
     else if (command == QLatin1String("rules"))
         rc = wbq::cli::runRules(ctx, args);
+    else if (command == QLatin1String("import-statement"))
+        rc = wbq::cli::runImportStatement(ctx, args);
     else if (command == QLatin1String("import-wbq"))
         rc = wbq::cli::runImportWbq(ctx, args);
     else

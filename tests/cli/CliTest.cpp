@@ -58,7 +58,7 @@ TEST_F(CliTest, NewInfoAndPasswd) {
 
     r = run({"info", file}, "Ge'heim\n");
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, "version: 13\nclient: Anna's Haushalt\nbackup: \naccounts: 0\nkinds: 2\n"
+    EXPECT_EQ(r.out, "version: 14\nclient: Anna's Haushalt\nbackup: \naccounts: 0\nkinds: 2\n"
                      "stdkinds: 54\nvouchers: 0\ngroups: 0\nbudgets: 0\nstanding_orders: 0\n");
 
     r = run({"info", file}, "geheim\n");
@@ -673,6 +673,50 @@ TEST_F(CliTest, ImportCsvReadsAStatementAndBooksItInOneRun) {
     auto db = connect(file);
     EXPECT_EQ(GetSqlValue(*db, "AMOUNT", "VOUCHER", "REM LIKE 'Müller%'"), QVariant(12.5));
     EXPECT_EQ(GetSqlCount(*db, "*", "VOUCHER", "INCOME=0 AND KIND_ID>0"), 3);
+}
+
+TEST_F(CliTest, ImportStatementBooksACamtFileOnceAndComparesTheMovements) {
+    const QString file = newDataFile("haus.wbq");
+    for (const QStringList& setup :
+         {QStringList{"add-account", file, "--number", "DE02 1203 0000 0000 2020 51", "--bank-code",
+                      "12030000"},
+          QStringList{"add-kind", file, "--name", "Einkauf", "--expense"}})
+        ASSERT_EQ(run(setup, "Geheim\n").exitCode, 0);
+    QFile xml(path("auszug.xml"));
+    ASSERT_TRUE(xml.open(QIODevice::WriteOnly));
+    xml.write("<?xml version=\"1.0\"?><Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:"
+              "camt.053.001.02\"><BkToCstmrStmt><Stmt><Id>7</Id><Acct><Id><IBAN>"
+              "DE02120300000000202051</IBAN></Id></Acct>"
+              "<Ntry><Amt Ccy=\"EUR\">12.50</Amt><CdtDbtInd>DBIT</CdtDbtInd><Sts>BOOK</Sts>"
+              "<BookgDt><Dt>2024-05-02</Dt></BookgDt><AcctSvcrRef>A1</AcctSvcrRef><NtryDtls>"
+              "<TxDtls><RltdPties><Cdtr><Nm>B\xc3\xa4""ckerei</Nm></Cdtr></RltdPties><RmtInf>"
+              "<Ustrd>Br\xc3\xb6tchen</Ustrd></RmtInf></TxDtls></NtryDtls></Ntry>"
+              "<Ntry><Amt Ccy=\"EUR\">5.00</Amt><CdtDbtInd>DBIT</CdtDbtInd><Sts>PDNG</Sts>"
+              "<BookgDt><Dt>2024-05-03</Dt></BookgDt></Ntry>"
+              "</Stmt></BkToCstmrStmt></Document>");
+    xml.close();
+    const QStringList import{"import-statement", file, "--statement", path("auszug.xml"),
+                             "--kind", "Einkauf"};
+    Result r = run(import + QStringList{"--dry-run", "--pending"}, "Geheim\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "02.05.2024\t-12.50\tBäckerei\tBrötchen\tEinkauf\tneu\n"
+                     "03.05.2024\t-5.00\t\t\tEinkauf\tvorgemerkt\n"
+                     "Umsätze\tDE02120300000000202051\t02.05.2024\t02.05.2024\t-12.50\t0.00"
+                     "\tDifferenz\n");
+    r = run(import, "Geheim\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("1 Belege von 2 importiert...")) << r.err.toStdString();
+    EXPECT_TRUE(r.out.endsWith("-12.50\t-12.50\tok\n")) << r.out.toStdString();
+    // again: nothing new, nothing asked
+    r = run(import + QStringList{"--dry-run"}, "Geheim\n");
+    EXPECT_EQ(r.out.section('\n', 0, 0), "02.05.2024\t-12.50\tBäckerei\tBrötchen\tEinkauf\tvorhanden");
+    r = run(import, "Geheim\n");
+    EXPECT_TRUE(r.err.contains("0 Belege von 2 importiert...")) << r.err.toStdString();
+    EXPECT_EQ(GetSqlCount(*connect(file), "*", "VOUCHER", "1=1"), 1);
+    // a file that is no statement changes nothing
+    r = run({"import-statement", file, "--statement", path("haus.wbq")}, "Geheim\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("kein Kontoauszug")) << r.err.toStdString();
 }
 
 TEST_F(CliTest, ImportWbqTakesTheSourcesPasswordFromTheSecondLine) {

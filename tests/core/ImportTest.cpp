@@ -5,6 +5,7 @@
 #include "exchange/CsvImport.h"
 #include "exchange/DataFileImport.h"
 #include "exchange/ImportRules.h"
+#include "exchange/StatementImport.h"
 
 using namespace wbq;
 using namespace wbq::test;
@@ -170,6 +171,107 @@ TEST_F(ImportTest, RulesGiveKindsByTheRemarkInGermanFoldingAndProposeHandChosenP
     DeleteImportRule(*db, rules.at(0).id);
     db->ExecSql(QStringLiteral("DELETE FROM KIND WHERE ID=?"), {drinks});
     EXPECT_EQ(LoadImportRules(*db).size(), 1);
+}
+
+// An MT940 statement of the account DE02120300000000202051 with the given
+// ":61:" lines (and ":86:" lines after them) between its balances.
+QByteArray mt940(const QByteArray& lines, const char* opening = "C240501EUR100,00",
+                 const char* closing = "C240502EUR1013,00") {
+    return ":20:STARTUMSE\n:25:DE02120300000000202051\n:28C:1/1\n:60F:" + QByteArray(opening) +
+           "\n" + lines + ":62F:" + QByteArray(closing) + "\n-\n";
+}
+
+const QByteArray coffee = ":61:2405020502D3,50NMSCNONREF\n:86:005?00KARTE?32Cafe Eck\n";
+const QByteArray rent = ":61:2405020502D80,00NMSCNONREF//R1\n:86:005?00DAUERAUFTRAG?20Miete\n";
+const QByteArray pay = ":61:2405020502C1000,00NMSCNONREF//R2\n:86:051?00GEHALT?32Firma\n";
+
+TEST_F(ImportTest, AStatementOfTheBankIsBookedOnceByReferenceOrByCount) {
+    auto db = connect(newDataFile(QStringLiteral("haus.wbq")));
+    const qint64 food = addKind(*db, QStringLiteral("Lebensmittel"), 0);
+    const qint64 salary = addKind(*db, QStringLiteral("Gehalt"), 1);
+    const qint64 giro = addAccount(*db, QStringLiteral("DE02 1203 0000 0000 2020 51"), {});
+    const auto read = [&](const QByteArray& bytes) {
+        StatementImport import = ReadStatementImport(*db, bytes, QStringLiteral("EUR"));
+        EXPECT_TRUE(import.error.isEmpty()) << import.error.toStdString();
+        for (ImportRow& r : import.rows) {
+            r.kindId = r.cents && *r.cents > 0 ? salary : food;
+            r.income = r.cents && *r.cents > 0 ? 1 : 0;
+        }
+        return import;
+    };
+    const auto states = [](const StatementImport& import) {
+        QStringList out;
+        for (const ImportRow& r : import.rows)
+            out << QStringLiteral("%1:%2").arg(*r.cents).arg(
+                       r.state == ImportRow::State::New ? "neu" : "vorhanden");
+        return out.join(' ');
+    };
+    // two coffees of one price on one day, a rent and a salary with references
+    const QByteArray statement = mt940(coffee + coffee + rent + pay);
+    StatementImport first = read(statement);
+    ASSERT_EQ(first.accounts, QList<qint64>({giro}));
+    EXPECT_TRUE(first.warnings.isEmpty());
+    EXPECT_EQ(first.rows[0].remark, QStringLiteral("Cafe Eck"));
+    EXPECT_EQ(first.rows[2].remark, QStringLiteral("DAUERAUFTRAG Miete"));
+    EXPECT_EQ(BookStatementImport(*db, clock, first).imported, 4);
+    EXPECT_EQ(count(*db, "IMPREF"), 2);
+    QList<StatementMovement> moved = CompareMovements(*db, first);
+    ASSERT_EQ(moved.size(), 1);
+    EXPECT_EQ(moved[0].bankCents, 91300);
+    EXPECT_TRUE(moved[0].agrees());
+    EXPECT_EQ(moved[0].text(), QStringLiteral("Umsätze laut Bank 913,00 € – im Programm 913,00 €"));
+
+    // the same file again books nothing and asks nothing
+    StatementImport again = read(statement);
+    EXPECT_EQ(states(again), QStringLiteral("-350:vorhanden -350:vorhanden -8000:vorhanden "
+                                            "100000:vorhanden"));
+    EXPECT_EQ(BookStatementImport(*db, clock, again).imported, 0);
+
+    // an overlapping statement: a third coffee and a new reference are new
+    const QByteArray later = ":61:2405030503D5,00NMSCNONREF//R3\n";
+    StatementImport overlap =
+        read(mt940(coffee + coffee + coffee + rent + pay + later, "C240501EUR100,00",
+                   "C240503EUR1004,50"));
+    EXPECT_EQ(states(overlap), QStringLiteral("-350:vorhanden -350:vorhanden -350:neu "
+                                              "-8000:vorhanden 100000:vorhanden -500:neu"));
+    EXPECT_EQ(BookStatementImport(*db, clock, overlap).imported, 2);
+    EXPECT_TRUE(CompareMovements(*db, overlap)[0].agrees());
+
+    // the program lost a coffee: the first statement books it once more, and
+    // a row left out shows in the movements
+    db->ExecSql(QStringLiteral("DELETE FROM VOUCHER WHERE ID=(SELECT MAX(ID) FROM VOUCHER "
+                               "WHERE AMOUNT=3.5)"));
+    db->ExecSql(QStringLiteral("DELETE FROM VOUCHER WHERE ID=(SELECT MAX(ID) FROM VOUCHER "
+                               "WHERE AMOUNT=3.5)"));
+    EXPECT_EQ(states(read(statement)), QStringLiteral("-350:vorhanden -350:neu -8000:vorhanden "
+                                                      "100000:vorhanden"));
+    moved = CompareMovements(*db, first);
+    EXPECT_FALSE(moved[0].agrees());
+    EXPECT_EQ(moved[0].text(), QStringLiteral("Umsätze laut Bank 913,00 € – im Programm 916,50 € "
+                                              "(Differenz 3,50 €)"));
+
+    // a voucher deleted in the program takes its reference along
+    db->ExecSql(QStringLiteral("DELETE FROM VOUCHER WHERE AMOUNT=80"));
+    EXPECT_EQ(count(*db, "IMPREF"), 2);
+    EXPECT_EQ(read(statement).rows[2].state, ImportRow::State::New);
+}
+
+TEST_F(ImportTest, AStatementOfAnUnknownAccountOrWithWrongBalancesIsNamed) {
+    auto db = connect(newDataFile(QStringLiteral("haus.wbq")));
+    StatementImport import = ReadStatementImport(
+        *db, mt940(coffee, "C240501EUR100,00", "C240502EUR99,00"), QStringLiteral("EUR"));
+    EXPECT_EQ(import.accounts, QList<qint64>({-1}));
+    EXPECT_EQ(import.warnings,
+              QStringList({"Kontoauszug STARTUMSE (DE02120300000000202051): Anfangssaldo und "
+                           "Umsätze ergeben nicht den Endsaldo der Bank."}));
+    // nothing is booked without an account, and a refused file changes nothing
+    for (ImportRow& r : import.rows) {
+        r.kindId = addKind(*db, QStringLiteral("Essen"), 0);
+        r.income = 0;
+    }
+    EXPECT_EQ(BookStatementImport(*db, clock, import).imported, 0);
+    EXPECT_FALSE(ReadStatementImport(*db, "kein Auszug", QStringLiteral("EUR")).error.isEmpty());
+    EXPECT_EQ(count(*db, "VOUCHER"), 0);
 }
 
 class DataFileImportTest : public ImportTest {

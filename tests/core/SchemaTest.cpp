@@ -53,7 +53,7 @@ TEST_F(SchemaTest, ANewFileHoldsExactlyTheStartingRows) {
                                    {"PASSWORD", QVariant()},
                                    {"SHOW_BUDGET", "1"},
                                    {"SHOW_PROCESS", "1"},
-                                   {"VERSION", "13"}}));
+                                   {"VERSION", "14"}}));
     EXPECT_EQ(rows("SELECT ID, KNAME, INCOME, REM, SYMBL FROM KIND ORDER BY ID"),
               (QList<QVariantList>{
                   {-2, "Kontentransfer Eingang", 1, "interne Buchungsart", QVariant()},

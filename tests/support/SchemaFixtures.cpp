@@ -58,6 +58,10 @@ void downgradeToVersion(Database& db, std::optional<int> version) {
     const int v = version.value_or(1);
     Transaction tx(db);
     // Undo, newest first, what each upgrade step added.
+    if (v <= 13) {
+        db.ExecSql("DROP TRIGGER IMPREF_VOUCHER_DELETE");
+        db.ExecSql("DROP TABLE IMPREF");
+    }
     if (v <= 12) {
         db.ExecSql("DROP INDEX VOUCHER_BDAT");
         db.ExecSql("CREATE INDEX VOUCHER_BDAT ON VOUCHER (BUDAT)");

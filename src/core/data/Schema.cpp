@@ -85,6 +85,16 @@ const char* const RuleStatements[] = {
     "CREATE INDEX IMPRULE_KIND_ID ON IMPRULE (KIND_ID)",
 };
 
+// The bank's reference of every voucher a bank statement booked, so that the
+// same statement read again books nothing twice; a voucher's row goes with it.
+const char* const ReferenceStatements[] = {
+    "CREATE TABLE IMPREF (VOUCHER_ID INTEGER NOT NULL, ACCOUNT_ID INTEGER NOT NULL, "
+    "REF TEXT NOT NULL, PRIMARY KEY (ACCOUNT_ID, REF))",
+    "CREATE INDEX IMPREF_VOUCHER_ID ON IMPREF (VOUCHER_ID)",
+    "CREATE TRIGGER IMPREF_VOUCHER_DELETE AFTER DELETE ON VOUCHER BEGIN "
+    "DELETE FROM IMPREF WHERE VOUCHER_ID=OLD.ID; END",
+};
+
 struct View {
     const char* name;
     const char* sql;
@@ -153,6 +163,13 @@ QStringList impTableStatements() {
 QStringList ruleTableStatements() {
     QStringList list;
     for (const char* s : RuleStatements)
+        list << QString::fromUtf8(s);
+    return list;
+}
+
+QStringList referenceTableStatements() {
+    QStringList list;
+    for (const char* s : ReferenceStatements)
         list << QString::fromUtf8(s);
     return list;
 }
@@ -306,7 +323,8 @@ void writeTemplate(Database& db) {
     Transaction tx(db);
     for (const char* s : TableStatements)
         db.ExecSql(QString::fromUtf8(s));
-    for (const QString& s : impTableStatements() + ruleTableStatements() + totalsStatements())
+    for (const QString& s : impTableStatements() + ruleTableStatements() + totalsStatements() +
+                                referenceTableStatements())
         db.ExecSql(s);
     for (const QString& name : viewNames())
         db.ExecSql(createViewStatement(name));

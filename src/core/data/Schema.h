@@ -13,7 +13,7 @@ class Log;
 namespace schema {
 
 // The schema version that this program writes and reads.
-constexpr int CurrentVersion = 13;
+constexpr int CurrentVersion = 14;
 // SQLite application_id of a data file ("WBQ!").
 constexpr int ApplicationId = 0x57425121;
 
@@ -25,6 +25,9 @@ QStringList viewNames();
 QStringList impTableStatements();
 // The statements that create the table of assignment rules for imports.
 QStringList ruleTableStatements();
+// The statements that create the table of the banks' references of
+// imported vouchers (IMPREF) with the trigger that removes a voucher's rows.
+QStringList referenceTableStatements();
 // The statements that create the running totals of the vouchers (table
 // VOUCHER_TOTALS: per account and direction the sum in cents and the count;
 // VOUCHER_MONTHS: the same per booking month, kind and direction) and the

@@ -120,6 +120,13 @@ void step12(Database& db) {
     buildTotals(db);
 }
 
+// The banks' references of imported vouchers.
+void step13(Database& db) {
+    if (!schemaObjectExists(db, "table", QStringLiteral("IMPREF")))
+        for (const QString& s : schema::referenceTableStatements())
+            db.ExecSql(s);
+}
+
 } // namespace
 
 int UpgradeDataFile(Database& db, int version) {
@@ -127,7 +134,7 @@ int UpgradeDataFile(Database& db, int version) {
         return 0;
     static const std::function<void(Database&)> steps[] = {step1, step2, step3, step4, step5,
                                                            step6, step7, step8, step9, step10,
-                                                           step11, step12};
+                                                           step11, step12, step13};
     for (int step = version; step < schema::CurrentVersion; ++step) {
         Transaction tx(db);
         steps[step - 1](db);

@@ -45,8 +45,16 @@ struct ImportRow {
     bool byRule = false;
     QString kindName;
     int income = -1; // the kind's direction
+    // a bank statement's row: what became of it, the bank's reference, its
+    // statement (index in the file), and a note (a corrected date, why unreadable)
+    enum class State { New, Present, Pending, Unreadable };
+    State state = State::New;
+    QString reference;
+    int statement = -1;
+    QString note;
     bool bookable() const {
-        return date && cents && *cents != 0 && kindId > 0 && (income == 0 || income == 1);
+        return state == State::New && date && cents && *cents != 0 && kindId > 0 &&
+               (income == 0 || income == 1);
     }
 };
 

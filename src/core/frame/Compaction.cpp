@@ -175,6 +175,8 @@ QStringList anonymisingStatements() {
         QStringLiteral("UPDATE KIND SET KNAME=CAST(ID AS TEXT), REM=NULL, SYMBL=0"),
         QStringLiteral("UPDATE VOUCHER SET REM=NULL"),
         QStringLiteral("UPDATE IMPRULE SET RTEXT=CAST(ID AS TEXT)"),
+        // the banks' references name real transactions
+        QStringLiteral("UPDATE IMPREF SET REF=CAST(VOUCHER_ID AS TEXT)"),
     };
 }
 

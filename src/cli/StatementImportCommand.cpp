@@ -1,0 +1,144 @@
+#include "CliContext.h"
+#include "data/SqlValues.h"
+#include "exchange/ImportRules.h"
+#include "exchange/StatementImport.h"
+#include "masterdata/Accounts.h"
+
+#include <QFile>
+#include <cstdio>
+
+namespace wbq::cli {
+
+namespace {
+
+const char* stateName(ImportRow::State state) {
+    switch (state) {
+    case ImportRow::State::New:
+        return "neu";
+    case ImportRow::State::Present:
+        return "vorhanden";
+    case ImportRow::State::Pending:
+        return "vorgemerkt";
+    case ImportRow::State::Unreadable:
+        return "unlesbar";
+    }
+    return "";
+}
+
+} // namespace
+
+// wbq-cli import-statement FILE --statement PATH [--account NUMBER] [--kind NAME]
+//        [--dry-run] [--pending]
+int runImportStatement(CliContext& ctx, const QStringList& args) {
+    QCommandLineParser parser;
+    for (const char* o : {"statement", "account", "kind"})
+        parser.addOption({QString::fromLatin1(o), QString::fromLatin1(o), QStringLiteral("WERT")});
+    parser.addOption({QStringLiteral("dry-run"), QStringLiteral("nur lesen")});
+    parser.addOption({QStringLiteral("pending"), QStringLiteral("vorgemerkte Umsätze zeigen")});
+    const QString usage = QStringLiteral("wbq-cli import-statement FILE --statement PFAD "
+                                         "[--account NUMMER] [--kind NAME] [--dry-run] [--pending]");
+    if (!parseArguments(parser, args, 1, usage))
+        return UsageError;
+    if (parser.value(QStringLiteral("statement")).isEmpty()) {
+        ctx.fail(QStringLiteral("Aufruf: %1").arg(usage));
+        return UsageError;
+    }
+    QFile file(parser.value(QStringLiteral("statement")));
+    if (!file.open(QIODevice::ReadOnly)) {
+        ctx.fail(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
+                     .arg(file.fileName(), file.errorString()));
+        return Failure;
+    }
+    if (file.size() > MaxStatementBytes) {
+        ctx.fail(QStringLiteral("Die Datei ist größer als 50 MB und wird nicht gelesen."));
+        return Failure;
+    }
+    const QByteArray bytes = file.readAll();
+    return runOnDataFile(ctx, parser.positionalArguments().at(0), [&](Database& db) {
+        qint64 account = -1;
+        if (parser.isSet(QStringLiteral("account"))) {
+            account = FindAccount(db, parser.value(QStringLiteral("account")));
+            if (account < 0) {
+                ctx.prompter.warning(QStringLiteral("Konto nicht vorhanden !!!"));
+                return int(Failure);
+            }
+        }
+        StatementImport import =
+            ReadStatementImport(db, bytes, ctx.app.options().currency, account);
+        if (!import.error.isEmpty()) {
+            ctx.fail(import.error);
+            return int(Failure);
+        }
+        for (const QString& w : import.warnings)
+            std::fprintf(stderr, "Warnung: %s\n", qPrintable(w));
+        for (int i = 0; i < import.statements.size(); ++i)
+            if (import.accounts[i] < 1) {
+                ctx.fail(QStringLiteral("%1: das Konto ist im Programm nicht vorhanden; "
+                                        "bitte mit --account angeben.")
+                             .arg(StatementName(import.statements[i])));
+                return int(Failure);
+            }
+        const QList<ImportRule> rules = LoadImportRules(db);
+        int byRule = 0;
+        for (int i = 0; i < import.statements.size(); ++i) {
+            // each statement's rows with the rules of its account
+            QList<ImportRow> rows;
+            QList<qsizetype> places;
+            for (qsizetype r = 0; r < import.rows.size(); ++r)
+                if (import.rows[r].statement == i) {
+                    rows << import.rows[r];
+                    places << r;
+                }
+            byRule += ApplyImportRules(rules, import.accounts[i], rows);
+            for (qsizetype r = 0; r < rows.size(); ++r)
+                import.rows[places[r]] = rows[r];
+        }
+        if (parser.isSet(QStringLiteral("kind")) &&
+            !AssignKindByName(ctx, db, parser.value(QStringLiteral("kind")), import.rows))
+            return int(Failure);
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(QStringLiteral("%1 Umsätze aus %2 Kontoauszügen (%3) eingelesen "
+                                               "(%4 durch Regeln zugeordnet)")
+                                    .arg(import.rows.size())
+                                    .arg(import.statements.size())
+                                    .arg(import.format)
+                                    .arg(byRule)));
+        const bool dryRun = parser.isSet(QStringLiteral("dry-run"));
+        if (dryRun) {
+            QByteArray out;
+            for (const ImportRow& row : import.rows) {
+                if (row.state == ImportRow::State::Pending && !parser.isSet(QStringLiteral("pending")))
+                    continue;
+                out += TsvRecord({row.date ? row.date->toString(QStringLiteral("dd.MM.yyyy"))
+                                           : QStringLiteral("?"),
+                                  row.cents ? QString::asprintf("%.2f", double(*row.cents) / 100.0)
+                                            : QStringLiteral("?"),
+                                  row.payee, row.remark.mid(row.payee.size()).trimmed(),
+                                  row.kindName, QString::fromLatin1(stateName(row.state))});
+            }
+            std::fputs(out.constData(), stdout);
+        } else {
+            const ImportBookResult booked = BookStatementImport(db, ctx.clock, import);
+            ctx.prompter.information(QStringLiteral("%1 Belege von %2 importiert...")
+                                         .arg(booked.imported)
+                                         .arg(booked.rows),
+                                     QStringLiteral("Informationen"));
+        }
+        // the bank's movement beside the program's, after booking
+        QByteArray out;
+        for (const StatementMovement& m : CompareMovements(db, import))
+            out += TsvRecord({QStringLiteral("Umsätze"),
+                              GetSqlValue(db, QStringLiteral("KTNR"), QStringLiteral("ACCOUNTS"),
+                                          QStringLiteral("ID=?"), {m.accountId})
+                                  .toString(),
+                              m.first.toString(QStringLiteral("dd.MM.yyyy")),
+                              m.last.toString(QStringLiteral("dd.MM.yyyy")),
+                              QString::asprintf("%.2f", double(m.bankCents) / 100.0),
+                              QString::asprintf("%.2f", double(m.programCents) / 100.0),
+                              m.agrees() ? QStringLiteral("ok") : QStringLiteral("Differenz")});
+        std::fputs(out.constData(), stdout);
+        return int(Success);
+    });
+}
+
+} // namespace wbq::cli
