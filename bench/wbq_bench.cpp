@@ -17,6 +17,7 @@
 #include "exchange/CsvImport.h"
 #include "exchange/Export.h"
 #include "exchange/PrintPage.h"
+#include "exchange/StatementImport.h"
 #include "frame/Balance.h"
 #include "frame/OpeningFigures.h"
 #include "navigation/VoucherQuery.h"
@@ -56,8 +57,13 @@ AppCore* app_ = nullptr;
 QString file_;
 
 void ensureDemoFile() {
-    if (QFile::exists(file_))
+    if (QFile::exists(file_)) {
+        // a file of an earlier build is brought to the current version
+        CWBQDoc doc(*app_, prompter_, hooks_);
+        if (doc.OpenDataFile(file_))
+            doc.OnCloseDocument(std::nullopt);
         return;
+    }
     std::fprintf(stderr, "Erzeuge %s (100.000 Belege) ...\n", qPrintable(file_));
     CWBQDoc doc(*app_, prompter_, hooks_);
     if (!doc.OnNewDocument(file_))
@@ -308,6 +314,60 @@ void registerImportBenchmark() {
     })->Unit(benchmark::kMillisecond);
 }
 
+// Reading a camt.053 of 10,000 entries (each with its reference, payee and
+// purpose) and booking it, with the check of what is there already, into a
+// copy of the demo household.
+void registerStatementImportBenchmark() {
+    benchmark::RegisterBenchmark("import/camt053_10000_entries", [](benchmark::State& state) {
+        QByteArray xml = "<?xml version=\"1.0\"?><Document xmlns=\"urn:iso:std:iso:20022:tech:"
+                         "xsd:camt.053.001.08\"><BkToCstmrStmt><Stmt><Id>1</Id><Acct><Id><IBAN>"
+                         "DE02120300000000202051</IBAN></Id></Acct>";
+        for (int i = 0; i < 10000; ++i)
+            xml += QStringLiteral("<Ntry><Amt Ccy=\"EUR\">%1.%2</Amt><CdtDbtInd>%3</CdtDbtInd>"
+                                  "<Sts><Cd>BOOK</Cd></Sts><BookgDt><Dt>%4</Dt></BookgDt>"
+                                  "<AcctSvcrRef>REF%5</AcctSvcrRef><NtryDtls><TxDtls>"
+                                  "<RltdPties><Cdtr><Pty><Nm>Markt %5</Nm></Pty></Cdtr>"
+                                  "<Dbtr><Pty><Nm>Firma</Nm></Pty></Dbtr></RltdPties><RmtInf>"
+                                  "<Ustrd>Einkauf Nr. %5</Ustrd></RmtInf></TxDtls></NtryDtls>"
+                                  "</Ntry>")
+                       .arg(1 + i % 400)
+                       .arg(i % 100, 2, 10, QLatin1Char('0'))
+                       .arg(i % 10 == 0 ? QStringLiteral("CRDT") : QStringLiteral("DBIT"))
+                       .arg(QDate(2020, 1, 1).addDays(i % 1500).toString(Qt::ISODate))
+                       .arg(i)
+                       .toUtf8();
+        xml += "</Stmt></BkToCstmrStmt></Document>";
+        const QString copy = QDir::temp().filePath(QStringLiteral("wbq-bench-camt.wbq"));
+        int booked = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            QFile::remove(copy);
+            QFile::copy(file_, copy);
+            auto db = Database::open(copy, app_->log(), clock_);
+            const qint64 account =
+                db->ExecSql(QStringLiteral("SELECT min(ID) FROM ACCOUNTS")).value(0).toLongLong();
+            const qint64 kind =
+                db->ExecSql(QStringLiteral("SELECT min(ID) FROM KIND WHERE ID>0 AND INCOME=0"))
+                    .value(0)
+                    .toLongLong();
+            const qint64 income =
+                db->ExecSql(QStringLiteral("SELECT min(ID) FROM KIND WHERE ID>0 AND INCOME=1"))
+                    .value(0)
+                    .toLongLong();
+            state.ResumeTiming();
+            StatementImport import =
+                ReadStatementImport(*db, xml, QStringLiteral("EUR"), account);
+            for (ImportRow& row : import.rows) {
+                row.income = *row.cents > 0 ? 1 : 0;
+                row.kindId = row.income == 1 ? income : kind;
+            }
+            booked = BookStatementImport(*db, clock_, import).imported;
+        }
+        state.counters["booked"] = booked;
+        QFile::remove(copy);
+    })->Unit(benchmark::kMillisecond);
+}
+
 // The budget pane, the history pane (overall and one budget), the pivot
 // table and the figures of each chart: what a refresh after booking costs.
 void registerBudgetBenchmarks() {
@@ -391,6 +451,7 @@ int main(int argc, char** argv) {
     registerListBenchmarks();
     registerExchangeBenchmarks();
     registerImportBenchmark();
+    registerStatementImportBenchmark();
     registerBudgetBenchmarks();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -173,7 +173,6 @@ void readEntry(const Node& ntry, int number, const QString& currency, BankStatem
         e.date = date;
     QString why;
     e.cents = signedAmount(ntry.child(u"Amt"), direction, reversed, currency, &why);
-    e.bookingText = ntry.textAt(u"BkTxCd/Prtry/Cd");
     const QString entryInfo = ntry.textAt(u"AddtlNtryInf").simplified();
     const QString entryRef = reference(ntry);
 
