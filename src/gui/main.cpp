@@ -23,6 +23,10 @@ QString chooseFile(gui::FileDialogKind kind, QWidget* parent) {
             parent, QStringLiteral("Exportdatei"), QString(),
             QStringLiteral("Excel (*.xls);;CSV (*.csv);;XML (*.xml);;HTML (*.html);;"
                            "Excel-Arbeitsmappe (*.xlsx);;Alle (*.*)"));
+    if (kind == gui::FileDialogKind::StatementFile)
+        return QFileDialog::getOpenFileName(
+            parent, QStringLiteral("Kontoauszug der Bank"), QString(),
+            QStringLiteral("Kontoauszüge (*.xml *.zip *.sta *.mt940 *.txt);;Alle (*)"));
     const QString filter = QStringLiteral("Datenbasis (*.wbq);;Alle (*.*)");
     QFileDialog dialog(parent);
     dialog.setNameFilter(filter);

@@ -15,6 +15,7 @@
 #include "doc/GuiDocument.h"
 #include "exchange/ExportDlg.h"
 #include "exchange/ImportDlg.h"
+#include "exchange/StatementImportDlg.h"
 #include "exchange/PrintOutput.h"
 #include "frame/ChildFrame.h"
 #include "frame/CommandRegistry.h"
@@ -40,6 +41,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QKeyEvent>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -48,6 +50,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTextBrowser>
@@ -1054,6 +1057,37 @@ TEST_F(DocumentWindowTest, ImportierenLeadsFromTheSourceToTheStatement) {
                 import->reject();
             });
             account->accept();
+        });
+        source->accept();
+    });
+    command(ID_IMPORT)->trigger();
+    EXPECT_TRUE(reached);
+}
+
+TEST_F(DocumentWindowTest, ImportierenTakesABankStatementStraightToItsAccount) {
+    const QString file = dataFile("haus.wbq");
+    {
+        auto db = Database::open(file, core->log(), clock);
+        db->appendRow("ACCOUNTS", {{"KTNR", "DE02120300000000202051"}, {"BLZ", "12030000"}});
+    }
+    QFile xml(path("auszug.xml"));
+    ASSERT_TRUE(xml.open(QIODevice::WriteOnly));
+    xml.write("<Document><BkToCstmrStmt><Stmt><Id>1</Id><Acct><Id><IBAN>DE02120300000000202051"
+              "</IBAN></Id></Acct><Ntry><Amt Ccy=\"EUR\">3.50</Amt><CdtDbtInd>DBIT</CdtDbtInd>"
+              "<Sts>BOOK</Sts><BookgDt><Dt>2024-05-02</Dt></BookgDt></Ntry></Stmt>"
+              "</BkToCstmrStmt></Document>");
+    xml.close();
+    logOnWith("Geheim");
+    ASSERT_TRUE(app->openDocument(file));
+    fileAnswers = {path("auszug.xml")};
+    bool reached = false;
+    whenShown<CImpSrcDlg>([&](CImpSrcDlg* source) {
+        source->statementChoice()->setChecked(true);
+        whenShown<CStatementImportDlg>([&](CStatementImportDlg* import) {
+            reached = true;
+            EXPECT_EQ(import->grid()->rowCount(), 1);
+            EXPECT_EQ(import->windowTitle(), QStringLiteral("Kontoauszug importieren (CAMT, 1 Umsätze)"));
+            import->reject();
         });
         source->accept();
     });

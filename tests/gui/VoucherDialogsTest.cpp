@@ -5,6 +5,9 @@
 #include "exchange/ImpRuleDlg.h"
 #include "exchange/ImpWBQDlg.h"
 #include "exchange/ImportDlg.h"
+#include "exchange/StatementImportDlg.h"
+#include "vouchers/SelKtnrDlg.h"
+#include "vouchers/AdoList.h"
 #include "extras/CalcDlg.h"
 #include "extras/CalculatorCtrl.h"
 #include "standing/CronDlg.h"
@@ -394,6 +397,74 @@ TEST_F(VoucherDialogsTest, AStatementIsReadKindsAssignedAndBookedOnce) {
     ASSERT_TRUE(again.start());
     EXPECT_EQ(again.columnList()->topLevelItem(0)->text(0), QStringLiteral("1"));
     EXPECT_EQ(again.skipSpin()->value(), 1);
+}
+
+TEST_F(VoucherDialogsTest, ABankStatementShowsItsRowsStatesAndTheMovementsAfterBooking) {
+    masterData();
+    // an MT940 statement of account 100 at bank 1: a rent, a pending line
+    // follows in a second message (MT942), and a day that does not exist
+    QFile sta(path("auszug.sta"));
+    ASSERT_TRUE(sta.open(QIODevice::WriteOnly));
+    sta.write(":20:STARTUMSE\n:25:1/100\n:60F:C240501EUR100,00\n"
+              ":61:2405020502D80,00NMSCNONREF//R1\n:86:005?00DAUERAUFTRAG?20Miete Mai?32Vermieter\n"
+              ":61:240231C5,00NMSCNONREF\n:86:166?00GUTSCHRIFT?20Zinsen\n"
+              ":62F:C240502EUR25,00\n-\n"
+              ":20:VORMERK\n:25:1/100\n:34F:EURD0,\n:61:240510D9,99NMSCNONREF\n-\n");
+    sta.close();
+    CStatementImportDlg dlg(*context, *db, nullptr);
+    ASSERT_TRUE(dlg.start(path("auszug.sta")));
+    EXPECT_EQ(dlg.statementImport().accounts, QList<qint64>({giro, giro}));
+    ASSERT_EQ(dlg.grid()->rowCount(), 3);
+    EXPECT_EQ(dlg.grid()->item(0, 5)->text(), QStringLiteral("Vermieter Miete Mai"));
+    EXPECT_EQ(dlg.grid()->item(0, 4)->text(), QStringLiteral("neu"));
+    EXPECT_EQ(dlg.grid()->item(1, 1)->text(), QStringLiteral("29.02.2024"));
+    EXPECT_TRUE(dlg.grid()->item(1, 1)->toolTip().contains(QStringLiteral("gibt es nicht")));
+    EXPECT_EQ(dlg.grid()->item(2, 4)->text(), QStringLiteral("vorgemerkt"));
+    EXPECT_EQ(dlg.grid()->item(2, 4)->flags(), Qt::ItemIsEnabled);
+    // kinds row after row; the pending line takes none
+    dlg.grid()->selectRow(0);
+    dlg.assignKind(food, "Lebensmittel", 0);
+    EXPECT_TRUE(dlg.grid()->selectionModel()->isRowSelected(1, {}));
+    dlg.assignKind(pay, "Gehalt", 1);
+    dlg.grid()->selectRow(2);
+    dlg.assignKind(food, "Lebensmittel", 0);
+    EXPECT_TRUE(dlg.grid()->item(2, 2)->text().isEmpty());
+    dlg.book();
+    EXPECT_TRUE(prompter.texts().contains(QStringLiteral("2 Belege von 3 importiert...")));
+    EXPECT_EQ(vouchers(), 2);
+    EXPECT_EQ(dlg.grid()->item(0, 4)->text(), QStringLiteral("vorhanden"));
+    EXPECT_TRUE(dlg.movementLabel()->text().contains(
+        QStringLiteral("Umsätze laut Bank -75,00 € – im Programm -75,00 €")))
+        << dlg.movementLabel()->text().toStdString();
+    EXPECT_TRUE(dlg.movementLabel()->text().contains(QStringLiteral("#1a7f1a")));
+    // booking again books nothing: every row is there
+    dlg.book();
+    EXPECT_TRUE(prompter.texts().contains(QStringLiteral("0 Belege von 3 importiert...")));
+    EXPECT_EQ(vouchers(), 2);
+
+    // a statement of an unknown account asks for one; a refused file opens nothing
+    QFile other(path("fremd.sta"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write(":20:X\n:25:DE02120300000000202051\n:61:2405020502D1,00NMSCNONREF\n-\n");
+    other.close();
+    prompter.answers = {PromptAnswer::No}; // not made: one of the program's
+    whenShown<CSelKtnrDlg>([&](CSelKtnrDlg* account) {
+        ASSERT_TRUE(account->list()->selectId(cash));
+        account->accept();
+    });
+    CStatementImportDlg unknown(*context, *db, nullptr);
+    ASSERT_TRUE(unknown.start(path("fremd.sta")));
+    EXPECT_EQ(unknown.statementImport().accounts, QList<qint64>({cash}));
+    prompter.answers = {PromptAnswer::Yes}; // made with the IBAN and its bank code
+    CStatementImportDlg made(*context, *db, nullptr);
+    ASSERT_TRUE(made.start(path("fremd.sta")));
+    EXPECT_EQ(GetSqlValue(*db, "BLZ", "ACCOUNTS", "KTNR='DE02120300000000202051'"),
+              QVariant("12030000"));
+    EXPECT_EQ(made.statementImport().accounts.first(),
+              GetSqlValue(*db, "ID", "ACCOUNTS", "BLZ='12030000'").toLongLong());
+    CStatementImportDlg refused(*context, *db, nullptr);
+    EXPECT_FALSE(refused.start(path("haus.wbq")));
+    EXPECT_TRUE(prompter.texts().last().contains(QStringLiteral("kein Kontoauszug")));
 }
 
 TEST_F(VoucherDialogsTest, AnotherDataFileIsOpenedWithItsPasswordAndTheMarkedRowsImported) {

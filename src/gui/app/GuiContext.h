@@ -13,7 +13,7 @@ class QWidget;
 
 namespace wbq::gui {
 
-enum class FileDialogKind { NewDataFile, OpenDataFile, ExportFile, ChooseDataFile };
+enum class FileDialogKind { NewDataFile, OpenDataFile, ExportFile, ChooseDataFile, StatementFile };
 
 // What every window and dialog of the program is given: the program's core,
 // the prompter for messages, the desktop's URL handler and the symbols.

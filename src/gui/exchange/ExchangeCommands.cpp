@@ -5,6 +5,8 @@
 #include "ImpWBQDlg.h"
 #include "ImportDlg.h"
 #include "PrinterSetup.h"
+#include "StatementImportDlg.h"
+#include "app/GuiContext.h"
 #include "data/WBQDoc.h"
 #include "doc/GuiDocument.h"
 #include "data/DocumentHooks.h"
@@ -32,6 +34,19 @@ void runImport(const CommandTarget& t) {
             return;
         other.exec();
         if (other.imported() && frame)
+            frame->refresh(RefreshAll);
+        return;
+    }
+    if (source.source() == 2) {
+        // a statement in the bank's own format names its account itself
+        const QString path = t.context.chooseFile(FileDialogKind::StatementFile, parent);
+        if (path.isEmpty())
+            return;
+        CStatementImportDlg dlg(t.context, *doc.connection(), parent);
+        if (!dlg.start(path))
+            return;
+        dlg.exec();
+        if (dlg.imported() && frame)
             frame->refresh(RefreshAll);
         return;
     }

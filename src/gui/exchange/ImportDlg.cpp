@@ -41,7 +41,10 @@ CImpSrcDlg::CImpSrcDlg(const GuiContext& context, QWidget* parent)
     setObjectName(QStringLiteral("ImpSrcDlg"));
     setWindowTitle(QStringLiteral("Datenquelle auswählen"));
     csv_ = new QRadioButton(QStringLiteral("CSV-Datei"), this);
-    auto* wbq = new QRadioButton(QStringLiteral("WBQ-Datenbasis"), this);
+    wbq_ = new QRadioButton(QStringLiteral("WBQ-Datenbasis"), this);
+    statement_ = new QRadioButton(QStringLiteral("Kontoauszug (CAMT, MT940)"), this);
+    statement_->setToolTip(QStringLiteral("Kontoauszug im Format der Bank: CAMT (XML, auch "
+                                          "mehrere in einer ZIP-Datei) oder MT940"));
     csv_->setChecked(true);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setDefault(true);
@@ -50,7 +53,8 @@ CImpSrcDlg::CImpSrcDlg(const GuiContext& context, QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, &CImpSrcDlg::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(csv_);
-    layout->addWidget(wbq);
+    layout->addWidget(wbq_);
+    layout->addWidget(statement_);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);
@@ -59,7 +63,7 @@ CImpSrcDlg::CImpSrcDlg(const GuiContext& context, QWidget* parent)
 }
 
 int CImpSrcDlg::source() const {
-    return csv_->isChecked() ? 0 : 1;
+    return csv_->isChecked() ? 0 : wbq_->isChecked() ? 1 : 2;
 }
 
 namespace {

@@ -23,10 +23,13 @@ class CImpSrcDlg : public CDialogEx {
 public:
     static constexpr int Id = 208;
     CImpSrcDlg(const GuiContext& context, QWidget* parent);
-    int source() const;
+    int source() const; // 0 CSV, 1 another data file, 2 a bank statement
+    QRadioButton* statementChoice() const { return statement_; }
 
 private:
     QRadioButton* csv_;
+    QRadioButton* wbq_;
+    QRadioButton* statement_;
 };
 
 // "Import Belege zu Konto %s": the account's settings, reading a statement

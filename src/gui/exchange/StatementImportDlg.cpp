@@ -1,0 +1,309 @@
+#include "StatementImportDlg.h"
+
+#include "ImportGrid.h"
+#include "app/AppCore.h"
+#include "app/Clock.h"
+#include "app/GuiContext.h"
+#include "app/Prompter.h"
+#include "data/DbError.h"
+#include "data/ErrorReport.h"
+#include "data/SqlValues.h"
+#include "frame/WaitCursor.h"
+#include "masterdata/Accounts.h"
+#include "masterdata/DirectionIcons.h"
+#include "vouchers/SelKindDlg.h"
+#include "vouchers/SelKtnrDlg.h"
+
+#include <QAction>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace wbq::gui {
+
+namespace {
+
+QString stateText(const ImportRow& row) {
+    switch (row.state) {
+    case ImportRow::State::New:
+        return QStringLiteral("neu");
+    case ImportRow::State::Present:
+        return QStringLiteral("vorhanden");
+    case ImportRow::State::Pending:
+        return QStringLiteral("vorgemerkt");
+    case ImportRow::State::Unreadable:
+        return QStringLiteral("unlesbar: %1").arg(row.note);
+    }
+    return {};
+}
+
+QString accountText(Database& db, qint64 id) {
+    return GetSqlValue(db, QStringLiteral("coalesce(ACCOUNT_TEXT(KTNR),'')"),
+                       QStringLiteral("ACCOUNTS"), QStringLiteral("ID=?"), {id})
+        .toString();
+}
+
+} // namespace
+
+CStatementImportDlg::CStatementImportDlg(const GuiContext& context, Database& db, QWidget* parent)
+    : CDialogEx(context, Id, parent), db_(db), grid_(new QTableWidget(this)),
+      movements_(new QLabel(this)) {
+    setObjectName(QStringLiteral("StatementImportDlg"));
+    setWindowTitle(QStringLiteral("Kontoauszug importieren"));
+    SetUpImportGrid(grid_,
+                    {QStringLiteral("E/A"), QStringLiteral("Datum"), QStringLiteral("Belegart"),
+                     QStringLiteral("Betrag"), QStringLiteral("Status"),
+                     QStringLiteral("Bemerkung")},
+                    {30, 90, 170, 90, 110});
+    grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* setKind = new QAction(QStringLiteral("&Belegart festlegen"), grid_);
+    connect(setKind, &QAction::triggered, this, &CStatementImportDlg::showKinds);
+    grid_->addAction(setKind);
+    movements_->setObjectName(QStringLiteral("movements"));
+    movements_->setTextFormat(Qt::RichText);
+    movements_->setWordWrap(true);
+
+    auto* assign = new QPushButton(QStringLiteral("Belegarten zuordnen"), this);
+    connect(assign, &QPushButton::clicked, this, &CStatementImportDlg::showKinds);
+    auto* bookButton = new QPushButton(QStringLiteral("Belege importieren"), this);
+    bookButton->setObjectName(QStringLiteral("book"));
+    connect(bookButton, &QPushButton::clicked, this, &CStatementImportDlg::book);
+    auto* close = new QPushButton(QStringLiteral("Schließen"), this);
+    connect(close, &QPushButton::clicked, this, &CStatementImportDlg::reject);
+
+    auto* hint = new QLabel(QStringLiteral("Nur neue Umsätze mit Belegart werden importiert; "
+                                           "vorhandene, vorgemerkte und unlesbare bleiben "
+                                           "grau."),
+                            this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(assign);
+    buttons->addStretch();
+    buttons->addWidget(bookButton);
+    buttons->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(hint);
+    layout->addWidget(grid_, 1);
+    layout->addWidget(movements_);
+    layout->addLayout(buttons);
+    resize(900, 560);
+}
+
+bool CStatementImportDlg::start(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        context().prompter.warning(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
+                                       .arg(path, file.errorString()));
+        return false;
+    }
+    if (file.size() > MaxStatementBytes) {
+        context().prompter.warning(
+            QStringLiteral("Die Datei ist größer als 50 MB und wird nicht gelesen."));
+        return false;
+    }
+    try {
+        WaitCursor wait;
+        import_ = ReadStatementImport(db_, file.readAll(), context().app.options().currency);
+        if (!import_.error.isEmpty()) {
+            context().prompter.warning(import_.error);
+            return false;
+        }
+        if (!import_.warnings.isEmpty())
+            context().prompter.warning(import_.warnings.join(QLatin1Char('\n')));
+        if (!chooseAccounts())
+            return false;
+        rules_ = LoadImportRules(db_);
+        applyRules();
+    } catch (const DbError& e) {
+        ReportComError(context().prompter, context().app.log(), e,
+                       QStringLiteral("StatementImportDlg"), __LINE__);
+        return false;
+    }
+    setWindowTitle(QStringLiteral("Kontoauszug importieren (%1, %2 Umsätze)")
+                       .arg(import_.format)
+                       .arg(import_.rows.size()));
+    showRows();
+    kinds_ = new CSelKindDlg(
+        context(),
+        [this](qint64 id, const QString& name, int income) { assignKind(id, name, income); }, db_,
+        this);
+    return kinds_->start();
+}
+
+bool CStatementImportDlg::chooseAccounts() {
+    for (int i = 0; i < import_.statements.size(); ++i) {
+        if (import_.accounts[i] > 0)
+            continue;
+        // an account the program does not know: made with the statement's
+        // number, or one of the program's chosen
+        const BankStatement& s = import_.statements[i];
+        const QString number = s.iban.isEmpty() ? s.accountNumber : s.iban;
+        QString bank = s.bankCode;
+        if (bank.isEmpty() && s.iban.size() > 12) // the bank's part of the IBAN
+            bank = s.iban.startsWith(QLatin1String("DE")) ? s.iban.mid(4, 8) : s.iban.mid(4, 4);
+        if (!number.isEmpty() && !bank.isEmpty() &&
+            context().prompter.askYesNo(
+                QStringLiteral("Das Konto von %1 ist im Programm nicht vorhanden.\n\nDas Konto "
+                               "%2 (BLZ %3) jetzt anlegen?\n(Nein: ein vorhandenes Konto "
+                               "auswählen)")
+                    .arg(StatementName(s), number, bank))) {
+            const SaveResult saved = SaveAccount(db_, {-1, number, bank, {}});
+            if (saved.saved()) {
+                import_.accounts[i] = saved.id;
+                continue;
+            }
+            context().prompter.warning(saved.refusal->message);
+        }
+        CSelKtnrDlg account(context(), db_, this);
+        if (!account.start() || account.exec() != QDialog::Accepted || account.accountId() < 0)
+            return false;
+        import_.accounts[i] = account.accountId();
+    }
+    QStringList lines;
+    for (int i = 0; i < import_.statements.size(); ++i)
+        lines << QStringLiteral("%1 → Konto %2")
+                     .arg(StatementName(import_.statements[i]),
+                          accountText(db_, import_.accounts[i]));
+    // several accounts in one file: one overview before anything is shown
+    if (QSet<qint64>(import_.accounts.begin(), import_.accounts.end()).size() > 1 &&
+        !context().prompter.askYesNo(
+            QStringLiteral("Die Datei enthält Kontoauszüge mehrerer Konten:\n\n%1\n\nJeden "
+                           "Kontoauszug auf sein Konto importieren?")
+                .arg(lines.join(QLatin1Char('\n')))))
+        return false;
+    MarkPresentRows(db_, import_);
+    return true;
+}
+
+void CStatementImportDlg::applyRules() {
+    for (int i = 0; i < import_.statements.size(); ++i) {
+        QList<ImportRow> rows;
+        QList<qsizetype> places;
+        for (qsizetype r = 0; r < import_.rows.size(); ++r)
+            if (import_.rows[r].statement == i && import_.rows[r].state == ImportRow::State::New) {
+                rows << import_.rows[r];
+                places << r;
+            }
+        ApplyImportRules(rules_, import_.accounts[i], rows);
+        for (qsizetype r = 0; r < rows.size(); ++r)
+            import_.rows[places[r]] = rows[r];
+    }
+}
+
+void CStatementImportDlg::showRows() {
+    grid_->setRowCount(int(import_.rows.size()));
+    for (int r = 0; r < import_.rows.size(); ++r)
+        showRow(r);
+}
+
+void CStatementImportDlg::showRow(int r) {
+    const ImportRow& row = import_.rows.at(r);
+    static const QList<QIcon> directions = directionIcons();
+    const bool open = row.state == ImportRow::State::New;
+    const QColor grey = palette().color(QPalette::Disabled, QPalette::Text);
+    auto* direction = ImportGridCell(QString());
+    if (row.income == 0 || row.income == 1)
+        direction->setIcon(directions.at(row.income));
+    auto* date = ImportGridCell(row.date ? row.date->toString(QStringLiteral("dd.MM.yyyy"))
+                                         : QStringLiteral("?"));
+    if (!row.note.isEmpty() && row.state != ImportRow::State::Unreadable) {
+        date->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+        date->setToolTip(row.note);
+    } else if (open && row.date && *row.date > context().app.clock().today()) {
+        date->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+        date->setToolTip(QStringLiteral("Buchungsdatum liegt in der Zukunft: wird nicht importiert"));
+    }
+    auto* kind = ImportGridCell(row.kindName);
+    if (row.byRule)
+        kind->setToolTip(QStringLiteral("durch Regel zugeordnet"));
+    auto* amount = ImportGridCell(
+        row.cents ? QString::asprintf("%.2f", double(*row.cents) / 100.0) : QStringLiteral("?"));
+    amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const QList<QTableWidgetItem*> cells{direction, date,         kind,
+                                         amount,    ImportGridCell(stateText(row)),
+                                         ImportGridCell(row.remark)};
+    for (int c = 0; c < cells.size(); ++c) {
+        if (!open) {
+            cells[c]->setForeground(grey);
+            cells[c]->setFlags(Qt::ItemIsEnabled); // not chosen, not booked
+        }
+        grid_->setItem(r, c, cells[c]);
+    }
+}
+
+void CStatementImportDlg::showKinds() {
+    if (!kinds_ || import_.rows.isEmpty())
+        return;
+    kinds_->move(frameGeometry().right() + 5, frameGeometry().top() + 3);
+    kinds_->show();
+    kinds_->raise();
+}
+
+void CStatementImportDlg::assignKind(qint64 id, const QString& name, int income) {
+    const QModelIndexList selected = grid_->selectionModel()->selectedRows();
+    if (selected.isEmpty()) {
+        context().prompter.warning(QStringLiteral("Bitte mind. einen Eintrag markieren !!!"));
+        return;
+    }
+    int last = 0;
+    for (const QModelIndex& index : selected) {
+        ImportRow& row = import_.rows[index.row()];
+        if (row.state != ImportRow::State::New)
+            continue;
+        row.byRule = false;
+        row.kindId = id;
+        row.kindName = name;
+        row.income = income;
+        showRow(index.row());
+        last = std::max(last, index.row());
+    }
+    if (last + 1 < import_.rows.size())
+        grid_->selectRow(last + 1);
+    if (kinds_)
+        kinds_->setFocus();
+}
+
+void CStatementImportDlg::book() {
+    ImportBookResult result;
+    try {
+        WaitCursor wait;
+        result = BookStatementImport(db_, context().app.clock(), import_);
+        imported_ = imported_ || result.imported > 0;
+        // what is booked now is "vorhanden"; the kinds of the rest stay
+        MarkPresentRows(db_, import_);
+    } catch (const DbError& e) {
+        ReportComError(context().prompter, context().app.log(), e,
+                       QStringLiteral("StatementImportDlg"), __LINE__);
+        return;
+    }
+    showRows();
+    showMovements();
+    context().prompter.information(
+        QStringLiteral("%1 Belege von %2 importiert...").arg(result.imported).arg(result.rows),
+        QStringLiteral("Informationen"));
+}
+
+void CStatementImportDlg::showMovements() {
+    QStringList lines;
+    try {
+        for (const StatementMovement& m : CompareMovements(db_, import_)) {
+            if (!m.first.isValid())
+                continue;
+            lines << QStringLiteral("<span style=\"color:%1\">%2, %3–%4: %5</span>")
+                         .arg(m.agrees() ? QStringLiteral("#1a7f1a") : QStringLiteral("#c00000"),
+                              StatementName(import_.statements[m.statement]).toHtmlEscaped(),
+                              m.first.toString(QStringLiteral("dd.MM.yyyy")),
+                              m.last.toString(QStringLiteral("dd.MM.yyyy")),
+                              m.text().toHtmlEscaped());
+        }
+    } catch (const DbError& e) {
+        ReportComError(context().prompter, context().app.log(), e,
+                       QStringLiteral("StatementImportDlg"), __LINE__);
+    }
+    movements_->setText(lines.join(QStringLiteral("<br>")));
+}
+
+} // namespace wbq::gui
