@@ -254,6 +254,17 @@ TEST_F(ImportTest, AStatementOfTheBankIsBookedOnceByReferenceOrByCount) {
     db->ExecSql(QStringLiteral("DELETE FROM VOUCHER WHERE AMOUNT=80"));
     EXPECT_EQ(count(*db, "IMPREF"), 2);
     EXPECT_EQ(read(statement).rows[2].state, ImportRow::State::New);
+
+    // two statements of one day (pages) are compared together
+    db->ExecSql(QStringLiteral("DELETE FROM VOUCHER"));
+    StatementImport pages = read(mt940(coffee, "C240501EUR100,00", "C240502EUR96,50") +
+                                 mt940(rent, "C240502EUR96,50", "C240502EUR16,50"));
+    EXPECT_EQ(BookStatementImport(*db, clock, pages).imported, 2);
+    const QList<StatementMovement> together = CompareMovements(*db, pages);
+    ASSERT_EQ(together.size(), 1);
+    EXPECT_EQ(together[0].statements, 2);
+    EXPECT_EQ(together[0].bankCents, -8350);
+    EXPECT_TRUE(together[0].agrees());
 }
 
 TEST_F(ImportTest, AStatementOfAnUnknownAccountOrWithWrongBalancesIsNamed) {

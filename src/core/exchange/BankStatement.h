@@ -37,7 +37,7 @@ struct StatementBalance {
 struct BankStatement {
     QString id;            // the statement's number as the bank gives it
     QString iban;          // the account as IBAN, or
-    QString bankCode;      // bank code and account number (MT940 ":25:")
+    QString bankCode;      // bank code and account number (MT940 ":25:"; CAMT: the BIC)
     QString accountNumber;
     QString currency;
     std::optional<StatementBalance> opening;

@@ -243,6 +243,10 @@ void readStatementHeader(const Node& header, BankStatement& s) {
         if (s.iban.isEmpty())
             s.accountNumber = header.textAt(u"Id/Othr/Id");
         s.currency = header.textAt(u"Ccy");
+        // the bank by its BIC, where the statement names it
+        for (const QStringView path : {u"Svcr/FinInstnId/BIC", u"Svcr/FinInstnId/BICFI"})
+            if (s.bankCode.isEmpty())
+                s.bankCode = header.textAt(path);
     } else if (header.name == QLatin1String("Bal")) {
         const QString type = header.textAt(u"Tp/CdOrPrtry/Cd");
         const Node* amount = header.child(u"Amt");

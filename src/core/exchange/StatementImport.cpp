@@ -11,6 +11,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace wbq {
 
 namespace {
@@ -160,7 +162,10 @@ QString StatementMovement::text() const {
 }
 
 QList<StatementMovement> CompareMovements(Database& db, const StatementImport& import) {
-    QList<StatementMovement> out;
+    // per statement first; statements of one account whose days overlap
+    // (several of one day, pages) are compared together, as the program
+    // cannot tell which of them its vouchers came from
+    QList<StatementMovement> each;
     for (int i = 0; i < import.statements.size(); ++i) {
         StatementMovement m;
         m.statement = i;
@@ -174,6 +179,26 @@ QList<StatementMovement> CompareMovements(Database& db, const StatementImport& i
             if (!m.last.isValid() || *e.date > m.last)
                 m.last = *e.date;
         }
+        each << m;
+    }
+    std::stable_sort(each.begin(), each.end(),
+                     [](const StatementMovement& a, const StatementMovement& b) {
+                         return a.accountId != b.accountId ? a.accountId < b.accountId
+                                                           : a.first < b.first;
+                     });
+    QList<StatementMovement> out;
+    for (const StatementMovement& m : each) {
+        if (!out.isEmpty() && m.first.isValid() && out.last().first.isValid() &&
+            out.last().accountId == m.accountId && m.first <= out.last().last) {
+            StatementMovement& joined = out.last();
+            joined.bankCents += m.bankCents;
+            joined.last = std::max(joined.last, m.last);
+            ++joined.statements;
+            continue;
+        }
+        out << m;
+    }
+    for (StatementMovement& m : out) {
         if (m.accountId > 0 && m.first.isValid())
             m.programCents = qint64(
                 db.ExecSql(QStringLiteral("SELECT total(iif(INCOME=1, %1, -%1)) FROM VOUCHER "
@@ -183,8 +208,10 @@ QList<StatementMovement> CompareMovements(Database& db, const StatementImport& i
                            {m.accountId, m.first.toString(Qt::ISODate), DayEndKey(m.last)})
                     .value(0)
                     .toDouble());
-        out << m;
     }
+    std::sort(out.begin(), out.end(), [](const StatementMovement& a, const StatementMovement& b) {
+        return a.statement < b.statement;
+    });
     return out;
 }
 

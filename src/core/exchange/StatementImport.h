@@ -40,9 +40,11 @@ ImportBookResult BookStatementImport(Database& db, const Clock& clock,
                                      const StatementImport& import);
 
 // The bank's movement of a statement (its booked entries) beside the
-// program's movement of the account over the statement's days.
+// program's movement of the account over the statement's days; statements
+// of one account whose days overlap give one line together.
 struct StatementMovement {
-    int statement = -1;
+    int statement = -1; // the first of the statements compared together
+    int statements = 1; // of one account with overlapping days
     qint64 accountId = -1;
     QDate first, last;
     qint64 bankCents = 0;

@@ -134,16 +134,26 @@ bool CStatementImportDlg::start(const QString& path) {
 }
 
 bool CStatementImportDlg::chooseAccounts() {
+    const auto numberOf = [](const BankStatement& s) {
+        return s.iban.isEmpty() ? s.accountNumber : s.iban;
+    };
     for (int i = 0; i < import_.statements.size(); ++i) {
+        if (import_.accounts[i] > 0)
+            continue;
+        // a later statement of an account already settled goes the same way
+        for (int j = 0; j < i && import_.accounts[i] < 1; ++j)
+            if (numberOf(import_.statements[j]) == numberOf(import_.statements[i]))
+                import_.accounts[i] = import_.accounts[j];
         if (import_.accounts[i] > 0)
             continue;
         // an account the program does not know: made with the statement's
         // number, or one of the program's chosen
         const BankStatement& s = import_.statements[i];
-        const QString number = s.iban.isEmpty() ? s.accountNumber : s.iban;
+        const QString number = numberOf(s);
         QString bank = s.bankCode;
-        if (bank.isEmpty() && s.iban.size() > 12) // the bank's part of the IBAN
-            bank = s.iban.startsWith(QLatin1String("DE")) ? s.iban.mid(4, 8) : s.iban.mid(4, 4);
+        // a German IBAN holds the bank code
+        if (bank.isEmpty() && s.iban.startsWith(QLatin1String("DE")) && s.iban.size() == 22)
+            bank = s.iban.mid(4, 8);
         if (!number.isEmpty() && !bank.isEmpty() &&
             context().prompter.askYesNo(
                 QStringLiteral("Das Konto von %1 ist im Programm nicht vorhanden.\n\nDas Konto "
@@ -294,7 +304,11 @@ void CStatementImportDlg::showMovements() {
                 continue;
             lines << QStringLiteral("<span style=\"color:%1\">%2, %3–%4: %5</span>")
                          .arg(m.agrees() ? QStringLiteral("#1a7f1a") : QStringLiteral("#c00000"),
-                              StatementName(import_.statements[m.statement]).toHtmlEscaped(),
+                              (StatementName(import_.statements[m.statement]) +
+                               (m.statements > 1
+                                    ? QStringLiteral(" und %1 weitere").arg(m.statements - 1)
+                                    : QString()))
+                                  .toHtmlEscaped(),
                               m.first.toString(QStringLiteral("dd.MM.yyyy")),
                               m.last.toString(QStringLiteral("dd.MM.yyyy")),
                               m.text().toHtmlEscaped());
