@@ -269,6 +269,16 @@ TEST_F(ImportTest, AStatementOfTheBankIsBookedOnceByReferenceOrByCount) {
 
 TEST_F(ImportTest, AStatementOfAnUnknownAccountOrWithWrongBalancesIsNamed) {
     auto db = connect(newDataFile(QStringLiteral("haus.wbq")));
+    // an account kept under its old number and bank code is the IBAN's
+    // (DE02 1203 0000 0000 2020 51: bank code 12030000, account 202051),
+    // the same number at another bank is not
+    const qint64 other = addAccount(*db, QStringLiteral("202051"), QStringLiteral("99999999"));
+    EXPECT_EQ(ReadStatementImport(*db, mt940(coffee), QStringLiteral("EUR")).accounts,
+              QList<qint64>({-1}));
+    db->ExecSql(QStringLiteral("UPDATE ACCOUNTS SET BLZ='1203 0000' WHERE ID=?"), {other});
+    EXPECT_EQ(ReadStatementImport(*db, mt940(coffee), QStringLiteral("EUR")).accounts,
+              QList<qint64>({other}));
+    db->ExecSql(QStringLiteral("DELETE FROM ACCOUNTS"));
     StatementImport import = ReadStatementImport(
         *db, mt940(coffee, "C240501EUR100,00", "C240502EUR99,00"), QStringLiteral("EUR"));
     EXPECT_EQ(import.accounts, QList<qint64>({-1}));

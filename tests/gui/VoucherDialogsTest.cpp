@@ -433,6 +433,11 @@ TEST_F(VoucherDialogsTest, ABankStatementShowsItsRowsStatesAndTheMovementsAfterB
     EXPECT_TRUE(prompter.texts().contains(QStringLiteral("2 Belege von 3 importiert...")));
     EXPECT_EQ(vouchers(), 2);
     EXPECT_EQ(dlg.grid()->item(0, 4)->text(), QStringLiteral("vorhanden"));
+    // the payees chosen by hand are offered as rules (declined here)
+    ASSERT_TRUE(prompter.texts().last().startsWith(
+        QStringLiteral("Sollen diese von Hand zugeordneten Empfänger als Regeln")));
+    EXPECT_TRUE(prompter.texts().last().contains(QStringLiteral("Vermieter → Lebensmittel")));
+    EXPECT_EQ(GetSqlCount(*db, "*", "IMPRULE", "1=1"), 0);
     EXPECT_TRUE(dlg.movementLabel()->text().contains(
         QStringLiteral("Umsätze laut Bank -75,00 € – im Programm -75,00 €")))
         << dlg.movementLabel()->text().toStdString();

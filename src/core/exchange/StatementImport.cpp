@@ -17,14 +17,36 @@ namespace wbq {
 
 namespace {
 
+// The program's account of a number and bank code, -1 when there is none.
+qint64 accountWithBankCode(Database& db, const QString& number, const QString& bankCode) {
+    const qint64 id = FindAccount(db, number);
+    if (id < 1 || bankCode.isEmpty())
+        return id;
+    const QString stored = GetSqlValue(db, QStringLiteral("BLZ"), QStringLiteral("ACCOUNTS"),
+                                       QStringLiteral("ID=?"), {id})
+                               .toString()
+                               .remove(QLatin1Char(' '));
+    return stored.isEmpty() || stored == bankCode ? id : -1;
+}
+
 qint64 findAccount(Database& db, const BankStatement& s) {
     if (!s.iban.isEmpty()) {
         const qint64 id = FindAccount(db, s.iban);
         if (id > 0)
             return id;
+        // a German IBAN holds bank code and account number: an account kept
+        // under its old number is found by them
+        if (s.iban.size() == 22 && s.iban.startsWith(QLatin1String("DE"))) {
+            QString number = s.iban.mid(12);
+            while (number.size() > 1 && number.startsWith(QLatin1Char('0')))
+                number.remove(0, 1);
+            const qint64 old = accountWithBankCode(db, number, s.iban.mid(4, 8));
+            if (old > 0)
+                return old;
+        }
     }
     if (!s.accountNumber.isEmpty())
-        return FindAccount(db, s.accountNumber);
+        return accountWithBankCode(db, s.accountNumber, s.bankCode);
     return -1;
 }
 

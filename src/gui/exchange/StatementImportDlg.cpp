@@ -7,7 +7,9 @@
 #include "app/Prompter.h"
 #include "data/DbError.h"
 #include "data/ErrorReport.h"
+#include "data/SqlFunctions.h"
 #include "data/SqlValues.h"
+#include "ImpRuleDlg.h"
 #include "frame/WaitCursor.h"
 #include "masterdata/Accounts.h"
 #include "masterdata/DirectionIcons.h"
@@ -69,6 +71,10 @@ CStatementImportDlg::CStatementImportDlg(const GuiContext& context, Database& db
 
     auto* assign = new QPushButton(QStringLiteral("Belegarten zuordnen"), this);
     connect(assign, &QPushButton::clicked, this, &CStatementImportDlg::showKinds);
+    auto* rules = new QPushButton(QStringLiteral("Regeln..."), this);
+    rules->setObjectName(QStringLiteral("rules"));
+    rules->setToolTip(QStringLiteral("Zuordnungsregeln: Belegarten nach Text der Bemerkung"));
+    connect(rules, &QPushButton::clicked, this, &CStatementImportDlg::editRules);
     auto* bookButton = new QPushButton(QStringLiteral("Belege importieren"), this);
     bookButton->setObjectName(QStringLiteral("book"));
     connect(bookButton, &QPushButton::clicked, this, &CStatementImportDlg::book);
@@ -81,6 +87,7 @@ CStatementImportDlg::CStatementImportDlg(const GuiContext& context, Database& db
                             this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(assign);
+    buttons->addWidget(rules);
     buttons->addStretch();
     buttons->addWidget(bookButton);
     buttons->addWidget(close);
@@ -278,6 +285,10 @@ void CStatementImportDlg::assignKind(qint64 id, const QString& name, int income)
 
 void CStatementImportDlg::book() {
     ImportBookResult result;
+    QList<ImportRow> booked;
+    for (const ImportRow& row : import_.rows)
+        if (row.bookable())
+            booked << row;
     try {
         WaitCursor wait;
         result = BookStatementImport(db_, context().app.clock(), import_);
@@ -294,6 +305,76 @@ void CStatementImportDlg::book() {
     context().prompter.information(
         QStringLiteral("%1 Belege von %2 importiert...").arg(result.imported).arg(result.rows),
         QStringLiteral("Informationen"));
+    if (result.imported > 0)
+        offerRules(booked);
+}
+
+void CStatementImportDlg::offerRules(const QList<ImportRow>& booked) {
+    QList<ImportRule> proposals;
+    QSet<QString> seen;
+    for (int i = 0; i < import_.statements.size(); ++i) {
+        QList<ImportRow> rows;
+        for (const ImportRow& row : booked)
+            if (row.statement == i)
+                rows << row;
+        for (const ImportRule& r : ProposeImportRules(rules_, import_.accounts[i], rows))
+            if (!declined_.contains(GermanUpper(r.text)) && !seen.contains(GermanUpper(r.text))) {
+                seen.insert(GermanUpper(r.text));
+                proposals << r;
+            }
+    }
+    if (proposals.isEmpty())
+        return;
+    QStringList lines;
+    for (const ImportRule& r : proposals.mid(0, 10))
+        lines << QStringLiteral("%1 → %2").arg(r.text, r.kindName);
+    if (proposals.size() > 10)
+        lines << QStringLiteral("...");
+    if (!context().prompter.askYesNo(
+            QStringLiteral("Sollen diese von Hand zugeordneten Empfänger als Regeln gespeichert "
+                           "werden?\n(Künftige Kontoauszüge erhalten dann die Belegart "
+                           "automatisch.)\n\n%1")
+                .arg(lines.join(QLatin1Char('\n'))))) {
+        for (const ImportRule& r : proposals)
+            declined_.insert(GermanUpper(r.text));
+        return;
+    }
+    try {
+        Transaction tx(db_);
+        for (const ImportRule& r : proposals)
+            AddImportRule(db_, r.text, r.kindId, 0);
+        tx.commit();
+        rules_ = LoadImportRules(db_);
+    } catch (const DbError& e) {
+        ReportComError(context().prompter, context().app.log(), e,
+                       QStringLiteral("StatementImportDlg"), __LINE__);
+    }
+}
+
+void CStatementImportDlg::editRules() {
+    CImpRuleDlg dlg(context(), db_, import_.accounts.value(0, 0), this);
+    if (!dlg.start())
+        return;
+    dlg.exec();
+    if (!dlg.changed())
+        return;
+    // the rows the rules gave a kind are given theirs again
+    try {
+        rules_ = LoadImportRules(db_);
+    } catch (const DbError& e) {
+        ReportComError(context().prompter, context().app.log(), e,
+                       QStringLiteral("StatementImportDlg"), __LINE__);
+        return;
+    }
+    for (ImportRow& row : import_.rows)
+        if (row.byRule) {
+            row.byRule = false;
+            row.kindId = -1;
+            row.kindName.clear();
+            row.income = -1;
+        }
+    applyRules();
+    showRows();
 }
 
 void CStatementImportDlg::showMovements() {

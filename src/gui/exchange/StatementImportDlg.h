@@ -5,6 +5,7 @@
 #include "exchange/StatementImport.h"
 
 #include <QPointer>
+#include <QSet>
 
 class QLabel;
 class QTableWidget;
@@ -42,8 +43,11 @@ public slots:
     void showKinds();
     void assignKind(qint64 id, const QString& name, int income);
     void book();
+    void editRules();
 
 private:
+    // after booking: remember the payees whose kind was chosen by hand
+    void offerRules(const QList<ImportRow>& booked);
     bool chooseAccounts();
     void applyRules();
     void showRows();
@@ -56,6 +60,7 @@ private:
     QPointer<CSelKindDlg> kinds_;
     StatementImport import_;
     QList<ImportRule> rules_;
+    QSet<QString> declined_; // payees the user did not want as rules
     bool imported_ = false;
 };
 
