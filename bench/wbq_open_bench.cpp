@@ -4,7 +4,8 @@
 // system's cache, as at a second opening) with the rise of the process's
 // peak memory during the step.
 //   wbq_open_bench [--sizes 10000,100000,1000000] [benchmark options]
-// The whole opening as a user sees it: ../shared/tools/open-time.
+// The whole opening as a user sees it (launch to an idle window under Xvfb)
+// is timed by the open-time script of the development tools.
 
 #include "app/AppCore.h"
 #include "app/Clock.h"

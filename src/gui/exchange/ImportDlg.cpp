@@ -484,32 +484,10 @@ void CImportDlg::offerRules() {
     for (const ImportRow& row : rows_)
         if (row.bookable())
             booked << row;
-    QList<ImportRule> proposals;
-    for (const ImportRule& r : ProposeImportRules(rules_, accountId_, booked))
-        if (!declined_.contains(GermanUpper(r.text)))
-            proposals << r;
-    if (proposals.isEmpty())
-        return;
-    QStringList lines;
-    for (const ImportRule& r : proposals.mid(0, 10))
-        lines << QStringLiteral("%1 → %2").arg(r.text, r.kindName);
-    if (proposals.size() > 10)
-        lines << QStringLiteral("...");
-    if (!context().prompter.askYesNo(
-            QStringLiteral("Sollen diese von Hand zugeordneten Empfänger als Regeln gespeichert "
-                           "werden?\n(Künftige Kontoauszüge erhalten dann die Belegart "
-                           "automatisch.)\n\n%1")
-                .arg(lines.join(QLatin1Char('\n'))))) {
-        for (const ImportRule& r : proposals) // not offered again in this dialog
-            declined_.insert(GermanUpper(r.text));
-        return;
-    }
     try {
-        Transaction tx(db_);
-        for (const ImportRule& r : proposals)
-            AddImportRule(db_, r.text, r.kindId, 0);
-        tx.commit();
-        rules_ = LoadImportRules(db_);
+        if (OfferImportRules(context().prompter, db_,
+                             ProposeImportRules(rules_, accountId_, booked), declined_))
+            rules_ = LoadImportRules(db_);
     } catch (const DbError& e) {
         ReportComError(context().prompter, context().app.log(), e, QStringLiteral("ImportDlg"),
                        __LINE__);

@@ -1,5 +1,10 @@
 #include "ImportGrid.h"
 
+#include "app/Prompter.h"
+#include "data/Database.h"
+#include "data/SqlFunctions.h"
+#include "exchange/ImportRules.h"
+
 #include <QHeaderView>
 #include <QTableWidget>
 
@@ -22,6 +27,35 @@ QTableWidgetItem* ImportGridCell(const QString& text) {
     auto* item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     return item;
+}
+
+bool OfferImportRules(Prompter& prompter, Database& db, const QList<ImportRule>& proposals,
+                      QSet<QString>& declined) {
+    QList<ImportRule> offered;
+    for (const ImportRule& r : proposals)
+        if (!declined.contains(GermanUpper(r.text)))
+            offered << r;
+    if (offered.isEmpty())
+        return false;
+    QStringList lines;
+    for (const ImportRule& r : offered.mid(0, 10))
+        lines << QStringLiteral("%1 → %2").arg(r.text, r.kindName);
+    if (offered.size() > 10)
+        lines << QStringLiteral("...");
+    if (!prompter.askYesNo(
+            QStringLiteral("Sollen diese von Hand zugeordneten Empfänger als Regeln gespeichert "
+                           "werden?\n(Künftige Kontoauszüge erhalten dann die Belegart "
+                           "automatisch.)\n\n%1")
+                .arg(lines.join(QLatin1Char('\n'))))) {
+        for (const ImportRule& r : offered) // not offered again in this dialog
+            declined.insert(GermanUpper(r.text));
+        return false;
+    }
+    Transaction tx(db);
+    for (const ImportRule& r : offered)
+        AddImportRule(db, r.text, r.kindId, 0);
+    tx.commit();
+    return true;
 }
 
 } // namespace wbq::gui

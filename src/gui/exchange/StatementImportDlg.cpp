@@ -310,6 +310,7 @@ void CStatementImportDlg::book() {
 }
 
 void CStatementImportDlg::offerRules(const QList<ImportRow>& booked) {
+    // each statement's rows against the rules of its account, each payee once
     QList<ImportRule> proposals;
     QSet<QString> seen;
     for (int i = 0; i < import_.statements.size(); ++i) {
@@ -318,33 +319,14 @@ void CStatementImportDlg::offerRules(const QList<ImportRow>& booked) {
             if (row.statement == i)
                 rows << row;
         for (const ImportRule& r : ProposeImportRules(rules_, import_.accounts[i], rows))
-            if (!declined_.contains(GermanUpper(r.text)) && !seen.contains(GermanUpper(r.text))) {
+            if (!seen.contains(GermanUpper(r.text))) {
                 seen.insert(GermanUpper(r.text));
                 proposals << r;
             }
     }
-    if (proposals.isEmpty())
-        return;
-    QStringList lines;
-    for (const ImportRule& r : proposals.mid(0, 10))
-        lines << QStringLiteral("%1 → %2").arg(r.text, r.kindName);
-    if (proposals.size() > 10)
-        lines << QStringLiteral("...");
-    if (!context().prompter.askYesNo(
-            QStringLiteral("Sollen diese von Hand zugeordneten Empfänger als Regeln gespeichert "
-                           "werden?\n(Künftige Kontoauszüge erhalten dann die Belegart "
-                           "automatisch.)\n\n%1")
-                .arg(lines.join(QLatin1Char('\n'))))) {
-        for (const ImportRule& r : proposals)
-            declined_.insert(GermanUpper(r.text));
-        return;
-    }
     try {
-        Transaction tx(db_);
-        for (const ImportRule& r : proposals)
-            AddImportRule(db_, r.text, r.kindId, 0);
-        tx.commit();
-        rules_ = LoadImportRules(db_);
+        if (OfferImportRules(context().prompter, db_, proposals, declined_))
+            rules_ = LoadImportRules(db_);
     } catch (const DbError& e) {
         ReportComError(context().prompter, context().app.log(), e,
                        QStringLiteral("StatementImportDlg"), __LINE__);
