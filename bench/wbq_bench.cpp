@@ -3,6 +3,7 @@
 //   wbq_bench [--file PATH] [benchmark options]
 // compare_sqlite3.sh runs the same statements in the sqlite3 shell.
 
+#include "BenchSupport.h"
 #include "app/AppCore.h"
 #include "app/Clock.h"
 #include "app/ProcessSetup.h"
@@ -35,20 +36,8 @@ namespace {
 
 using namespace wbq;
 
-class SilentPrompter final : public Prompter {
-public:
-    PromptAnswer show(const Prompt& p) override {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(p.title), qPrintable(p.text));
-        return p.defaultAnswer;
-    }
-};
-
-class DemoHooks final : public DocumentHooks {
-public:
-    std::optional<LogonInput> logon(const LogonRequest&) override {
-        return LogonInput{QStringLiteral("Demo"), QStringLiteral("demo")};
-    }
-};
+using bench::DemoHooks;
+using bench::SilentPrompter;
 
 SystemClock clock_;
 SilentPrompter prompter_;

@@ -7,6 +7,7 @@
 // The whole opening as a user sees it (launch to an idle window under Xvfb)
 // is timed by the open-time script of the development tools.
 
+#include "BenchSupport.h"
 #include "app/AppCore.h"
 #include "app/Clock.h"
 #include "app/ProcessSetup.h"
@@ -33,20 +34,8 @@ namespace {
 
 using namespace wbq;
 
-class SilentPrompter final : public Prompter {
-public:
-    PromptAnswer show(const Prompt& p) override {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(p.title), qPrintable(p.text));
-        return p.defaultAnswer;
-    }
-};
-
-class DemoHooks final : public DocumentHooks {
-public:
-    std::optional<LogonInput> logon(const LogonRequest&) override {
-        return LogonInput{QStringLiteral("Demo"), QStringLiteral("demo")};
-    }
-};
+using bench::DemoHooks;
+using bench::SilentPrompter;
 
 SystemClock clock_;
 SilentPrompter prompter_;
