@@ -3,6 +3,7 @@
 #include "data/DocumentHooks.h"
 
 #include <QList>
+#include <functional>
 
 namespace wbq::test {
 
@@ -17,6 +18,8 @@ public:
     int standardKindsShown = 0;
     int standingOrdersShown = 0;
     QList<int> refreshes;
+    bool keepsHistory = false;
+    std::function<void(CWBQDoc&)> onDueStandingOrders;
 
     std::optional<LogonInput> logon(const LogonRequest& request) override {
         logonRequests << request;
@@ -27,8 +30,13 @@ public:
         return startTipAnswer;
     }
     void showStandardKinds(CWBQDoc&) override { ++standardKindsShown; }
-    void showDueStandingOrders(CWBQDoc&) override { ++standingOrdersShown; }
+    void showDueStandingOrders(CWBQDoc& doc) override {
+        ++standingOrdersShown;
+        if (onDueStandingOrders)
+            onDueStandingOrders(doc);
+    }
     void refresh(CWBQDoc&, int bits) override { refreshes << bits; }
+    bool keepsUndoHistory() const override { return keepsHistory; }
 
     void willLogOn(const QString& client, const QString& password) {
         logons << LogonInput{client, password};

@@ -2,6 +2,7 @@
 
 #include "data/Amount.h"
 #include "data/Conversions.h"
+#include "data/UndoHistory.h"
 
 #include <QDateTime>
 #include "data/SqlValues.h"
@@ -61,6 +62,7 @@ SaveResult SaveBudget(Database& db, const BudgetInput& in) {
     const QString code = in.code.trimmed();
     const QDateTime from(in.from, QTime(0, 0));
     const QDateTime to(in.to, QTime(0, 0));
+    UndoStep step(db, QStringLiteral("Budget '%1' gespeichert").arg(code));
     if (in.id > 0) {
         db.ExecSql(QStringLiteral("UPDATE BUDGET SET GROUP_ID=?, SC=?, BFROM=?, BTO=?, BUDGET=? "
                                   "WHERE ID=?"),
@@ -102,6 +104,7 @@ SaveResult CopyBudgetNextYear(Database& db, qint64 id) {
     // unlike an edit the source stays: a period of 366 days would overlap it
     if (overlaps(db, b->groupId, from, to, -1))
         return {overlapRefusal()};
+    UndoStep step(db, QStringLiteral("Budget '%1' ins nächste Jahr kopiert").arg(b->code));
     db.ExecSql(QStringLiteral("INSERT INTO BUDGET (GROUP_ID, SC, BFROM, BTO, BUDGET) "
                               "SELECT GROUP_ID, SC, ?, ?, BUDGET FROM BUDGET WHERE ID=?"),
                {QDateTime(from, QTime(0, 0)), QDateTime(to, QTime(0, 0)), id});
@@ -109,6 +112,7 @@ SaveResult CopyBudgetNextYear(Database& db, qint64 id) {
 }
 
 void DeleteBudget(Database& db, qint64 id) {
+    UndoStep step(db, QStringLiteral("Budget '%1' gelöscht").arg(VariantToString(GetSqlValue(db, QStringLiteral("SC"), QStringLiteral("BUDGET"), QStringLiteral("ID=?"), {id}))));
     db.ExecSql(QStringLiteral("DELETE FROM BUDGET WHERE ID=?"), {id});
 }
 

@@ -5,6 +5,7 @@
 #include "DbError.h"
 #include "DbValues.h"
 #include "SqlFunctions.h"
+#include "UndoHistory.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -96,7 +97,8 @@ bool isIdentifier(const QString& name) {
 
 } // namespace
 
-Database::Database(QString path, Log& log) : path_(std::move(path)), log_(log) {}
+Database::Database(QString path, Log& log)
+    : path_(std::move(path)), log_(log), history_(std::make_unique<UndoHistory>(*this)) {}
 
 Database::~Database() {
     close();
@@ -224,6 +226,7 @@ QDate Database::today() const {
 void Database::close() {
     if (!db_)
         return;
+    history_->setRecording(false);
     memo_.clear();
     statements_->clear();
     functions_.reset();

@@ -18,6 +18,7 @@ namespace wbq {
 class Clock;
 class Log;
 class SqlFunctions;
+class UndoHistory;
 
 // A statement with its bound values, as handed between the parts of the program.
 struct SqlQuery {
@@ -85,6 +86,9 @@ public:
     // Today by the clock the file's SQL functions use.
     QDate today() const;
 
+    // The steps of this connection that can be taken back.
+    UndoHistory& history() { return *history_; }
+
     void close();
     bool isOpen() const { return db_ != nullptr; }
     sqlite3* handle() const { return db_; }
@@ -103,6 +107,7 @@ private:
     QHash<QString, std::any> memo_;
     qint64 memoChanges_ = 0;
     std::shared_ptr<StatementCache> statements_ = std::make_shared<StatementCache>();
+    std::unique_ptr<UndoHistory> history_;
 };
 
 // A reading over much of the file: while it lasts, SQLite reads the pages

@@ -57,6 +57,9 @@ public:
     virtual void showDueStandingOrders(CWBQDoc&) {}
     // Redraw the parts of the document window named by the refresh bits.
     virtual void refresh(CWBQDoc&, int /*bits*/) {}
+    // Whether the document keeps the steps the user can take back: a
+    // program that runs one command and ends has no use for them.
+    virtual bool keepsUndoHistory() const { return false; }
 };
 
 } // namespace wbq

@@ -9,6 +9,7 @@
 #include "ErrorReport.h"
 #include "PasswordHash.h"
 #include "Schema.h"
+#include "UndoHistory.h"
 #include "Upgrade.h"
 
 #include <QDir>
@@ -126,6 +127,10 @@ bool CWBQDoc::runOpeningSequence(const QString& path) {
     path_ = path; // cleared again when the opening fails
     if (!logon())
         return false;
+
+    // from here on the user's actions can be taken back, the due standing
+    // orders first
+    db_->history().setRecording(hooks_.keepsUndoHistory());
 
     hooks_.showDueStandingOrders(*this);
     return true;
@@ -247,8 +252,43 @@ bool CWBQDoc::ChangePassword() {
         WBQ_REPORT_COM_ERROR(prompter_, app_.log(), e);
         return false;
     }
-    prompter_.information(QStringLiteral("Passwort geändert..."));
+    // nothing from before the new password is taken back with it
+    const bool hadSteps = db_->history().canUndo() || db_->history().canRedo();
+    db_->history().clear();
+    prompter_.information(
+        hadSteps ? QStringLiteral("Passwort geändert...\n\nDie bisherigen Schritte können nicht "
+                                  "mehr rückgängig gemacht werden.")
+                 : QStringLiteral("Passwort geändert..."));
     return true;
+}
+
+std::optional<QString> CWBQDoc::Undo() {
+    return takeStep(true);
+}
+
+std::optional<QString> CWBQDoc::Redo() {
+    return takeStep(false);
+}
+
+std::optional<QString> CWBQDoc::takeStep(bool back) {
+    if (!db_)
+        return std::nullopt;
+    UndoHistory& history = db_->history();
+    if (back ? !history.canUndo() : !history.canRedo())
+        return std::nullopt;
+    QString name;
+    try {
+        name = back ? history.undo() : history.redo();
+    } catch (const UndoConflictError& e) {
+        prompter_.error(e.description());
+        hooks_.refresh(*this, RefreshAll);
+        return std::nullopt;
+    } catch (const DbError& e) {
+        WBQ_REPORT_COM_ERROR(prompter_, app_.log(), e);
+        return std::nullopt;
+    }
+    hooks_.refresh(*this, RefreshAll);
+    return name;
 }
 
 bool CWBQDoc::DeleteAllVouchers() {
@@ -257,6 +297,7 @@ bool CWBQDoc::DeleteAllVouchers() {
     if (!prompter_.askYesNo(QStringLiteral("Wirklich ALLE Belege unwiederruflich löschen?")))
         return false;
     try {
+        UndoStep step(*db_, QStringLiteral("Alle Belege gelöscht"));
         db_->ExecSql(QStringLiteral("DELETE FROM VOUCHER"));
     } catch (const DbError& e) {
         WBQ_REPORT_COM_ERROR(prompter_, app_.log(), e);

@@ -34,6 +34,11 @@ public:
     bool ChangePassword();
     // "Alle Löschen": every voucher, after the question.
     bool DeleteAllVouchers();
+    // "Rückgängig" / "Wiederholen": the last step taken back or taken again,
+    // the window redrawn. Returns the step's name, or nullopt when there was
+    // none or it failed (reported).
+    std::optional<QString> Undo();
+    std::optional<QString> Redo();
     // Checks a password against the stored one (case-sensitive).
     bool CheckPassword(const QString& typed) const;
 
@@ -72,6 +77,7 @@ private:
     bool logon();
     void setIdValue(const QString& id, const QVariant& value);
     bool makeBackupCopy() const;
+    std::optional<QString> takeStep(bool back);
 
     AppCore& app_;
     Prompter& prompter_;

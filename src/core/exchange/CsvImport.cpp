@@ -5,6 +5,7 @@
 #include "data/Amount.h"
 #include "data/SqlValues.h"
 #include "data/TextRules.h"
+#include "data/UndoHistory.h"
 #include "vouchers/Booking.h"
 
 #include <algorithm>
@@ -37,6 +38,7 @@ std::optional<ImportSettings> LoadImportSettings(Database& db, qint64 accountId)
 }
 
 void SaveImportSettings(Database& db, qint64 accountId, const ImportSettings& s) {
+    UndoStep step(db, QStringLiteral("Importeinstellungen gespeichert"));
     Transaction tx(db);
     db.ExecSql(QStringLiteral("DELETE FROM IMP WHERE ACCOUNT_ID=?"), {accountId});
     db.appendRow(QStringLiteral("IMP"),
@@ -157,6 +159,7 @@ ImportBookResult BookImport(Database& db, const Clock& clock, qint64 accountId,
     ImportBookResult result;
     result.rows = int(rows.size());
     const QDateTime now = clock.now();
+    UndoStep step(db, {});
     Transaction tx(db);
     // the vouchers that existed before this run: the statement's own rows
     // are never duplicates of each other
@@ -189,6 +192,7 @@ ImportBookResult BookImport(Database& db, const Clock& clock, qint64 accountId,
         ++result.imported;
     }
     tx.commit();
+    step.setName(ImportedStepName(result.imported));
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include "data/SqlFunctions.h"
 #include "data/SqlValues.h"
 #include "data/TextRules.h"
+#include "data/UndoHistory.h"
 #include "vouchers/Booking.h"
 
 namespace wbq {
@@ -184,6 +185,7 @@ DataFileImporter::Result DataFileImporter::import(const QList<SourceVoucher>& ro
     const QDateTime now = clock_.now();
     if (stale_)
         fillMaps();
+    UndoStep step(db_, {});
     try {
         Transaction tx(db_);
         // duplicates are vouchers that were there before this run
@@ -219,6 +221,7 @@ DataFileImporter::Result DataFileImporter::import(const QList<SourceVoucher>& ro
             ++result.imported;
         }
         tx.commit();
+        step.setName(ImportedStepName(result.imported));
     } catch (...) {
         // the kinds and accounts made in this run were rolled back with it
         stale_ = true;

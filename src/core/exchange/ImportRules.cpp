@@ -5,6 +5,7 @@
 #include "data/SqlFunctions.h"
 #include "data/SqlValues.h"
 #include "data/TextRules.h"
+#include "data/UndoHistory.h"
 
 #include <QSet>
 #include <algorithm>
@@ -86,6 +87,7 @@ SaveResult AddImportRule(Database& db, QString text, qint64 kindId, qint64 accou
     for (const ImportRule& r : LoadImportRules(db))
         if (r.accountId == std::max<qint64>(accountId, 0) && GermanUpper(r.text) == folded)
             return {Refusal{QStringLiteral("Regel bereits vorhanden !!!"), 0}};
+    UndoStep step(db, QStringLiteral("Regel '%1' gespeichert").arg(text));
     const qint64 id = db.appendRow(
         QStringLiteral("IMPRULE"),
         {{QStringLiteral("RTEXT"), text},
@@ -95,6 +97,7 @@ SaveResult AddImportRule(Database& db, QString text, qint64 kindId, qint64 accou
 }
 
 void DeleteImportRule(Database& db, qint64 id) {
+    UndoStep step(db, QStringLiteral("Regel '%1' gelöscht").arg(VariantToString(GetSqlValue(db, QStringLiteral("RTEXT"), QStringLiteral("IMPRULE"), QStringLiteral("ID=?"), {id}))));
     db.ExecSql(QStringLiteral("DELETE FROM IMPRULE WHERE ID=?"), {id});
 }
 

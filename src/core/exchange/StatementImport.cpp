@@ -6,6 +6,7 @@
 #include "data/Database.h"
 #include "data/SqlValues.h"
 #include "data/TextRules.h"
+#include "data/UndoHistory.h"
 #include "masterdata/Accounts.h"
 #include "vouchers/Booking.h"
 
@@ -148,6 +149,7 @@ ImportBookResult BookStatementImport(Database& db, const Clock& clock,
     ImportBookResult result;
     result.rows = int(import.rows.size());
     const QDateTime now = clock.now();
+    UndoStep step(db, {});
     Transaction tx(db);
     for (const ImportRow& row : import.rows) {
         const qint64 account = import.accounts.value(row.statement, -1);
@@ -171,6 +173,7 @@ ImportBookResult BookStatementImport(Database& db, const Clock& clock,
         ++result.imported;
     }
     tx.commit();
+    step.setName(ImportedStepName(result.imported));
     return result;
 }
 

@@ -1,8 +1,10 @@
 #include "Accounts.h"
 
 #include "BankCodes.h"
+#include "data/Conversions.h"
 #include "data/SqlValues.h"
 #include "data/TextRules.h"
+#include "data/UndoHistory.h"
 
 namespace wbq {
 
@@ -44,6 +46,7 @@ SaveResult SaveAccount(Database& db, const AccountInput& input) {
     const FieldValues fields{{QStringLiteral("KTNR"), in.number},
                              {QStringLiteral("BLZ"), in.bankCode},
                              {QStringLiteral("REM"), textOrNull(in.remark)}};
+    UndoStep step(db, QStringLiteral("Konto '%1' gespeichert").arg(in.number));
     if (in.id < 0)
         return {std::nullopt, db.appendRow(QStringLiteral("ACCOUNTS"), fields)};
     db.ExecSql(QStringLiteral("UPDATE ACCOUNTS SET KTNR=?, BLZ=?, REM=? WHERE ID=?"),
@@ -68,6 +71,7 @@ std::optional<Refusal> CheckAccountDeletable(Database& db, qint64 id) {
 std::optional<Refusal> DeleteAccount(Database& db, qint64 id) {
     if (auto refusal = CheckAccountDeletable(db, id))
         return refusal;
+    UndoStep step(db, QStringLiteral("Konto '%1' gelöscht").arg(VariantToString(GetSqlValue(db, QStringLiteral("KTNR"), QStringLiteral("ACCOUNTS"), QStringLiteral("ID=?"), {id}))));
     db.ExecSql(QStringLiteral("DELETE FROM ACCOUNTS WHERE ID=?"), {id});
     return std::nullopt;
 }

@@ -1,7 +1,9 @@
 #include "Groups.h"
 
+#include "data/Conversions.h"
 #include "data/SqlValues.h"
 #include "data/TextRules.h"
+#include "data/UndoHistory.h"
 
 namespace wbq {
 
@@ -20,6 +22,7 @@ SaveResult SaveGroup(Database& db, const GroupInput& input) {
     if (same > 0)
         return {Refusal{QStringLiteral("Beleggruppe bereits vorhanden !!!"), GroupName}};
     const QVariant remark = in.remark.isEmpty() ? QVariant() : QVariant(in.remark);
+    UndoStep step(db, QStringLiteral("Gruppe '%1' gespeichert").arg(in.name));
     if (in.id < 0)
         return {std::nullopt,
                 db.appendRow(QStringLiteral("GRP"), {{QStringLiteral("GNAME"), in.name},
@@ -30,11 +33,24 @@ SaveResult SaveGroup(Database& db, const GroupInput& input) {
 }
 
 void DeleteGroup(Database& db, qint64 id) {
+    UndoStep step(db, QStringLiteral("Gruppe '%1' gelöscht").arg(VariantToString(GetSqlValue(db, QStringLiteral("GNAME"), QStringLiteral("GRP"), QStringLiteral("ID=?"), {id}))));
     Transaction tx(db);
     db.ExecSql(QStringLiteral("DELETE FROM GRP2KIND WHERE GRP_ID=?"), {id});
     db.ExecSql(QStringLiteral("DELETE FROM GRP WHERE ID=?"), {id});
     tx.commit();
 }
+
+namespace {
+
+QString assignmentStepName(Database& db, qint64 groupId, qsizetype kinds, bool assigned) {
+    const QString group = VariantToString(GetSqlValue(
+        db, QStringLiteral("GNAME"), QStringLiteral("GRP"), QStringLiteral("ID=?"), {groupId}));
+    const QString what = kinds == 1 ? QStringLiteral("Belegart") : QStringLiteral("%1 Belegarten").arg(kinds);
+    return assigned ? QStringLiteral("%1 der Gruppe '%2' zugeordnet").arg(what, group)
+                    : QStringLiteral("%1 aus der Gruppe '%2' entfernt").arg(what, group);
+}
+
+} // namespace
 
 qint64 FindGroup(Database& db, const QString& name) {
     const QVariant id = GetSqlValue(db, QStringLiteral("ID"), QStringLiteral("GRP"),
@@ -51,12 +67,14 @@ std::optional<Refusal> CheckAssignmentAvailable(Database& db) {
 }
 
 void AssignKinds(Database& db, qint64 groupId, const QList<qint64>& kindIds) {
+    UndoStep step(db, assignmentStepName(db, groupId, kindIds.size(), true));
     for (qint64 kind : kindIds)
         db.ExecSql(QStringLiteral("INSERT INTO GRP2KIND (GRP_ID, KIND_ID) VALUES (?, ?)"),
                    {groupId, kind});
 }
 
 void UnassignKinds(Database& db, qint64 groupId, const QList<qint64>& kindIds) {
+    UndoStep step(db, assignmentStepName(db, groupId, kindIds.size(), false));
     for (qint64 kind : kindIds)
         db.ExecSql(QStringLiteral("DELETE FROM GRP2KIND WHERE GRP_ID=? AND KIND_ID=?"),
                    {groupId, kind});

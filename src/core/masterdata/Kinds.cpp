@@ -1,7 +1,9 @@
 #include "Kinds.h"
 
+#include "data/Conversions.h"
 #include "data/SqlValues.h"
 #include "data/TextRules.h"
+#include "data/UndoHistory.h"
 
 namespace wbq {
 
@@ -29,6 +31,7 @@ SaveResult SaveKind(Database& db, const KindInput& input) {
         return {Refusal{QStringLiteral("Belegart bereits vorhanden !!!"), KindName}};
 
     const QVariant remark = in.remark.isEmpty() ? QVariant() : QVariant(in.remark);
+    UndoStep step(db, QStringLiteral("Belegart '%1' gespeichert").arg(in.name));
     if (in.id < 0)
         return {std::nullopt,
                 db.appendRow(QStringLiteral("KIND"), {{QStringLiteral("KNAME"), in.name},
@@ -56,6 +59,7 @@ std::optional<Refusal> DeleteKind(Database& db, qint64 id) {
     if (uses > 0)
         return Refusal{
             QStringLiteral("Belegart wird bereits verwendet und kann nicht gelöscht werden !!!")};
+    UndoStep step(db, QStringLiteral("Belegart '%1' gelöscht").arg(VariantToString(GetSqlValue(db, QStringLiteral("KNAME"), QStringLiteral("KIND"), QStringLiteral("ID=?"), {id}))));
     Transaction tx(db);
     db.ExecSql(QStringLiteral("DELETE FROM GRP2KIND WHERE KIND_ID=?"), param);
     db.ExecSql(QStringLiteral("DELETE FROM KIND WHERE ID=?"), param);

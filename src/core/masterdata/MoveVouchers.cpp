@@ -1,5 +1,7 @@
 #include "MoveVouchers.h"
 
+#include "data/UndoHistory.h"
+
 namespace wbq {
 
 MoveResult MoveVouchers(Database& db, const MoveRequest& r,
@@ -14,6 +16,7 @@ MoveResult MoveVouchers(Database& db, const MoveRequest& r,
 
     const QVariantList toFrom{r.to, r.from};
     MoveResult result;
+    UndoStep step(db, {});
     Transaction tx(db);
     if (byKind) {
         result.moved =
@@ -38,6 +41,8 @@ MoveResult MoveVouchers(Database& db, const MoveRequest& r,
         }
     }
     tx.commit();
+    step.setName(result.moved == 1 ? QStringLiteral("Beleg verschoben")
+                                   : QStringLiteral("%1 Belege verschoben").arg(result.moved));
     return result;
 }
 

@@ -1,5 +1,7 @@
 #include "StandardKinds.h"
 
+#include "data/UndoHistory.h"
+
 namespace wbq {
 
 QList<StandardKind> StandardKinds(Database& db) {
@@ -12,6 +14,7 @@ QList<StandardKind> StandardKinds(Database& db) {
 }
 
 int CreateStandardKinds(Database& db, const QList<StandardKind>& chosen) {
+    UndoStep step(db, QStringLiteral("%1 Standardbelegarten übernommen").arg(chosen.size()));
     int written = 0;
     for (const StandardKind& k : chosen) {
         db.appendRow(QStringLiteral("KIND"), {{QStringLiteral("KNAME"), k.name},

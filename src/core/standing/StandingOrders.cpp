@@ -6,6 +6,7 @@
 #include "data/Conversions.h"
 #include "data/SqlValues.h"
 #include "data/TextRules.h"
+#include "data/UndoHistory.h"
 #include "vouchers/Booking.h"
 
 #include <cmath>
@@ -48,6 +49,7 @@ SaveResult SaveStandingOrder(Database& db, const Clock& clock, const StandingOrd
                              {QStringLiteral("CMONTH"), in.month},
                              {QStringLiteral("ACTIVE"), in.active ? 1 : 0}};
     const QDate first = CronFirstExecution(clock.now(), in.sequence, in.day, in.month);
+    UndoStep step(db, QStringLiteral("Dauerauftrag '%1' gespeichert").arg(in.name));
     if (in.id < 0) {
         FieldValues all = fields;
         all.append({QStringLiteral("NEXT_EXEC"), first});
@@ -88,6 +90,10 @@ std::optional<StandingOrderInput> LoadStandingOrder(Database& db, qint64 id) {
 }
 
 void DeleteStandingOrder(Database& db, qint64 id) {
+    UndoStep step(db, QStringLiteral("Dauerauftrag '%1' gelöscht")
+                          .arg(VariantToString(GetSqlValue(db, QStringLiteral("CNAME"),
+                                                           QStringLiteral("CRON"),
+                                                           QStringLiteral("ID=?"), {id}))));
     db.ExecSql(QStringLiteral("DELETE FROM CRON WHERE ID=?"), {id});
 }
 
@@ -106,6 +112,7 @@ QList<DueOrder> DueStandingOrders(Database& db, const QDate& today) {
 PostResult PostStandingOrder(Database& db, const Clock& clock, qint64 id, bool post,
                              const std::function<bool(const QString&)>& confirmDuplicate) {
     const QDateTime now = clock.now();
+    UndoStep step(db, {});
     Transaction tx(db);
     Statement st = db.ExecSql(QStringLiteral("SELECT * FROM CRON WHERE ID=?"), {id});
     PostResult result;
@@ -114,6 +121,8 @@ PostResult PostStandingOrder(Database& db, const Clock& clock, qint64 id, bool p
         return result;
     }
     const QString name = VariantToString(st.value(QStringLiteral("CNAME")));
+    step.setName(post ? QStringLiteral("Dauerauftrag '%1' gebucht").arg(name)
+                      : QStringLiteral("Dauerauftrag '%1' übersprungen").arg(name));
     const auto number = [&st](const char* column) -> std::optional<qint64> {
         const QVariant v = st.value(QString::fromLatin1(column));
         if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)

@@ -4,6 +4,7 @@
 #include "data/Conversions.h"
 #include "data/SqlValues.h"
 #include "data/TextRules.h"
+#include "data/UndoHistory.h"
 
 #include <cmath>
 
@@ -17,11 +18,9 @@ QString BookingDateRangeMessage() {
     return QStringLiteral("Buchungsdatum ungültig (01.01.1900 bis 31.12.9999) !!!");
 }
 
-long CountSameVouchers(Database& db, qint64 kindId, const QDate& day, double amount,
-                       qint64 maxId) {
+long CountSameVouchers(Database& db, qint64 kindId, const QDate& day, double amount, qint64 maxId) {
     // "+KIND_ID" keeps the planner on the BUDAT index
-    QString where =
-        QStringLiteral("+KIND_ID=? AND BUDAT>=? AND BUDAT<? AND abs(AMOUNT-?)<0.005");
+    QString where = QStringLiteral("+KIND_ID=? AND BUDAT>=? AND BUDAT<? AND abs(AMOUNT-?)<0.005");
     QVariantList params{kindId, day.toString(Qt::ISODate), DayEndKey(day), std::fabs(amount)};
     if (maxId >= 0) {
         where += QStringLiteral(" AND ID<=?");
@@ -60,6 +59,9 @@ BookResult BookVoucher(Database& db, const Clock& clock, const VoucherInput& in,
     }
     const QVariant remark = in.remark.isEmpty() ? QVariant() : QVariant(in.remark);
     const QDateTime now = clock.now();
+    UndoStep step(db, edit                           ? QStringLiteral("Beleg geändert")
+                      : in.mode == VoucherMode::Copy ? QStringLiteral("Beleg kopiert")
+                                                     : QStringLiteral("Beleg gebucht"));
     if (edit) {
         db.ExecSql(QStringLiteral("UPDATE VOUCHER SET CREDAT=?, KIND_ID=?, ACCOUNT_ID=?, BUDAT=?, "
                                   "AMOUNT=?, SPEZIAL=?, REM=? WHERE ID=?"),
@@ -115,6 +117,7 @@ SaveResult BookTransfer(Database& db, const Clock& clock, const TransferInput& i
         return {Refusal{*message}};
     const QDateTime now = clock.now();
     const QVariant remark = in.remark.isEmpty() ? QVariant() : QVariant(in.remark);
+    UndoStep step(db, QStringLiteral("Kontentransfer gebucht"));
     Transaction tx(db);
     const qint64 out =
         db.appendRow(QStringLiteral("VOUCHER"), {{QStringLiteral("CREDAT"), now},

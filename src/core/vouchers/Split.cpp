@@ -2,6 +2,7 @@
 
 #include "app/Clock.h"
 #include "data/Conversions.h"
+#include "data/UndoHistory.h"
 
 #include <cmath>
 
@@ -43,6 +44,7 @@ SaveResult BookSplit(Database& db, const Clock& clock, const VoucherInput& v,
     const QDateTime now = clock.now();
     const int income = v.mode == VoucherMode::NewIncome ? 1 : 0;
     const QVariant remark = v.remark.isEmpty() ? QVariant() : QVariant(v.remark);
+    UndoStep step(db, QStringLiteral("Beleg auf %1 Konten aufgeteilt").arg(booked.size()));
     Transaction tx(db);
     qint64 first = -1;
     for (const SplitShare& s : booked) {

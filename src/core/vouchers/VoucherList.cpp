@@ -1,6 +1,7 @@
 #include "VoucherList.h"
 
 #include "data/Amount.h"
+#include "data/UndoHistory.h"
 
 #include "data/Conversions.h"
 #include "data/DbValues.h"
@@ -216,6 +217,8 @@ VoucherListResult LoadVoucherRows(Database& db, const VoucherQuery& query, qint6
 void DeleteVouchers(Database& db, const QList<qint64>& ids) {
     if (ids.isEmpty())
         return;
+    UndoStep step(db, ids.size() == 1 ? QStringLiteral("Beleg gelöscht")
+                                      : QStringLiteral("%1 Belege gelöscht").arg(ids.size()));
     Transaction tx(db);
     for (qint64 id : ids) {
         // the other half of a transfer: the opposite transfer kind with the

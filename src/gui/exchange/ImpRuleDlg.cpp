@@ -5,6 +5,7 @@
 #include "app/Prompter.h"
 #include "data/DbError.h"
 #include "data/ErrorReport.h"
+#include "data/UndoHistory.h"
 #include "exchange/ImportRules.h"
 #include "masterdata/Accounts.h"
 #include "vouchers/AdoCombo.h"
@@ -127,6 +128,9 @@ void CImpRuleDlg::deleteRule() {
     if (!context().prompter.askYesNo(QStringLiteral("Markierte Regeln löschen?")))
         return;
     try {
+        UndoStep step(db_, selected.size() == 1
+                               ? QString()
+                               : QStringLiteral("%1 Regeln gelöscht").arg(selected.size()));
         Transaction tx(db_);
         for (QTreeWidgetItem* item : selected)
             DeleteImportRule(db_, item->data(0, Qt::UserRole).toLongLong());

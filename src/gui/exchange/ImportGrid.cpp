@@ -3,6 +3,7 @@
 #include "app/Prompter.h"
 #include "data/Database.h"
 #include "data/SqlFunctions.h"
+#include "data/UndoHistory.h"
 #include "exchange/ImportRules.h"
 
 #include <QHeaderView>
@@ -51,6 +52,9 @@ bool OfferImportRules(Prompter& prompter, Database& db, const QList<ImportRule>&
             declined.insert(GermanUpper(r.text));
         return false;
     }
+    UndoStep step(db, offered.size() == 1
+                          ? QString()
+                          : QStringLiteral("%1 Regeln gespeichert").arg(offered.size()));
     Transaction tx(db);
     for (const ImportRule& r : offered)
         AddImportRule(db, r.text, r.kindId, 0);

@@ -6,6 +6,7 @@
 #include "app/Prompter.h"
 #include "data/DbError.h"
 #include "data/ErrorReport.h"
+#include "data/UndoHistory.h"
 #include "frame/WaitCursor.h"
 #include "masterdata/DirectionIcons.h"
 #include "standing/StandingOrders.h"
@@ -98,6 +99,10 @@ void CCronExecDlg::post() {
         return;
     }
     int processed = 0;
+    // the orders posted together are one step to take back
+    UndoStep step(db_, ticked.size() == 1
+                           ? QString()
+                           : QStringLiteral("%1 Daueraufträge gebucht").arg(ticked.size()));
     for (qint64 id : ticked) {
         try {
             WaitCursor wait;
