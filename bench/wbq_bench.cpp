@@ -22,6 +22,8 @@
 #include "frame/Balance.h"
 #include "frame/OpeningFigures.h"
 #include "navigation/VoucherQuery.h"
+#include "data/UndoHistory.h"
+#include "vouchers/Booking.h"
 #include "vouchers/VoucherList.h"
 
 #include <QCoreApplication>
@@ -30,6 +32,7 @@
 #include <QTextStream>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <sqlite3.h>
 #include <functional>
 
 namespace {
@@ -305,7 +308,10 @@ void registerImportBenchmark() {
 
 // Reading a camt.053 of 10,000 entries (each with its reference, payee and
 // purpose) and booking it, with the check of what is there already, into a
-// copy of the demo household.
+// copy of the demo household; /0 as the command-line program does, /1
+// recorded as one step to take back, as in the program's window. The
+// counters give the size of the step kept and the engine's peak memory
+// while booking (the recording holds the rows' keys meanwhile).
 void registerStatementImportBenchmark() {
     benchmark::RegisterBenchmark("import/camt053_10000_entries", [](benchmark::State& state) {
         QByteArray xml = "<?xml version=\"1.0\"?><Document xmlns=\"urn:iso:std:iso:20022:tech:"
@@ -328,6 +334,8 @@ void registerStatementImportBenchmark() {
         xml += "</Stmt></BkToCstmrStmt></Document>";
         const QString copy = QDir::temp().filePath(QStringLiteral("wbq-bench-camt.wbq"));
         int booked = 0;
+        qint64 stepBytes = 0;
+        qint64 peakBytes = 0;
         for (auto _ : state) {
             state.PauseTiming();
             QFile::remove(copy);
@@ -343,6 +351,7 @@ void registerStatementImportBenchmark() {
                 db->ExecSql(QStringLiteral("SELECT min(ID) FROM KIND WHERE ID>0 AND INCOME=1"))
                     .value(0)
                     .toLongLong();
+            db->history().setRecording(state.range(0) != 0);
             state.ResumeTiming();
             StatementImport import =
                 ReadStatementImport(*db, xml, QStringLiteral("EUR"), account);
@@ -350,11 +359,47 @@ void registerStatementImportBenchmark() {
                 row.income = *row.cents > 0 ? 1 : 0;
                 row.kindId = row.income == 1 ? income : kind;
             }
+            const sqlite3_int64 base = sqlite3_memory_used();
+            sqlite3_memory_highwater(1);
             booked = BookStatementImport(*db, clock_, import).imported;
+            peakBytes = sqlite3_memory_highwater(0) - base;
+            stepBytes = db->history().bytes();
         }
         state.counters["booked"] = booked;
+        state.counters["step_KiB"] = double(stepBytes) / 1024.0;
+        state.counters["sqlite_peak_KiB"] = double(peakBytes) / 1024.0;
         QFile::remove(copy);
-    })->Unit(benchmark::kMillisecond);
+    })->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+}
+
+// 1,000 vouchers booked one by one into a copy of the demo household, as by
+// hand; /1 with each booking a step of its own (the history keeps the last
+// 100).
+void registerBookingBenchmark() {
+    benchmark::RegisterBenchmark("booking/1000_vouchers", [](benchmark::State& state) {
+        const QString copy = QDir::temp().filePath(QStringLiteral("wbq-bench-booking.wbq"));
+        for (auto _ : state) {
+            state.PauseTiming();
+            QFile::remove(copy);
+            QFile::copy(file_, copy);
+            auto db = Database::open(copy, app_->log(), clock_);
+            db->history().setRecording(state.range(0) != 0);
+            VoucherInput v;
+            v.accountId =
+                db->ExecSql(QStringLiteral("SELECT min(ID) FROM ACCOUNTS")).value(0).toLongLong();
+            v.kindId =
+                db->ExecSql(QStringLiteral("SELECT min(ID) FROM KIND WHERE ID>0 AND INCOME=0"))
+                    .value(0)
+                    .toLongLong();
+            state.ResumeTiming();
+            for (int i = 0; i < 1000; ++i) {
+                v.bookingDate = QDateTime(QDate(2023, 1, 1).addDays(i % 365), QTime(0, 0));
+                v.amountText = QString::number(1 + i % 97) + QStringLiteral(",50");
+                BookVoucher(*db, clock_, v, [] { return true; });
+            }
+        }
+        QFile::remove(copy);
+    })->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 }
 
 // The budget pane, the history pane (overall and one budget), the pivot
@@ -441,6 +486,7 @@ int main(int argc, char** argv) {
     registerExchangeBenchmarks();
     registerImportBenchmark();
     registerStatementImportBenchmark();
+    registerBookingBenchmark();
     registerBudgetBenchmarks();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -62,5 +62,7 @@ transfer mail-forward
 delete-all user-trash-full
 application-menu accessories-calculator
 newest go-next
+edit-undo edit-undo
+edit-redo edit-redo
 MAP
 echo "icons copied"

@@ -649,6 +649,8 @@ TEST_F(DocumentWindowTest, CommandsAreEnabledByTheirRules) {
         {ID_VOUCHERS_OF_KIND, false, false, true},
         {ID_TAB_CLOSE, false, true, true},
         {ID_TAB_CLOSE_OTHERS, false, false, false}, // two documents
+        {ID_EDIT_UNDO, false, false, true},          // a step done: the account saved
+        {ID_EDIT_REDO, false, false, false},         // a step taken back
     };
     ASSERT_EQ(std::size(cases), size_t(commandTable().size()));
     const auto check = [&](int state) {

@@ -226,6 +226,8 @@ QDate Database::today() const {
 void Database::close() {
     if (!db_)
         return;
+    // the steps go with the connection, unannounced: whoever listened closes too
+    history_->setChangedHandler({});
     history_->setRecording(false);
     memo_.clear();
     statements_->clear();

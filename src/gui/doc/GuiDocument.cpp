@@ -4,6 +4,7 @@
 #include "app/Clock.h"
 #include "app/GuiContext.h"
 #include "data/DbError.h"
+#include "data/UndoHistory.h"
 #include "dialogs/LogonDlg.h"
 #include "dialogs/StartTipDlg.h"
 #include "frame/ChildFrame.h"
@@ -88,6 +89,7 @@ bool GuiDocument::finishOpening(bool newFile) {
         return false;
     }
     context_.app.options().lastFile = doc_.path();
+    doc_.connection()->history().setChangedHandler([this] { emit historyChanged(); });
     return true;
 }
 

@@ -48,6 +48,7 @@ public:
     void showStandardKinds(CWBQDoc& doc) override;
     void showDueStandingOrders(CWBQDoc& doc) override;
     void refresh(CWBQDoc& doc, int bits) override;
+    bool keepsUndoHistory() const override { return true; }
 
 signals:
     // The window was closed and the data file with it.
@@ -58,6 +59,8 @@ signals:
     // The password proved right and the opening asks something before it
     // ends: the window placed meanwhile may be drawn.
     void windowMayShow();
+    // What can be undone or redone changed.
+    void historyChanged();
 
 private:
     bool finishOpening(bool newFile);

@@ -3,6 +3,7 @@
 #include "MainFrame.h"
 #include "ChildFrame.h"
 #include "doc/GuiDocument.h"
+#include "doc/UndoCommands.h"
 #include "budget/BudgetCommands.h"
 #include "calendar/CalendarCommands.h"
 #include "dialogs/DialogCommands.h"
@@ -23,6 +24,7 @@ void RegisterFeatureCommands(CommandHandlers& handlers) {
     RegisterBudgetCommands(handlers);
     RegisterCalendarCommands(handlers);
     RegisterDialogCommands(handlers);
+    RegisterUndoCommands(handlers);
     RegisterExchangeCommands(handlers);
     RegisterExtrasCommands(handlers);
     RegisterMasterDataCommands(handlers);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QString>
 #include <functional>
 
 class QWidget;
@@ -30,6 +31,8 @@ struct CommandTarget {
 struct CommandHandler {
     std::function<void(const CommandTarget&)> run;
     std::function<bool(const CommandTarget&)> enabled;
+    // the tooltip when it depends on the target (empty: the table's)
+    std::function<QString(const CommandTarget&)> tooltip = {};
 };
 
 // The handlers of the feature folders, by command id. Each folder adds its

@@ -18,6 +18,7 @@
 #include "app/WBQApp.h"
 #include "data/DbError.h"
 #include "data/ErrorReport.h"
+#include "data/UndoHistory.h"
 #include "dialogs/AgreeDlg.h"
 #include "doc/GuiDocument.h"
 #include "frame/Compaction.h"
@@ -252,6 +253,7 @@ void CMainFrame::addDocument(GuiDocument* document) {
     unseen_ = nullptr;
     connect(frame, &CChildFrame::paneToggled, this, &CMainFrame::updateCommands);
     connect(frame, &CChildFrame::listSelectionChanged, this, &CMainFrame::updateCommands);
+    connect(document, &GuiDocument::historyChanged, this, &CMainFrame::updateCommands);
     mdi_->setActiveSubWindow(sub);
     mdi_->setUpdatesEnabled(true);
     updateCommands();
@@ -326,9 +328,14 @@ void CMainFrame::updateCommands() {
         if (c.id == ID_NEXT_PANE || c.id == ID_PREV_PANE)
             enabled = hasDocument;
         // what the feature's command asks for beyond its route's target
-        if (const CommandHandler* h = handlers_.find(c.id); enabled && h && h->enabled)
+        const CommandHandler* h = handlers_.find(c.id);
+        if (enabled && h && h->enabled)
             enabled = h->enabled(commandTarget());
         a->setEnabled(enabled);
+        if (h && h->tooltip) {
+            const QString tip = enabled ? h->tooltip(commandTarget()) : QString();
+            a->setToolTip(tip.isEmpty() ? QString::fromUtf8(c.tooltip) : tip);
+        }
     }
     CChildFrame* child = activeChild();
     // the main window names the active document, as desktop programs do
@@ -426,12 +433,17 @@ void CMainFrame::compactDataFile(bool backup) {
     QString path;
     bool reopen = false;
     if (GuiDocument* document = activeDocument()) {
+        Database* db = document->core().connection();
+        const bool steps = db && (db->history().canUndo() || db->history().canRedo());
         if (!context_.prompter.askYesNo(
-                backup
-                    ? QStringLiteral("Zur Sicherung der Datenbasis muß diese nun geschlossen "
-                                     "werden.\nJetzt schließen und sichern?")
-                    : QStringLiteral("Zur Reorganisation der Datenbasis muß diese nun "
-                                     "geschlossen werden.\nJetzt schließen und reorganisieren?")))
+                (backup
+                     ? QStringLiteral("Zur Sicherung der Datenbasis muß diese nun geschlossen "
+                                      "werden.\nJetzt schließen und sichern?")
+                     : QStringLiteral("Zur Reorganisation der Datenbasis muß diese nun "
+                                      "geschlossen werden.\nJetzt schließen und reorganisieren?")) +
+                (steps ? QStringLiteral("\n\nDie bisherigen Schritte können danach nicht mehr "
+                                        "rückgängig gemacht werden.")
+                       : QString())))
             return;
         path = document->path();
         for (QMdiSubWindow* sub : mdi_->subWindowList())

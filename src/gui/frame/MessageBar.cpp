@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QTextDocument>
 #include <QLabel>
+#include <QTimer>
 
 namespace wbq::gui {
 
@@ -20,6 +21,14 @@ CWBQMessageBar::CWBQMessageBar(QWidget* parent) : QWidget(parent) {
     balance_->setWordWrap(false);
     balance_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     balance_->setMinimumWidth(0);
+    note_ = new QLabel(this);
+    note_->setObjectName(QStringLiteral("note"));
+    note_->setTextFormat(Qt::PlainText);
+    note_->hide();
+    noteTimer_ = new QTimer(this);
+    noteTimer_->setSingleShot(true);
+    noteTimer_->setInterval(5000);
+    connect(noteTimer_, &QTimer::timeout, note_, &QLabel::hide);
     selector_ = new QComboBox(this);
     selector_->setObjectName(QStringLiteral("accountSelector"));
     selector_->setFixedWidth(190);
@@ -33,6 +42,8 @@ CWBQMessageBar::CWBQMessageBar(QWidget* parent) : QWidget(parent) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 6, 10, 6);
     layout->addWidget(balance_, 1);
+    layout->addWidget(note_);
+    layout->addSpacing(10);
     layout->addWidget(selector_);
 }
 
@@ -68,6 +79,12 @@ void CWBQMessageBar::fitBalance() {
         QStringLiteral("<span style=\"font-weight:bold;color:%1\">&nbsp;<u>Bilanz: %2</u></span>")
             .arg(shown_->balance < 0 ? QStringLiteral("#CC0000") : QStringLiteral("#009900"),
                  FormatCurrency(shown_->balance).toHtmlEscaped()));
+}
+
+void CWBQMessageBar::showNote(const QString& text) {
+    note_->setText(text);
+    note_->show();
+    noteTimer_->start();
 }
 
 void CWBQMessageBar::showBalance(const Balance& balance) {

@@ -8,6 +8,7 @@
 
 class QComboBox;
 class QLabel;
+class QTimer;
 
 namespace wbq::gui {
 
@@ -21,6 +22,10 @@ public:
     QComboBox* accountSelector() const { return selector_; }
     QLabel* balanceLabel() const { return balance_; }
     void showBalance(const Balance& balance);
+    // A short note beside the balance ("Rückgängig gemacht: ..."), gone
+    // after a few seconds.
+    void showNote(const QString& text);
+    QLabel* noteLabel() const { return note_; }
 
     // "Einnahmen:", "Ausgaben:" and the underlined "Bilanz:" in red when
     // negative, green otherwise; amounts as currency.
@@ -35,6 +40,8 @@ private:
     void fitBalance();
     QLabel* balance_;
     std::optional<Balance> shown_;
+    QLabel* note_;
+    QTimer* noteTimer_;
     QComboBox* selector_;
 };
 

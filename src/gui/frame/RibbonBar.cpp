@@ -29,6 +29,7 @@ struct Group {
 const QList<Group>& layoutTable() {
     static const QList<Group> groups = {
         {"Home", "Datei", {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_PRINT, ID_APP_ABOUT, ID_HELP}},
+        {"Bearbeiten", "Rückgängig", {ID_EDIT_UNDO, ID_EDIT_REDO}},
         {"Bearbeiten", "Belege", {ID_INCOME, ID_EXPENSE, ID_EDIT, ID_COPY, ID_SEARCH, ID_DELETE}},
         {"Bearbeiten",
          "Stammdaten",
@@ -129,7 +130,8 @@ CRibbonBar::CRibbonBar(CommandRegistry& commands, QMenu* applicationMenu, QWidge
 }
 
 QList<int> CRibbonBar::defaultQuickAccessIds() {
-    return {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_PRINT, ID_FILE_CLOSE, ID_APP_EXIT};
+    return {ID_FILE_NEW,   ID_FILE_OPEN, ID_FILE_PRINT, ID_EDIT_UNDO,
+            ID_EDIT_REDO, ID_FILE_CLOSE, ID_APP_EXIT};
 }
 
 void CRibbonBar::setQuickAccessIds(const QList<int>& ids) {

@@ -1,0 +1,53 @@
+#include "UndoCommands.h"
+
+#include "GuiDocument.h"
+#include "data/UndoHistory.h"
+#include "frame/ChildFrame.h"
+#include "frame/CommandHandlers.h"
+#include "frame/Commands.h"
+#include "frame/MessageBar.h"
+#include "frame/WaitCursor.h"
+
+namespace wbq::gui {
+
+namespace {
+
+UndoHistory* historyOf(const CommandTarget& t) {
+    Database* db = t.document ? t.document->core().connection() : nullptr;
+    return db ? &db->history() : nullptr;
+}
+
+CommandHandler step(bool back) {
+    return {[back](const CommandTarget& t) {
+                std::optional<QString> name;
+                {
+                    WaitCursor wait;
+                    name = back ? t.document->core().Undo() : t.document->core().Redo();
+                }
+                if (name && t.document->frame())
+                    t.document->frame()->messageBar()->showNote(
+                        (back ? QStringLiteral("Rückgängig gemacht: %1")
+                              : QStringLiteral("Wiederholt: %1"))
+                            .arg(*name));
+            },
+            [back](const CommandTarget& t) {
+                const UndoHistory* h = historyOf(t);
+                return h && (back ? h->canUndo() : h->canRedo());
+            },
+            [back](const CommandTarget& t) {
+                const UndoHistory* h = historyOf(t);
+                if (!h || !(back ? h->canUndo() : h->canRedo()))
+                    return QString();
+                return back ? QStringLiteral("Rückgängig: %1").arg(h->undoName())
+                            : QStringLiteral("Wiederholen: %1").arg(h->redoName());
+            }};
+}
+
+} // namespace
+
+void RegisterUndoCommands(CommandHandlers& handlers) {
+    handlers.add(ID_EDIT_UNDO, step(true));
+    handlers.add(ID_EDIT_REDO, step(false));
+}
+
+} // namespace wbq::gui
