@@ -118,7 +118,7 @@ TEST_F(UndoRedoTest, BookingDeletingAndAStatementAreTakenBackAndAgainByTheKeys) 
 
     press(QKeySequence("Ctrl+Z"));
     EXPECT_EQ(state(), deleted);
-    EXPECT_EQ(child->messageBar()->noteLabel()->text(),
+    EXPECT_EQ(child->messageBar()->noteText(),
               "Rückgängig gemacht: 2 Belege importiert");
     EXPECT_EQ(command(ID_EDIT_UNDO)->toolTip(), "Rückgängig: 40 Belege gelöscht");
     EXPECT_EQ(command(ID_EDIT_REDO)->toolTip(), "Wiederholen: 2 Belege importiert");
@@ -136,7 +136,7 @@ TEST_F(UndoRedoTest, BookingDeletingAndAStatementAreTakenBackAndAgainByTheKeys) 
     EXPECT_EQ(state(), deleted);
     press(QKeySequence("Ctrl+Y"));
     EXPECT_EQ(state(), imported);
-    EXPECT_EQ(child->messageBar()->noteLabel()->text(), "Wiederholt: 2 Belege importiert");
+    EXPECT_EQ(child->messageBar()->noteText(), "Wiederholt: 2 Belege importiert");
     EXPECT_EQ(GetSqlCount(db, "*", "IMPREF", "1=1"), 2);
 
     // the question before reorganising says what goes

@@ -8,6 +8,7 @@
 #include <QTextDocument>
 #include <QLabel>
 #include <QTimer>
+#include <cmath>
 
 namespace wbq::gui {
 
@@ -63,28 +64,58 @@ void CWBQMessageBar::resizeEvent(QResizeEvent* event) {
     fitBalance();
 }
 
+int CWBQMessageBar::room() const {
+    // the bar less the selector, the margins and the gaps between the three
+    const int gaps = 2 * std::max(0, layout()->spacing()) + 10;
+    const QMargins margins = layout()->contentsMargins();
+    return width() - selector_->width() - margins.left() - margins.right() - gaps;
+}
+
 void CWBQMessageBar::fitBalance() {
-    if (!shown_)
-        return;
-    const QString full = balanceMarkup(*shown_);
-    QTextDocument measure;
-    measure.setDefaultFont(balance_->font());
-    measure.setDocumentMargin(0);
-    measure.setHtml(full);
-    if (measure.idealWidth() <= balance_->width()) {
-        balance_->setText(full);
+    int used = 0;
+    if (shown_) {
+        const auto idealWidth = [this](const QString& html) {
+            QTextDocument measure;
+            measure.setDefaultFont(balance_->font());
+            measure.setDocumentMargin(0);
+            measure.setHtml(html);
+            return int(std::ceil(measure.idealWidth()));
+        };
+        const QString full = balanceMarkup(*shown_);
+        const QString brief =
+            QStringLiteral(
+                "<span style=\"font-weight:bold;color:%1\">&nbsp;<u>Bilanz: %2</u></span>")
+                .arg(shown_->balance < 0 ? QStringLiteral("#CC0000") : QStringLiteral("#009900"),
+                     FormatCurrency(shown_->balance).toHtmlEscaped());
+        used = idealWidth(full);
+        if (used <= room()) {
+            balance_->setText(full);
+        } else {
+            balance_->setText(brief);
+            used = idealWidth(brief);
+        }
+    }
+    fitNote(used);
+}
+
+void CWBQMessageBar::fitNote(int balanceWidth) {
+    // the note takes what the balance leaves, shortened where it must be
+    const int ideal = note_->fontMetrics().horizontalAdvance(noteText_) + 4;
+    const int width = std::min(ideal, room() - balanceWidth);
+    if (noteText_.isEmpty() || !noteTimer_->isActive() || width < 80) {
+        note_->hide();
         return;
     }
-    balance_->setText(
-        QStringLiteral("<span style=\"font-weight:bold;color:%1\">&nbsp;<u>Bilanz: %2</u></span>")
-            .arg(shown_->balance < 0 ? QStringLiteral("#CC0000") : QStringLiteral("#009900"),
-                 FormatCurrency(shown_->balance).toHtmlEscaped()));
+    note_->setFixedWidth(width);
+    note_->setText(note_->fontMetrics().elidedText(noteText_, Qt::ElideRight, width - 4));
+    note_->setToolTip(noteText_);
+    note_->show();
 }
 
 void CWBQMessageBar::showNote(const QString& text) {
-    note_->setText(text);
-    note_->show();
+    noteText_ = text;
     noteTimer_->start();
+    fitBalance();
 }
 
 void CWBQMessageBar::showBalance(const Balance& balance) {

@@ -26,6 +26,7 @@ public:
     // after a few seconds.
     void showNote(const QString& text);
     QLabel* noteLabel() const { return note_; }
+    const QString& noteText() const { return noteText_; }
 
     // "Einnahmen:", "Ausgaben:" and the underlined "Bilanz:" in red when
     // negative, green otherwise; amounts as currency.
@@ -38,9 +39,13 @@ private:
     // The whole line where it fits; else the balance alone, which must stay
     // readable (the tooltip holds all three figures).
     void fitBalance();
+    void fitNote(int balanceWidth);
+    // the width the balance and the note share
+    int room() const;
     QLabel* balance_;
     std::optional<Balance> shown_;
     QLabel* note_;
+    QString noteText_;
     QTimer* noteTimer_;
     QComboBox* selector_;
 };

@@ -24,12 +24,13 @@ struct Group {
     const char* tab;
     const char* name;
     QList<int> ids;
+    bool small = false; // small buttons one below the other, text beside the icon
 };
 
 const QList<Group>& layoutTable() {
     static const QList<Group> groups = {
         {"Home", "Datei", {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_PRINT, ID_APP_ABOUT, ID_HELP}},
-        {"Bearbeiten", "Rückgängig", {ID_EDIT_UNDO, ID_EDIT_REDO}},
+        {"Bearbeiten", "Rückgängig", {ID_EDIT_UNDO, ID_EDIT_REDO}, true},
         {"Bearbeiten", "Belege", {ID_INCOME, ID_EXPENSE, ID_EDIT, ID_COPY, ID_SEARCH, ID_DELETE}},
         {"Bearbeiten",
          "Stammdaten",
@@ -53,22 +54,31 @@ QWidget* makeGroup(CommandRegistry& commands, const Group& group, QWidget* paren
     box->setObjectName(QStringLiteral("ribbonGroup"));
     box->setProperty("groupName", QString::fromUtf8(group.name));
     box->setFrameShape(QFrame::StyledPanel);
-    auto* buttons = new QHBoxLayout;
+    QBoxLayout* buttons = group.small ? static_cast<QBoxLayout*>(new QVBoxLayout)
+                                      : static_cast<QBoxLayout*>(new QHBoxLayout);
     buttons->setSpacing(2);
     for (int id : group.ids) {
         auto* button = new QToolButton(box);
         QAction* action = commands.action(id);
         button->setDefaultAction(action);
         button->setText(CommandRegistry::caption(action));
-        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        button->setIconSize(QSize(32, 32));
+        if (group.small) {
+            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            button->setIconSize(QSize(16, 16));
+            button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        } else {
+            button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            button->setIconSize(QSize(32, 32));
+            button->setMinimumWidth(64);
+        }
         button->setAutoRaise(true);
-        button->setMinimumWidth(64);
         // the short caption stays when the action's state changes
         QObject::connect(action, &QAction::changed, button,
                          [button, action] { button->setText(CommandRegistry::caption(action)); });
         buttons->addWidget(button);
     }
+    if (group.small)
+        buttons->addStretch();
     auto* label = new QLabel(QString::fromUtf8(group.name), box);
     label->setAlignment(Qt::AlignCenter);
     label->setObjectName(QStringLiteral("ribbonGroupLabel"));
