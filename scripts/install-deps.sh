@@ -9,6 +9,7 @@ PACKAGES=(
     qt6-translations-l10n libxlsxwriter-dev python3-openpyxl
     qt6-charts-dev libqt6opengl6-dev libgif-dev
     libgtest-dev libbenchmark-dev libzip-dev
+    desktop-file-utils appstream
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,5 +1,6 @@
 #include "TestEnvironment.h"
 #include "app/CommandLineInfoEx.h"
+#include "app/ProcessSetup.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,6 +110,32 @@ TEST_F(AppTest, LogFallsBackToTheUserFolderWhenTheProgramFolderIsNotWritable) {
     EXPECT_TRUE(log.WriteLog(QStringLiteral("INFO: test")));
     EXPECT_EQ(log.path(), path(QStringLiteral("fallback/wbq.log")));
     EXPECT_TRUE(QFile::exists(log.path()));
+}
+
+TEST_F(AppTest, AnInstalledProgramFindsItsPartsBesideItsFolderAndWritesNothingThere) {
+    // the build folder: everything beside the executable, the log too
+    QDir(path({})).mkpath(QStringLiteral("build/bin"));
+    const ProgramLayout build = ProgramLayout::forExecutable(path(QStringLiteral("build/bin/wbq")));
+    EXPECT_FALSE(build.installed);
+    EXPECT_EQ(build.moduleDir, path(QStringLiteral("build/bin/")));
+    EXPECT_EQ(build.dataDir, path(QStringLiteral("build/bin/")));
+
+    // installed: the modules and the files in their own folders, the log in
+    // the user's folder even where the program's folder is writable
+    const QString modules = QStringLiteral("usr/") + QString::fromUtf8(WBQ_TEST_MODULEDIR);
+    for (const QString& dir : {QStringLiteral("usr/bin"), modules, QStringLiteral("usr/share/trevisto")})
+        ASSERT_TRUE(QDir(path({})).mkpath(dir));
+    const QString program = path(QStringLiteral("usr/bin/wbq-cli"));
+    const ProgramLayout installed = ProgramLayout::forExecutable(program);
+    EXPECT_TRUE(installed.installed);
+    EXPECT_EQ(installed.moduleDir, path(modules) + QLatin1Char('/'));
+    EXPECT_EQ(installed.dataDir, path(QStringLiteral("usr/share/trevisto/")));
+    AppCore core(program, clock);
+    EXPECT_EQ(core.moduleDir(), installed.moduleDir);
+    core.log().setTrace(true);
+    EXPECT_TRUE(core.log().WriteLog(QStringLiteral("INFO: test")));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("usr/bin/wbq-cli.log"))));
+    EXPECT_EQ(core.log().path(), AppCore::userDataDir() + QStringLiteral("/wbq-cli.log"));
 }
 
 TEST(CommandLineTest, SwitchesAndFileName) {

@@ -13,13 +13,14 @@
 namespace wbq {
 
 AppCore::AppCore(const QString& programPath, const Clock& clock)
-    : clock_(clock), log_(programPath, userDataDir(), clock) {
+    : layout_(ProgramLayout::forExecutable(programPath)), clock_(clock),
+      log_(programPath, userDataDir(), clock, !layout_.installed) {
     programDir_ = QFileInfo(programPath).absolutePath();
     if (!programDir_.endsWith(QLatin1Char('/')))
         programDir_ += QLatin1Char('/');
     tempDir_ = QDir::tempPath();
     if (tempDir_.isEmpty() || !QFileInfo(tempDir_).isDir())
-        tempDir_ = programDir_;
+        tempDir_ = layout_.installed ? userDataDir() : programDir_;
 }
 
 QString AppCore::versionText() {

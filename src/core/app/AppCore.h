@@ -2,6 +2,7 @@
 
 #include "AppOptions.h"
 #include "Log.h"
+#include "ProcessSetup.h"
 
 #include <QString>
 
@@ -19,6 +20,9 @@ public:
     AppCore(const QString& programPath, const Clock& clock);
 
     const QString& programDir() const { return programDir_; } // ends with '/'
+    // The program's modules and its files (skin, theme, help); both end with '/'.
+    const QString& moduleDir() const { return layout_.moduleDir; }
+    const QString& dataDir() const { return layout_.dataDir; }
     const QString& tempDir() const { return tempDir_; }
     static QString versionText();
 
@@ -38,6 +42,7 @@ public:
     void applyCommandLine(const CCommandLineInfoEx& commandLine);
 
 private:
+    ProgramLayout layout_;
     QString programDir_;
     QString tempDir_;
     const Clock& clock_;

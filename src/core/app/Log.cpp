@@ -8,8 +8,10 @@
 
 namespace wbq {
 
-Log::Log(const QString& programPath, const QString& fallbackDir, const Clock& clock)
-    : programPath_(programPath), fallbackDir_(fallbackDir), clock_(clock) {}
+Log::Log(const QString& programPath, const QString& fallbackDir, const Clock& clock,
+         bool besideProgram)
+    : programPath_(programPath), fallbackDir_(fallbackDir), besideProgram_(besideProgram),
+      clock_(clock) {}
 
 QString Log::logPathFor(const QString& programPath) {
     QFileInfo info(programPath);
@@ -24,7 +26,7 @@ QString Log::resolvePath() const {
     QFileInfo dir(QFileInfo(besideProgram).absolutePath());
     QFileInfo existing(besideProgram);
     const bool writable = existing.exists() ? existing.isWritable() : dir.isWritable();
-    if (writable || fallbackDir_.isEmpty())
+    if ((besideProgram_ && writable) || fallbackDir_.isEmpty())
         return besideProgram;
     QDir().mkpath(fallbackDir_);
     return QDir(fallbackDir_).filePath(QFileInfo(besideProgram).fileName());

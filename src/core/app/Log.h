@@ -14,8 +14,11 @@ class Log {
 public:
     // programPath: full path of the running program; the log lies beside it,
     // named after the program in lower case with ".log" (".exe" dropped).
-    // fallbackDir: used when the program's folder is not writable.
-    Log(const QString& programPath, const QString& fallbackDir, const Clock& clock);
+    // fallbackDir: used when the program's folder is not writable, and
+    // always when besideProgram is false (an installed program writes
+    // nothing into the system's folders, not even as root).
+    Log(const QString& programPath, const QString& fallbackDir, const Clock& clock,
+        bool besideProgram = true);
 
     void setTrace(bool on) { trace_ = on; }
     bool trace() const { return trace_; }
@@ -34,6 +37,7 @@ private:
 
     QString programPath_;
     QString fallbackDir_;
+    bool besideProgram_;
     const Clock& clock_;
     bool trace_ = false;
     mutable std::mutex mutex_;

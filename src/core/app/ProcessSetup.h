@@ -14,9 +14,23 @@ void PrepareProcess();
 // Gives the memory that the heap holds unused back to the system.
 void ReleaseUnusedMemory();
 
-// A function exported by a module beside the running program (the folder of
-// its executable), loading the module the first time; nullptr when the module
-// or the function is missing. The module stays loaded.
+// Where the program's own files lie, found from its executable. Installed
+// (/usr/bin/wbq) the modules are in ../lib/<multiarch>/trevisto and the
+// skin, theme and help in ../share/trevisto; in the build folder all of them
+// lie beside the executable.
+struct ProgramLayout {
+    QString moduleDir; // ends with '/'
+    QString dataDir;   // ends with '/'
+    bool installed = false; // nothing is written beside the executable then
+
+    static ProgramLayout forExecutable(const QString& executablePath);
+    // The layout of the running program.
+    static const ProgramLayout& running();
+};
+
+// A function exported by one of the program's modules (see ProgramLayout),
+// loading the module the first time; nullptr when the module or the function
+// is missing. The module stays loaded.
 QFunctionPointer ModuleFunction(const QString& fileName, const char* symbol);
 
 } // namespace wbq

@@ -7,7 +7,7 @@
 namespace wbq::gui {
 
 QUrl GuiContext::helpUrl(int context) const {
-    const QString dir = app.programDir() + QLatin1String("help/");
+    const QString dir = app.dataDir() + QLatin1String("help/");
     const QString page = dir + QString::number(context) + QLatin1String(".html");
     if (context > 0 && QFileInfo::exists(page))
         return QUrl::fromLocalFile(page);

@@ -11,8 +11,8 @@ QString IconLibrary::fileName() {
     return QStringLiteral("libpikto.so");
 }
 
-void IconLibrary::load(const QString& programDir) {
-    const QString path = programDir + fileName();
+void IconLibrary::load(const QString& moduleDir) {
+    const QString path = moduleDir + fileName();
     if (!QFileInfo::exists(path))
         return;
     library_.setFileName(path);

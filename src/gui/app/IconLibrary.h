@@ -21,7 +21,7 @@ public:
     IconLibrary(Prompter& prompter, Log& log) : prompter_(prompter), log_(log) {}
 
     // Loads the library from the folder; both exports must be present.
-    void load(const QString& programDir);
+    void load(const QString& moduleDir);
     void unload();
     bool isLoaded() const { return getRange_ && getIcon_; }
     static QString fileName();

@@ -39,7 +39,7 @@ CWBQApp::~CWBQApp() {
 bool CWBQApp::InitInstance(const QStringList& arguments) {
     AppCore& app = context_.app;
     app.readOptions();
-    icons_.load(app.programDir());
+    icons_.load(app.moduleDir());
     context_.iconLibraryLoaded = icons_.isLoaded();
 
     frame_ = std::make_unique<CMainFrame>(context_, *this);

@@ -54,7 +54,7 @@ CMainFrame::~CMainFrame() = default;
 
 bool CMainFrame::create() {
     // Our skin: a style sheet beside the program.
-    const QString skin = context_.app.programDir() + QLatin1String("WBQ.qss");
+    const QString skin = context_.app.dataDir() + QLatin1String("WBQ.qss");
     QFile skinFile(skin);
     if (skinFile.open(QIODevice::ReadOnly | QIODevice::Text))
         qApp->setStyleSheet(QString::fromUtf8(skinFile.readAll()));
@@ -64,7 +64,7 @@ bool CMainFrame::create() {
                 .arg(skin));
 
     // The theme: the command pictures as a resource file beside the program.
-    const QString theme = context_.app.programDir() + QLatin1String("WBQTheme.rcc");
+    const QString theme = context_.app.dataDir() + QLatin1String("WBQTheme.rcc");
     if (!QResource::registerResource(theme)) {
         context_.prompter.error(QStringLiteral("Theme-Dll '%1' not available !!!").arg(theme),
                                 QStringLiteral("Error"));
