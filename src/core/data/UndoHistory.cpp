@@ -99,14 +99,18 @@ sqlite3_session* UndoHistory::begin() {
     if (!recording_ || active_ || !db_.isOpen())
         return nullptr;
     sqlite3_session* session = nullptr;
+    // an action that cannot be recorded ends the history: what came before
+    // it may not be taken back over it
     if (sqlite3session_create(db_.handle(), "main", &session) != SQLITE_OK) {
         db_.log().WriteLog(QStringLiteral("INFO: Schritt wird nicht aufgezeichnet..."));
+        clear();
         return nullptr;
     }
     for (const char* table : RecordedTables) {
         if (sqlite3session_attach(session, table) != SQLITE_OK) {
             sqlite3session_delete(session);
             db_.log().WriteLog(QStringLiteral("INFO: Schritt wird nicht aufgezeichnet..."));
+            clear();
             return nullptr;
         }
     }
@@ -120,11 +124,18 @@ void UndoHistory::finish(sqlite3_session* session, const QString& name, bool kee
     if (keep && db_.isOpen()) {
         int size = 0;
         void* data = nullptr;
-        if (sqlite3session_changeset(session, &size, &data) == SQLITE_OK && size > 0)
+        const bool recorded = sqlite3session_changeset(session, &size, &data) == SQLITE_OK;
+        if (recorded && size > 0)
             changeset = QByteArray(static_cast<const char*>(data), size);
-        else if (size == 0 && data == nullptr && sqlite3_errcode(db_.handle()) == SQLITE_NOMEM)
-            db_.log().WriteLog(QStringLiteral("INFO: Schritt wird nicht aufgezeichnet..."));
         sqlite3_free(data);
+        if (!recorded) {
+            // a change the history cannot take back: the steps before it
+            // may not be taken back either
+            sqlite3session_delete(session);
+            db_.log().WriteLog(QStringLiteral("INFO: Schritt wird nicht aufgezeichnet..."));
+            clear();
+            return;
+        }
     }
     sqlite3session_delete(session);
     if (changeset.isEmpty())
