@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <sqlite3.h>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -259,6 +260,29 @@ void registerExchangeBenchmarks() {
     })->Unit(benchmark::kMillisecond);
 }
 
+// A fresh copy of the demo household to book into, with its first account
+// and its first kinds of expense and income.
+struct HouseholdCopy {
+    std::unique_ptr<Database> db;
+    qint64 account = 0;
+    qint64 expense = 0;
+    qint64 income = 0;
+};
+
+HouseholdCopy copyHousehold(const QString& copy) {
+    QFile::remove(copy);
+    QFile::copy(file_, copy);
+    HouseholdCopy h;
+    h.db = Database::open(copy, app_->log(), clock_);
+    const auto first = [&h](const char* sql) {
+        return h.db->ExecSql(QString::fromLatin1(sql)).value(0).toLongLong();
+    };
+    h.account = first("SELECT min(ID) FROM ACCOUNTS");
+    h.expense = first("SELECT min(ID) FROM KIND WHERE ID>0 AND INCOME=0");
+    h.income = first("SELECT min(ID) FROM KIND WHERE ID>0 AND INCOME=1");
+    return h;
+}
+
 // Reading and booking a generated statement of 10,000 lines.
 void registerImportBenchmark() {
     benchmark::RegisterBenchmark("import/csv_10000_lines", [](benchmark::State& state) {
@@ -281,23 +305,15 @@ void registerImportBenchmark() {
         int booked = 0;
         for (auto _ : state) {
             state.PauseTiming();
-            QFile::remove(copy);
-            QFile::copy(file_, copy);
-            auto db = Database::open(copy, app_->log(), clock_);
-            const qint64 account =
-                db->ExecSql(QStringLiteral("SELECT min(ID) FROM ACCOUNTS")).value(0).toLongLong();
-            const qint64 kind =
-                db->ExecSql(QStringLiteral("SELECT min(ID) FROM KIND WHERE ID>0 AND INCOME=0"))
-                    .value(0)
-                    .toLongLong();
+            HouseholdCopy h = copyHousehold(copy);
             state.ResumeTiming();
             ImportReadResult read = ReadStatement(csv, settings);
             for (ImportRow& row : read.rows) {
-                row.kindId = kind;
+                row.kindId = h.expense;
                 row.income = 0;
                 row.kindName = QStringLiteral("Einkauf");
             }
-            booked = BookImport(*db, clock_, account, read.rows, [](const QString&) {
+            booked = BookImport(*h.db, clock_, h.account, read.rows, [](const QString&) {
                          return true;
                      }).imported;
         }
@@ -338,32 +354,20 @@ void registerStatementImportBenchmark() {
         qint64 peakBytes = 0;
         for (auto _ : state) {
             state.PauseTiming();
-            QFile::remove(copy);
-            QFile::copy(file_, copy);
-            auto db = Database::open(copy, app_->log(), clock_);
-            const qint64 account =
-                db->ExecSql(QStringLiteral("SELECT min(ID) FROM ACCOUNTS")).value(0).toLongLong();
-            const qint64 kind =
-                db->ExecSql(QStringLiteral("SELECT min(ID) FROM KIND WHERE ID>0 AND INCOME=0"))
-                    .value(0)
-                    .toLongLong();
-            const qint64 income =
-                db->ExecSql(QStringLiteral("SELECT min(ID) FROM KIND WHERE ID>0 AND INCOME=1"))
-                    .value(0)
-                    .toLongLong();
-            db->history().setRecording(state.range(0) != 0);
+            HouseholdCopy h = copyHousehold(copy);
+            h.db->history().setRecording(state.range(0) != 0);
             state.ResumeTiming();
             StatementImport import =
-                ReadStatementImport(*db, xml, QStringLiteral("EUR"), account);
+                ReadStatementImport(*h.db, xml, QStringLiteral("EUR"), h.account);
             for (ImportRow& row : import.rows) {
                 row.income = *row.cents > 0 ? 1 : 0;
-                row.kindId = row.income == 1 ? income : kind;
+                row.kindId = row.income == 1 ? h.income : h.expense;
             }
             const sqlite3_int64 base = sqlite3_memory_used();
             sqlite3_memory_highwater(1);
-            booked = BookStatementImport(*db, clock_, import).imported;
+            booked = BookStatementImport(*h.db, clock_, import).imported;
             peakBytes = sqlite3_memory_highwater(0) - base;
-            stepBytes = db->history().bytes();
+            stepBytes = h.db->history().bytes();
         }
         state.counters["booked"] = booked;
         state.counters["step_KiB"] = double(stepBytes) / 1024.0;
@@ -380,22 +384,16 @@ void registerBookingBenchmark() {
         const QString copy = QDir::temp().filePath(QStringLiteral("wbq-bench-booking.wbq"));
         for (auto _ : state) {
             state.PauseTiming();
-            QFile::remove(copy);
-            QFile::copy(file_, copy);
-            auto db = Database::open(copy, app_->log(), clock_);
-            db->history().setRecording(state.range(0) != 0);
+            HouseholdCopy h = copyHousehold(copy);
+            h.db->history().setRecording(state.range(0) != 0);
             VoucherInput v;
-            v.accountId =
-                db->ExecSql(QStringLiteral("SELECT min(ID) FROM ACCOUNTS")).value(0).toLongLong();
-            v.kindId =
-                db->ExecSql(QStringLiteral("SELECT min(ID) FROM KIND WHERE ID>0 AND INCOME=0"))
-                    .value(0)
-                    .toLongLong();
+            v.accountId = h.account;
+            v.kindId = h.expense;
             state.ResumeTiming();
             for (int i = 0; i < 1000; ++i) {
                 v.bookingDate = QDateTime(QDate(2023, 1, 1).addDays(i % 365), QTime(0, 0));
                 v.amountText = QString::number(1 + i % 97) + QStringLiteral(",50");
-                BookVoucher(*db, clock_, v, [] { return true; });
+                BookVoucher(*h.db, clock_, v, [] { return true; });
             }
         }
         QFile::remove(copy);
