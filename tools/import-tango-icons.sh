@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Copies the command icons from the Tango icon theme (public domain, Debian
-# package tango-icon-theme) into src/gui/resources/theme/icons/{16,32}/.
+# package tango-icon-theme) into src/gui/resources/theme/icons/{16,32}/, and
+# makes the program's icon (accessories-calculator, as src/gui/resources/wbq.png)
+# in the icon theme's sizes for the package in packaging/icons: 16 and 32 as
+# drawn, 48 to 256 rendered from the SVG with rsvg-convert (librsvg2-bin).
 # The output is committed; run this only to change the selection.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -65,4 +68,13 @@ newest go-next
 edit-undo edit-undo
 edit-redo edit-redo
 MAP
+out=packaging/icons
+mkdir -p "$out"
+cp "$src/scalable/apps/accessories-calculator.svg" "$out/trevisto.svg"
+for size in 16 32; do
+    cp "$src/${size}x${size}/apps/accessories-calculator.png" "$out/trevisto-$size.png"
+done
+for size in 48 64 128 256; do
+    rsvg-convert -w "$size" -h "$size" "$out/trevisto.svg" -o "$out/trevisto-$size.png"
+done
 echo "icons copied"
