@@ -4,6 +4,7 @@
 #include "budget/Budgets.h"
 #include "budget/History.h"
 #include "budget/Pivot.h"
+#include "data/DateText.h"
 #include "data/SqlValues.h"
 
 #include <cstdio>
@@ -36,11 +37,13 @@ int runBudgets(CliContext& ctx, const QStringList& args) {
     const QString action = pos.value(1);
     bool idOk = false;
     const qint64 id = pos.value(2).toLongLong(&idOk);
-    const QDate from = QDate::fromString(parser.value(QStringLiteral("from")), QStringLiteral("dd.MM.yyyy"));
-    const QDate to = QDate::fromString(parser.value(QStringLiteral("to")), QStringLiteral("dd.MM.yyyy"));
+    const QDate today = ctx.clock.now().date();
+    const QDate from = ReadDate(parser.value(QStringLiteral("from")), today).value_or(QDate());
+    const QDate to = ReadDate(parser.value(QStringLiteral("to")), today).value_or(QDate());
     const bool add = action == QLatin1String("add") && pos.size() == 2 &&
-                     parser.isSet(QStringLiteral("group")) && parser.isSet(QStringLiteral("code")) &&
-                     from.isValid() && to.isValid() && parser.isSet(QStringLiteral("amount"));
+                     parser.isSet(QStringLiteral("group")) &&
+                     parser.isSet(QStringLiteral("code")) && from.isValid() && to.isValid() &&
+                     parser.isSet(QStringLiteral("amount"));
     const bool withId = (action == QLatin1String("copy") || action == QLatin1String("delete")) &&
                         pos.size() == 3 && idOk && id > 0;
     if (!add && !withId && !(action == QLatin1String("list") && pos.size() == 2)) {
@@ -69,9 +72,9 @@ int runBudgets(CliContext& ctx, const QStringList& args) {
         if (action == QLatin1String("copy")) {
             saved = CopyBudgetNextYear(db, id);
         } else {
-            const QVariant group =
-                GetSqlValue(db, QStringLiteral("ID"), QStringLiteral("GRP"),
-                            QStringLiteral("UCASE(GNAME)=UCASE(?)"), {parser.value(QStringLiteral("group"))});
+            const QVariant group = GetSqlValue(db, QStringLiteral("ID"), QStringLiteral("GRP"),
+                                               QStringLiteral("UCASE(GNAME)=UCASE(?)"),
+                                               {parser.value(QStringLiteral("group"))});
             saved = SaveBudget(db, {-1, group.isValid() ? group.toLongLong() : -1,
                                     parser.value(QStringLiteral("code")), from, to,
                                     parser.value(QStringLiteral("amount"))});
@@ -93,10 +96,11 @@ int runBudgetStatus(CliContext& ctx, const QStringList& args) {
     return runOnDataFile(ctx, parser.positionalArguments().at(0), [&](Database& db) {
         QByteArray out;
         for (const BudgetBar& bar : LoadBudgetBars(db))
-            out += TsvRecord({bar.label,
-                              bar.hasValue ? QString::asprintf(bar.id > 0 ? "%.1f" : "%.0f", bar.percent)
-                                           : QString(),
-                              bar.hasValue ? BudgetColourName(bar.colour) : QString(), bar.tooltip});
+            out += TsvRecord(
+                {bar.label,
+                 bar.hasValue ? QString::asprintf(bar.id > 0 ? "%.1f" : "%.0f", bar.percent)
+                              : QString(),
+                 bar.hasValue ? BudgetColourName(bar.colour) : QString(), bar.tooltip});
         print(out);
         return int(Success);
     });

@@ -1,4 +1,5 @@
 #include "CliContext.h"
+#include "data/DateText.h"
 #include "data/DbError.h"
 #include "data/ErrorReport.h"
 #include "data/SqlFunctions.h"
@@ -12,10 +13,9 @@ namespace wbq::cli {
 
 namespace {
 
-std::optional<QDate> readDay(const QCommandLineParser& parser, const char* name) {
-    const QDate d = QDate::fromString(parser.value(QString::fromLatin1(name)),
-                                      QStringLiteral("dd.MM.yyyy"));
-    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+std::optional<QDate> readDay(const CliContext& ctx, const QCommandLineParser& parser,
+                             const char* name) {
+    return ReadDate(parser.value(QString::fromLatin1(name)), ctx.clock.now().date());
 }
 
 } // namespace
@@ -28,21 +28,21 @@ int runImportWbq(CliContext& ctx, const QStringList& args) {
     for (const char* o : {"source", "from", "to", "kind"})
         parser.addOption({QString::fromLatin1(o), QString::fromLatin1(o), QStringLiteral("WERT")});
     parser.addOption({QStringLiteral("duplicates"), QStringLiteral("Duplikate importieren")});
-    const QString usage = QStringLiteral("wbq-cli import-wbq FILE --source PFAD [--from TT.MM.JJJJ] "
-                                         "[--to TT.MM.JJJJ] [--kind NAME] [--duplicates]");
+    const QString usage =
+        QStringLiteral("wbq-cli import-wbq FILE --source PFAD [--from TT.MM.JJJJ] "
+                       "[--to TT.MM.JJJJ] [--kind NAME] [--duplicates]");
     if (!parseArguments(parser, args, 1, usage))
         return UsageError;
-    const bool badFrom = parser.isSet(QStringLiteral("from")) && !readDay(parser, "from");
-    const bool badTo = parser.isSet(QStringLiteral("to")) && !readDay(parser, "to");
+    const bool badFrom = parser.isSet(QStringLiteral("from")) && !readDay(ctx, parser, "from");
+    const bool badTo = parser.isSet(QStringLiteral("to")) && !readDay(ctx, parser, "to");
     if (parser.value(QStringLiteral("source")).isEmpty() || badFrom || badTo) {
         ctx.fail(QStringLiteral("Aufruf: %1").arg(usage));
         return UsageError;
     }
     return runOnDocument(ctx, parser.positionalArguments().at(0), [&](CWBQDoc& doc) {
         try {
-            auto source =
-                ImportSource::open(parser.value(QStringLiteral("source")), ctx.app.log(), ctx.clock,
-                                   doc.version(), ctx.input.line(1));
+            auto source = ImportSource::open(parser.value(QStringLiteral("source")), ctx.app.log(),
+                                             ctx.clock, doc.version(), ctx.input.line(1));
             qint64 kindId = 0;
             if (parser.isSet(QStringLiteral("kind"))) {
                 const QString name = GermanUpper(parser.value(QStringLiteral("kind")));
@@ -53,8 +53,9 @@ int runImportWbq(CliContext& ctx, const QStringList& args) {
                     throw ImportSourceRefused(QStringLiteral("Belegart nicht vorhanden !!!"),
                                               QStringLiteral("Achtung"));
             }
-            auto read = source->read(readDay(parser, "from").value_or(source->firstDate()),
-                                     readDay(parser, "to").value_or(source->lastDate()), kindId);
+            auto read =
+                source->read(readDay(ctx, parser, "from").value_or(source->firstDate()),
+                             readDay(ctx, parser, "to").value_or(source->lastDate()), kindId);
             std::fprintf(stderr, "%s\n",
                          qPrintable(QStringLiteral(" %1 Belege eingelesen").arg(read.rows.size())));
             if (read.rows.isEmpty()) {
@@ -65,9 +66,10 @@ int runImportWbq(CliContext& ctx, const QStringList& args) {
                 DataFileImporter importer(*doc.connection(), ctx.clock);
                 const auto result =
                     importer.import(read.rows, parser.isSet(QStringLiteral("duplicates")));
-                std::printf("%s\n", qPrintable(QStringLiteral(" %1 Belege importiert, (%2 Duplikate)")
-                                                   .arg(result.imported)
-                                                   .arg(result.duplicates)));
+                std::printf("%s\n",
+                            qPrintable(QStringLiteral(" %1 Belege importiert, (%2 Duplikate)")
+                                           .arg(result.imported)
+                                           .arg(result.duplicates)));
                 if (const QString message = DataFileImporter::OtherDirectionMessage(result);
                     !message.isEmpty())
                     ctx.prompter.warning(message);

@@ -1,4 +1,5 @@
 #include "CliContext.h"
+#include "data/DateText.h"
 #include "data/DbError.h"
 #include "data/SqlValues.h"
 #include "data/WBQDoc.h"
@@ -12,7 +13,7 @@ namespace wbq::cli {
 namespace {
 
 std::optional<QDateTime> bookingDate(CliContext& ctx, const QString& text) {
-    const QDate date = QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
+    const QDate date = ReadDate(text, ctx.clock.now().date()).value_or(QDate());
     if (!date.isValid()) {
         ctx.fail(QStringLiteral("Datum ungültig: %1 (TT.MM.JJJJ erwartet)").arg(text));
         return std::nullopt;

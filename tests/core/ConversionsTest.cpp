@@ -1,5 +1,6 @@
 #include "data/Conversions.h"
 #include "QtPrinters.h"
+#include "data/DateText.h"
 #include "data/HtmlResource.h"
 #include "data/TextUtil.h"
 
@@ -84,4 +85,50 @@ TEST(HtmlResourceTest, LoadsPagesFromTheResources) {
     EXPECT_EQ(LoadHtmlResource(901), QStringLiteral("<html><body><p>Grüße</p></body></html>\n"));
     EXPECT_EQ(LoadHtmlResource(902), std::nullopt); // empty
     EXPECT_EQ(LoadHtmlResource(903), std::nullopt); // missing
+}
+
+TEST(DateTextTest, DatesAreReadAsGermansTypeThem) {
+    const QDate today(2026, 12, 14);
+    struct Case {
+        const char* typed;
+        QDate day; // invalid: refused
+    };
+    const Case cases[] = {
+        {"05.11.2026", QDate(2026, 11, 5)},
+        {"5.11.2025", QDate(2025, 11, 5)},
+        {"24.06.2026", QDate(2026, 6, 24)},
+        {"5.11.25", QDate(2025, 11, 5)},
+        {"5.11.", QDate(2026, 11, 5)},
+        {"5.11", QDate(2026, 11, 5)},
+        {"5,11,25", QDate(2025, 11, 5)},
+        {"5-11-2025", QDate(2025, 11, 5)},
+        {" 5 . 11 . 25 ", {}},
+        {"5/11/25", QDate(2025, 11, 5)},
+        {"05112025", QDate(2025, 11, 5)},
+        {"051125", QDate(2025, 11, 5)},
+        {"0511", QDate(2026, 11, 5)},
+        {"7", QDate(2026, 12, 7)},
+        {"1.1.36", QDate(2036, 1, 1)},
+        {"1.1.37", QDate(1937, 1, 1)},
+        {"31.12.99", QDate(1999, 12, 31)},
+        {"29.02.2024", QDate(2024, 2, 29)},
+        {"29.02.2025", {}},
+        {"32.1.2025", {}},
+        {"1.13.2025", {}},
+        {"1.1.202", {}},
+        {"", {}},
+        {"gestern", {}},
+        {"1.1.2025.", QDate(2025, 1, 1)},
+        {"1..2025", {}},
+        {"12345", {}},
+        {"1.1.2025 10:00", {}},
+    };
+    for (const Case& c : cases) {
+        const auto read = ReadDate(QString::fromUtf8(c.typed), today);
+        if (c.day.isValid())
+            EXPECT_EQ(read, c.day) << c.typed;
+        else
+            EXPECT_FALSE(read) << c.typed;
+    }
+    EXPECT_EQ(DateText(QDate(2025, 11, 5)), QStringLiteral("05.11.2025"));
 }

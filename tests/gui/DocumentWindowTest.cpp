@@ -1,10 +1,9 @@
+#include "ChartViewer.h"
 #include "GuiTestEnvironment.h"
-#include <QTest>
 #include "app/AppCore.h"
 #include "budget/BudgetView.h"
 #include "budget/ChartDlg.h"
 #include "budget/ProcessView.h"
-#include "ChartViewer.h"
 #include "calendar/CalNaviDlg.h"
 #include "calendar/CalendarDlg.h"
 #include "calendar/CalendarView.h"
@@ -15,8 +14,8 @@
 #include "doc/GuiDocument.h"
 #include "exchange/ExportDlg.h"
 #include "exchange/ImportDlg.h"
-#include "exchange/StatementImportDlg.h"
 #include "exchange/PrintOutput.h"
+#include "exchange/StatementImportDlg.h"
 #include "frame/ChildFrame.h"
 #include "frame/CommandRegistry.h"
 #include "frame/Commands.h"
@@ -35,13 +34,14 @@
 #include "vouchers/SelKtnrDlg.h"
 #include "vouchers/VoucherListModel.h"
 #include "vouchers/WBQView.h"
+#include <QTest>
 
+#include "dialogs/DateEdit.h"
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
-#include <QKeyEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -215,9 +215,15 @@ TEST_F(DocumentWindowTest, WhatTheOpeningBooksIsInTheWindowAtOnce) {
         auto db = Database::open(file, core->log(), clock);
         const qint64 giro = db->appendRow("ACCOUNTS", {{"KTNR", "100"}, {"BLZ", "1"}});
         const qint64 rent = db->appendRow("KIND", {{"KNAME", "Miete"}, {"INCOME", 0}});
-        db->appendRow("CRON", {{"CNAME", "Wohnung"}, {"INCOME", 0}, {"KIND_ID", rent},
-                               {"ACCOUNT_ID", giro}, {"AMOUNT", 700.0}, {"SEQUENZE", 0},
-                               {"CDAY", 1}, {"CMONTH", 1}, {"NEXT_EXEC", QDate(2024, 5, 1)},
+        db->appendRow("CRON", {{"CNAME", "Wohnung"},
+                               {"INCOME", 0},
+                               {"KIND_ID", rent},
+                               {"ACCOUNT_ID", giro},
+                               {"AMOUNT", 700.0},
+                               {"SEQUENZE", 0},
+                               {"CDAY", 1},
+                               {"CMONTH", 1},
+                               {"NEXT_EXEC", QDate(2024, 5, 1)},
                                {"ACTIVE", 1}});
     }
     logOnWith("Geheim");
@@ -416,7 +422,8 @@ TEST_F(DocumentWindowTest, TheVoucherListShowsTheStartSelection) {
     const auto rightEdges = [&](int column, QWidget* label) {
         const QHeaderView* header = list->tree()->header();
         const int columnRight = list->tree()->viewport()->mapTo(list, QPoint(0, 0)).x() +
-                                header->sectionViewportPosition(column) + header->sectionSize(column);
+                                header->sectionViewportPosition(column) +
+                                header->sectionSize(column);
         const int labelRight = label->mapTo(list, QPoint(label->width(), 0)).x();
         return std::abs(columnRight - labelRight) <= 8;
     };
@@ -598,7 +605,7 @@ TEST_F(DocumentWindowTest, CommandsAreEnabledByTheirRules) {
         {ID_FILE_OPEN, true, true, true},
         {ID_FILE_CLOSE, false, true, true},
         {ID_FILE_PRINT_SETUP, true, true, true}, // the page set-up, with or without a file
-        {ID_FILE_PRINT, false, false, false},       // more than one voucher
+        {ID_FILE_PRINT, false, false, false},    // more than one voucher
         {ID_FILE_PRINT_PREVIEW, false, true, true},
         {ID_APP_ABOUT, true, true, true},
         {ID_APP_EXIT, true, true, true},
@@ -649,8 +656,8 @@ TEST_F(DocumentWindowTest, CommandsAreEnabledByTheirRules) {
         {ID_VOUCHERS_OF_KIND, false, false, true},
         {ID_TAB_CLOSE, false, true, true},
         {ID_TAB_CLOSE_OTHERS, false, false, false}, // two documents
-        {ID_EDIT_UNDO, false, false, true},          // a step done: the account saved
-        {ID_EDIT_REDO, false, false, false},         // a step taken back
+        {ID_EDIT_UNDO, false, false, true},         // a step done: the account saved
+        {ID_EDIT_REDO, false, false, false},        // a step taken back
     };
     ASSERT_EQ(std::size(cases), size_t(commandTable().size()));
     const auto check = [&](int state) {
@@ -1088,7 +1095,8 @@ TEST_F(DocumentWindowTest, ImportierenTakesABankStatementStraightToItsAccount) {
         whenShown<CStatementImportDlg>([&](CStatementImportDlg* import) {
             reached = true;
             EXPECT_EQ(import->grid()->rowCount(), 1);
-            EXPECT_EQ(import->windowTitle(), QStringLiteral("Kontoauszug importieren (CAMT, 1 Umsätze)"));
+            EXPECT_EQ(import->windowTitle(),
+                      QStringLiteral("Kontoauszug importieren (CAMT, 1 Umsätze)"));
             import->reject();
         });
         source->accept();
@@ -1111,8 +1119,8 @@ TEST_F(DocumentWindowTest, ABudgetBarListsItsVouchersAndTheChartsWindowSavesItsP
                                  {"BFROM", QDateTime(QDate(2024, 1, 1), QTime())},
                                  {"BTO", QDateTime(QDate(2024, 12, 31), QTime())},
                                  {"BUDGET", 1200.0}});
-        for (const auto& [kind, amount] : {std::pair{food, 12.5}, std::pair{fuel, 40.0},
-                                           std::pair{food, 7.5}})
+        for (const auto& [kind, amount] :
+             {std::pair{food, 12.5}, std::pair{fuel, 40.0}, std::pair{food, 7.5}})
             db->appendRow("VOUCHER", {{"KIND_ID", kind},
                                       {"ACCOUNT_ID", giro},
                                       {"INCOME", 0},

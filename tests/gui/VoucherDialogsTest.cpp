@@ -6,8 +6,6 @@
 #include "exchange/ImpWBQDlg.h"
 #include "exchange/ImportDlg.h"
 #include "exchange/StatementImportDlg.h"
-#include "vouchers/SelKtnrDlg.h"
-#include "vouchers/AdoList.h"
 #include "extras/CalcDlg.h"
 #include "extras/CalculatorCtrl.h"
 #include "standing/CronDlg.h"
@@ -16,12 +14,12 @@
 #include "vouchers/AdoCombo.h"
 #include "vouchers/AdoList.h"
 #include "vouchers/InOutDlg.h"
+#include "vouchers/SelKtnrDlg.h"
 #include "vouchers/SplitDlg.h"
 #include "vouchers/TransDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QKeyEvent>
@@ -31,6 +29,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace wbq;
@@ -215,6 +214,60 @@ TEST_F(VoucherDialogsTest, TabGoesThroughTheFieldsInTypingOrder) {
         EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
     }
     EXPECT_EQ(dlg.dateEdit()->date(), clock.today()); // Tab did not change the date
+}
+
+// Dates typed as Germans write them, key by key into the real field: the
+// focus stays in the field until Tab, and the day booked is the day typed.
+TEST_F(VoucherDialogsTest, TypedDatesStayInTheirFieldAndAreBookedAsTyped) {
+    masterData();
+    CInOutDlg dlg(*context, *db, VoucherMode::NewExpense, -1, nullptr);
+    ASSERT_TRUE(dlg.start());
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    struct Case {
+        const char* typed;
+        QDate day; // invalid: unreadable
+    };
+    const Case cases[] = {
+        {"05.11.2023", QDate(2023, 11, 5)},
+        {"5.11.2023", QDate(2023, 11, 5)},
+        {"24.04.2024", QDate(2024, 4, 24)},
+        {"5.11.23", QDate(2023, 11, 5)},
+        {"5.3.", QDate(2024, 3, 5)},
+        {"5,3,24", QDate(2024, 3, 5)},
+        {"5-3-24", QDate(2024, 3, 5)},
+        {"05032024", QDate(2024, 3, 5)},
+        {"31.02.", {}},
+        {"gestern", {}},
+    };
+    for (const Case& c : cases) {
+        dlg.dateEdit()->setFocus();
+        QApplication::processEvents(); // the whole text selected: typing replaces it
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(c.typed));
+        EXPECT_EQ(QApplication::focusWidget(), dlg.dateEdit()) << c.typed;
+        EXPECT_EQ(dlg.dateEdit()->text(), QString::fromUtf8(c.typed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), dlg.kindList()) << c.typed;
+        EXPECT_EQ(dlg.dateEdit()->date(), c.day) << c.typed;
+        if (c.day.isValid())
+            EXPECT_EQ(dlg.dateEdit()->text(), c.day.toString("dd.MM.yyyy"));
+    }
+    // an unreadable date is named when booking, and the field has the focus
+    dlg.kindList()->SelectEntry(food);
+    dlg.accountList()->SelectEntry(giro);
+    dlg.amountEdit()->setText("3,20");
+    dlg.book();
+    EXPECT_EQ(prompter.texts().last(),
+              QStringLiteral("Datum ungültig (z. B. 05.11.2025 oder 5.11.25) !!!"));
+    EXPECT_EQ(QApplication::focusWidget(), dlg.dateEdit());
+    EXPECT_EQ(vouchers(), 0);
+    // Up and Down step a day; the day typed is the day booked
+    QApplication::processEvents();
+    QTest::keyClicks(dlg.dateEdit(), "1.5.");
+    QTest::keyClick(dlg.dateEdit(), Qt::Key_Up);
+    EXPECT_EQ(dlg.dateEdit()->date(), QDate(2024, 5, 2));
+    dlg.book();
+    EXPECT_EQ(vouchers("BUDAT LIKE '2024-05-02%'"), 1);
 }
 
 TEST_F(VoucherDialogsTest, DueStandingOrdersAreOfferedForPosting) {

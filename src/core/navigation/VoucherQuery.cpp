@@ -1,6 +1,7 @@
 #include "VoucherQuery.h"
 
 #include "data/Conversions.h"
+#include "data/DateText.h"
 #include "data/DbValues.h"
 #include "data/SqlFunctions.h"
 #include "vouchers/Booking.h"
@@ -184,6 +185,10 @@ std::optional<Refusal> CheckSearchCriteria(const SearchCriteria& c) {
         return Refusal{InvalidAmountMessage(), 0};
     if (!c.amountTo.trimmed().isEmpty() && !ReadAmountCents(c.amountTo))
         return Refusal{InvalidAmountMessage(), 1};
+    if (!c.from.isValid())
+        return Refusal{InvalidDateMessage(), 2};
+    if (!c.to.isValid())
+        return Refusal{InvalidDateMessage(), 3};
     return std::nullopt;
 }
 

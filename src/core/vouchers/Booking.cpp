@@ -2,6 +2,7 @@
 
 #include "app/Clock.h"
 #include "data/Conversions.h"
+#include "data/DateText.h"
 #include "data/SqlValues.h"
 #include "data/TextRules.h"
 #include "data/UndoHistory.h"
@@ -37,6 +38,8 @@ std::optional<Refusal> CheckVoucher(const VoucherInput& in, const Clock& clock) 
     const auto amount = ParseAmountText(in.amountText);
     if (!amount || *amount == 0)
         return Refusal{InvalidAmountMessage(), VoucherAmount};
+    if (!in.bookingDate.date().isValid())
+        return Refusal{InvalidDateMessage(), VoucherDate};
     if (!IsBookingDateInRange(in.bookingDate.date()))
         return Refusal{BookingDateRangeMessage(), VoucherDate};
     if (in.bookingDate > clock.now())
@@ -111,10 +114,12 @@ SaveResult BookTransfer(Database& db, const Clock& clock, const TransferInput& i
         return {Refusal{QStringLiteral("Bitte zuerst nach Konto auswählen !!!"), TransferTo}};
     if (in.fromAccount == in.toAccount)
         return {Refusal{QStringLiteral("Bitte unterschiedliche Konten auswählen !!!"), TransferTo}};
+    if (!in.bookingDate.date().isValid())
+        return {Refusal{InvalidDateMessage(), TransferDate}};
     if (!IsBookingDateInRange(in.bookingDate.date()))
-        return {Refusal{BookingDateRangeMessage()}};
+        return {Refusal{BookingDateRangeMessage(), TransferDate}};
     if (auto message = CheckRemark(in.remark))
-        return {Refusal{*message}};
+        return {Refusal{*message, TransferRemark}};
     const QDateTime now = clock.now();
     const QVariant remark = in.remark.isEmpty() ? QVariant() : QVariant(in.remark);
     UndoStep step(db, QStringLiteral("Kontentransfer gebucht"));

@@ -73,7 +73,13 @@ struct TransferInput {
     QString remark;
 };
 
-enum TransferField { TransferAmount = 0, TransferFrom = 1, TransferTo = 2 };
+enum TransferField {
+    TransferAmount = 0,
+    TransferFrom = 1,
+    TransferTo = 2,
+    TransferDate = 3,
+    TransferRemark = 4
+};
 
 // Books the pair of transfer vouchers (kinds -1 and -2) with one common
 // CREDAT in one transaction. Throws DbError after rolling back.

@@ -23,8 +23,8 @@ CBudgetDlg::CBudgetDlg(const GuiContext& context, Database& db, QWidget* parent)
     : CMaintenanceDlg(context, db, Id, QStringLiteral("Budgets verwalten"),
                       QStringLiteral("BudgetDlg"), parent),
       group_(new CAdoCombo(context, this)), code_(new QLineEdit(this)),
-      from_(new CDateEdit(QDate(), this)), to_(new CDateEdit(QDate(), this)),
-      amount_(new QLineEdit(this)) {
+      from_(new CDateEdit(QDate(), context.app.clock(), this)),
+      to_(new CDateEdit(QDate(), context.app.clock(), this)), amount_(new QLineEdit(this)) {
     setObjectName(QStringLiteral("BudgetDlg"));
     code_->setMaxLength(BudgetCodeLength);
     auto* copy = new QPushButton(QStringLiteral("&Kopieren (Jahr+1)"), this);
@@ -52,7 +52,8 @@ CBudgetDlg::CBudgetDlg(const GuiContext& context, Database& db, QWidget* parent)
 bool CBudgetDlg::startBudgets() {
     try {
         if (CountGroups(db_) == 0) {
-            context().prompter.warning(QStringLiteral("Bitte zuerst mind. eine Gruppe anlegen !!!"));
+            context().prompter.warning(
+                QStringLiteral("Bitte zuerst mind. eine Gruppe anlegen !!!"));
             return false;
         }
     } catch (const DbError& e) {

@@ -1,5 +1,6 @@
 #include "ImpWBQDlg.h"
 
+#include "ImportGrid.h"
 #include "app/AppCore.h"
 #include "app/GuiContext.h"
 #include "app/Prompter.h"
@@ -8,7 +9,6 @@
 #include "data/ErrorReport.h"
 #include "dialogs/DateEdit.h"
 #include "dialogs/LogonDlg.h"
-#include "ImportGrid.h"
 #include "frame/WaitCursor.h"
 #include "masterdata/DirectionIcons.h"
 
@@ -37,8 +37,8 @@ const QString Module = QStringLiteral("ImpWBQDlg");
 CImpWBQDlg::CImpWBQDlg(const GuiContext& context, Database& target, int targetVersion,
                        QWidget* parent)
     : CDialogEx(context, Id, parent), target_(target), targetVersion_(targetVersion),
-      path_(new QLineEdit(this)), from_(new CDateEdit(NoSourceFrom, this)),
-      to_(new CDateEdit(NoSourceTo, this)), kinds_(new QComboBox(this)),
+      path_(new QLineEdit(this)), from_(new CDateEdit(NoSourceFrom, context.app.clock(), this)),
+      to_(new CDateEdit(NoSourceTo, context.app.clock(), this)), kinds_(new QComboBox(this)),
       read_(new QPushButton(QStringLiteral("Einlesen der Belege"), this)),
       duplicates_(new QCheckBox(QStringLiteral("Duplikate importieren"), this)),
       import_(new QPushButton(QStringLiteral("Belege importieren"), this)),

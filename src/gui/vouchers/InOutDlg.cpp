@@ -20,7 +20,6 @@
 #include "dialogs/DateEdit.h"
 #include <QCheckBox>
 
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,10 +53,8 @@ CInOutDlg::CInOutDlg(const GuiContext& context, Database& db, VoucherMode mode, 
     setObjectName(QStringLiteral("InOutDlg"));
     const QDateTime now = context.app.clock().now();
     timeOfDay_ = now.time();
-    date_ = new CDateEdit(now.date(), this);
+    date_ = new CDateEdit(now.date(), context.app.clock(), this);
     date_->setObjectName(QStringLiteral("date"));
-    date_->setCalendarPopup(true);
-    date_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     multiple_ = new QCheckBox(QStringLiteral("Beleg mehrfach buchen"), this);
     kinds_ = new CAdoCombo(context, this);
     kinds_->setObjectName(QStringLiteral("kinds"));

@@ -5,12 +5,13 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace wbq::gui {
+
+class CDateEdit;
 
 class CAdoCombo;
 
@@ -29,7 +30,7 @@ public:
     bool booked() const { return booked_; }
     VoucherMode mode() const { return mode_; }
 
-    QDateEdit* dateEdit() const { return date_; }
+    CDateEdit* dateEdit() const { return date_; }
     CAdoCombo* kindList() const { return kinds_; }
     CAdoCombo* accountList() const { return accounts_; }
     QLineEdit* amountEdit() const { return amount_; }
@@ -61,7 +62,7 @@ private:
     int income_ = 0;
     bool booked_ = false;
     QTime timeOfDay_;
-    QDateEdit* date_;
+    CDateEdit* date_;
     QCheckBox* multiple_;
     CAdoCombo* kinds_;
     CAdoCombo* accounts_;

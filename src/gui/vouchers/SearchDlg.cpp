@@ -9,7 +9,6 @@
 
 #include "dialogs/DateEdit.h"
 
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -28,10 +27,8 @@ CSearchDlg::CSearchDlg(const GuiContext& context, Database& db, QWidget* parent)
     text_ = new QLineEdit(this);
     amountFrom_ = new QLineEdit(this);
     amountTo_ = new QLineEdit(this);
-    auto makeDate = [this](const QDate& d) {
-        auto* edit = new CDateEdit(d, this);
-        edit->setCalendarPopup(true);
-        edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    auto makeDate = [this, &context](const QDate& d) {
+        auto* edit = new CDateEdit(d, context.app.clock(), this);
         edit->setDateRange(QDate(1900, 1, 1), QDate(2500, 12, 31));
         return edit;
     };
@@ -97,7 +94,8 @@ void CSearchDlg::quickRange(QuickRange range) {
 void CSearchDlg::accept() {
     if (const auto refusal = CheckSearchCriteria(criteria())) {
         context().prompter.warning(refusal->message);
-        (refusal->field == 0 ? amountFrom_ : amountTo_)->setFocus();
+        QWidget* fields[] = {amountFrom_, amountTo_, dateFrom_, dateTo_};
+        fields[std::clamp(refusal->field, 0, 3)]->setFocus();
         return;
     }
     CDialogEx::accept();

@@ -3,10 +3,11 @@
 #include "dialogs/DialogEx.h"
 #include "navigation/VoucherQuery.h"
 
-class QDateEdit;
 class QLineEdit;
 
 namespace wbq::gui {
+
+class CDateEdit;
 
 class CAdoCombo;
 
@@ -23,8 +24,8 @@ public:
     QLineEdit* textEdit() const { return text_; }
     QLineEdit* amountFromEdit() const { return amountFrom_; }
     QLineEdit* amountToEdit() const { return amountTo_; }
-    QDateEdit* dateFromEdit() const { return dateFrom_; }
-    QDateEdit* dateToEdit() const { return dateTo_; }
+    CDateEdit* dateFromEdit() const { return dateFrom_; }
+    CDateEdit* dateToEdit() const { return dateTo_; }
     CAdoCombo* accountList() const { return accounts_; }
 
 public slots:
@@ -37,8 +38,8 @@ private:
     QLineEdit* text_;
     QLineEdit* amountFrom_;
     QLineEdit* amountTo_;
-    QDateEdit* dateFrom_;
-    QDateEdit* dateTo_;
+    CDateEdit* dateFrom_;
+    CDateEdit* dateTo_;
     CAdoCombo* accounts_;
 };
 

@@ -13,7 +13,6 @@
 
 #include "dialogs/DateEdit.h"
 
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -28,9 +27,7 @@ CTransDlg::CTransDlg(const GuiContext& context, Database& db, QWidget* parent)
     setWindowTitle(QStringLiteral("Transfer"));
     const QDateTime now = context.app.clock().now();
     timeOfDay_ = now.time();
-    date_ = new CDateEdit(now.date(), this);
-    date_->setCalendarPopup(true);
-    date_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    date_ = new CDateEdit(now.date(), context.app.clock(), this);
     amount_ = new QLineEdit(this);
     from_ = new CAdoCombo(context, this);
     to_ = new CAdoCombo(context, this);
@@ -72,8 +69,8 @@ void CTransDlg::accept() {
     }
     if (result.refusal) {
         context().prompter.warning(result.refusal->message);
-        QWidget* focus[] = {amount_, from_, to_};
-        focus[result.refusal->field]->setFocus();
+        QWidget* focus[] = {amount_, from_, to_, date_, remark_};
+        focus[std::clamp(result.refusal->field, 0, 4)]->setFocus();
         return;
     }
     CDialogEx::accept();

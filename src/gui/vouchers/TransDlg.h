@@ -4,7 +4,6 @@
 
 #include <QTime>
 
-class QDateEdit;
 class QLineEdit;
 
 namespace wbq {
@@ -12,6 +11,8 @@ class Database;
 }
 
 namespace wbq::gui {
+
+class CDateEdit;
 
 class CAdoCombo;
 
@@ -23,7 +24,7 @@ public:
     CTransDlg(const GuiContext& context, Database& db, QWidget* parent);
 
     bool start(); // false after a reported error
-    QDateEdit* dateEdit() const { return date_; }
+    CDateEdit* dateEdit() const { return date_; }
     QLineEdit* amountEdit() const { return amount_; }
     CAdoCombo* fromList() const { return from_; }
     CAdoCombo* toList() const { return to_; }
@@ -35,7 +36,7 @@ public slots:
 private:
     Database& db_;
     QTime timeOfDay_;
-    QDateEdit* date_;
+    CDateEdit* date_;
     QLineEdit* amount_;
     CAdoCombo* from_;
     CAdoCombo* to_;
