@@ -9,7 +9,7 @@ PACKAGES=(
     qt6-translations-l10n libxlsxwriter-dev python3-openpyxl
     qt6-charts-dev libqt6opengl6-dev libgif-dev
     libgtest-dev libbenchmark-dev libzip-dev
-    desktop-file-utils appstream
+    desktop-file-utils appstream locales
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -18,4 +18,13 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
     $SUDO apt-get update -q
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+# the tests write every output under a German desktop's locale too
+if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+    if grep -q '^# *de_DE.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+        $SUDO sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
+    else
+        echo 'de_DE.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+    fi
+    $SUDO locale-gen
 fi

@@ -43,9 +43,11 @@ int runChart(CliContext& ctx, const QStringList& args) {
                            ? parser.value(QStringLiteral("height")).toInt(&hOk)
                            : 560;
     QString out = parser.value(QStringLiteral("out"));
-    if (kind < 0 || out.isEmpty() ||
-        (!QFileInfo(out).suffix().isEmpty() && !charts::IsPictureName(out)) || !wOk || !hOk || width < 100 || width > 8000 || height < 100 ||
-        height > 8000 || !SelectionOptionsValid(selectionParser)) {
+    // the name as given, with its picture ending: a name without one is
+    // refused like another ending (the file is never written under a name
+    // the user did not give)
+    if (kind < 0 || out.isEmpty() || !charts::IsPictureName(out) || !wOk || !hOk || width < 100 ||
+        width > 8000 || height < 100 || height > 8000 || !SelectionOptionsValid(selectionParser)) {
         ctx.fail(QStringLiteral("Aufruf: %1").arg(usage));
         return UsageError;
     }

@@ -1,6 +1,7 @@
 #include "CliContext.h"
 #include "data/DbError.h"
 #include "data/ErrorReport.h"
+#include "data/Schema.h"
 #include "data/SqlValues.h"
 #include "data/WBQDoc.h"
 #include "frame/Balance.h"
@@ -49,13 +50,19 @@ int runInfo(CliContext& ctx, const QStringList& args) {
                          .arg(QLatin1String(t.key))
                          .arg(GetSqlCount(*doc.connection(), QStringLiteral("*"),
                                           QLatin1String(t.table), {}));
-        // the running totals against a pass over every voucher, built anew
-        // when they disagree
-        if (parser.isSet(QStringLiteral("verify")))
+        // the indexes and triggers first (a missing trigger lets the totals
+        // fall behind), then the running totals against a pass over every
+        // voucher, built anew when they disagree
+        if (parser.isSet(QStringLiteral("verify"))) {
+            const QStringList restored = schema::RestoreIndexesAndTriggers(*doc.connection());
+            lines << QStringLiteral("schema: %1")
+                         .arg(restored.isEmpty() ? QStringLiteral("ok")
+                                                 : QStringLiteral("restored %1")
+                                                       .arg(restored.join(QStringLiteral(", "))));
             lines << QStringLiteral("totals: %1")
-                         .arg(VerifyVoucherTotals(*doc.connection())
-                                  ? QStringLiteral("ok")
-                                  : QStringLiteral("rebuilt"));
+                         .arg(VerifyVoucherTotals(*doc.connection()) ? QStringLiteral("ok")
+                                                                     : QStringLiteral("rebuilt"));
+        }
     } catch (const DbError& e) {
         doc.OnCloseDocument(std::nullopt);
         WBQ_REPORT_COM_ERROR(ctx.prompter, ctx.app.log(), e);

@@ -57,6 +57,12 @@ const char* const Usage =
     "  import-statement FILE --statement PFAD [--account NUMMER] [--kind NAME]\n"
     "       [--dry-run] [--pending]  Kontoauszug der Bank (CAMT, auch ZIP, MT940)\n"
     "                              buchen, jeden Umsatz nur einmal\n"
+    "  import-wbq FILE --source PFAD [--from TT.MM.JJJJ] [--to TT.MM.JJJJ]\n"
+    "       [--kind NAME] [--duplicates]\n"
+    "                              Belege einer anderen Datenbasis übernehmen\n"
+    "                              (ihr Passwort: zweite Zeile der Standardeingabe)\n"
+    "  rules FILE list|add --text T --kind K [--account NUMMER]|delete ID\n"
+    "                              Zuordnungsregeln der Importe\n"
     "  budgets FILE list|add --group G --code SC --from TT.MM.JJJJ --to TT.MM.JJJJ\n"
     "       --amount BETRAG|copy ID|delete ID\n"
     "                              Budgets der Beleggruppen\n"
@@ -76,7 +82,9 @@ const char* const Usage =
     "Befehle, die eine Datenbasis öffnen, lesen das Passwort aus der ersten Zeile\n"
     "der Standardeingabe.\n"
     "\n"
-    "Optionen: --trace schreibt das Protokoll; --help zeigt diesen Text.\n";
+    "Optionen: --trace schreibt das Protokoll; --accept-backup öffnet auch eine\n"
+    "Sicherungskopie (bei jedem Befehl, der eine Datenbasis öffnet); --help zeigt\n"
+    "diesen Text.\n";
 
 } // namespace
 
@@ -109,6 +117,14 @@ int main(int argc, char* argv[]) {
     if (args.removeAll(QStringLiteral("--trace")) > 0) {
         ctx.app.log().setTrace(true);
         ctx.prompter.setTechnical(true);
+    }
+    // a restored backup copy: the question of the opening answered for
+    // every command that opens a file
+    if (args.removeAll(QStringLiteral("--accept-backup")) > 0)
+        ctx.prompter.answer(QStringLiteral("Datenbasis dennoch öffnen?"), wbq::PromptAnswer::Yes);
+    if (args.isEmpty()) {
+        std::fputs(Usage, stderr);
+        return wbq::cli::UsageError;
     }
     ctx.app.log().WriteLog(QStringLiteral("INFO: Application started..."));
 

@@ -73,7 +73,20 @@ TEST_F(CliTest, NewInfoAndPasswd) {
     EXPECT_TRUE(r.err.contains("Passwort geändert..."));
     EXPECT_EQ(run({"info", file}, "Neu\n").exitCode, 0);
     // the running totals checked against every voucher; damaged ones built anew
-    EXPECT_TRUE(run({"info", file, "--verify"}, "Neu\n").out.endsWith("totals: ok\n"));
+    EXPECT_TRUE(run({"info", file, "--verify"}, "Neu\n").out.endsWith("schema: ok\ntotals: ok\n"));
+    // a trigger and an index lost to another tool: made anew, the totals
+    // that fell behind without the trigger built anew
+    {
+        auto db = connect(file);
+        db->execute("DROP TRIGGER VOUCHER_TOTALS_INSERT");
+        db->execute("DROP INDEX VOUCHER_BDAT");
+        db->execute("INSERT INTO VOUCHER (KIND_ID, ACCOUNT_ID, INCOME, BUDAT, AMOUNT) "
+                    "VALUES (-1, 1, 0, '2024-01-02 00:00:00', 5)");
+    }
+    EXPECT_TRUE(run({"info", file, "--verify"}, "Neu\n")
+                    .out.endsWith("schema: restored VOUCHER_BDAT, VOUCHER_TOTALS_INSERT\n"
+                                  "totals: rebuilt\n"));
+    EXPECT_TRUE(run({"info", file, "--verify"}, "Neu\n").out.endsWith("schema: ok\ntotals: ok\n"));
     connect(file)->execute("INSERT INTO VOUCHER_TOTALS VALUES (7, 0, 100, 1)");
     EXPECT_TRUE(run({"info", file, "--verify"}, "Neu\n").out.endsWith("totals: rebuilt\n"));
     EXPECT_TRUE(run({"info", file, "--verify"}, "Neu\n").out.endsWith("totals: ok\n"));
@@ -92,6 +105,10 @@ TEST_F(CliTest, RefusalsPrintTheProgramsMessage) {
     EXPECT_FALSE(QFile::exists(file)); // nothing half made is left
 
     EXPECT_EQ(run({"info"}).exitCode, 2);
+    // every command in the help
+    const QString help = run({"--help"}).out;
+    for (const char* command : {"import-wbq", "rules", "import-statement", "calendar"})
+        EXPECT_TRUE(help.contains(QStringLiteral("  %1 ").arg(command))) << command;
     EXPECT_EQ(run({"frobnicate", file}).exitCode, 2);
 
     r = run({"info", path("fehlt.wbq")});
@@ -115,6 +132,14 @@ TEST_F(CliTest, BackupCopiesOpenOnlyWhenAccepted) {
     r = run({"info", file, "--accept-backup"}, "Geheim\n");
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("backup: 01.02.2024 08:00:00\n"));
+    // a writing command on a restored copy: accepted the same way
+    EXPECT_TRUE(run({"add-account", file, "--number", "100", "--bank-code", "1"}, "Geheim\n")
+                    .err.contains("Datenbasis dennoch öffnen? -> Nein"));
+    EXPECT_EQ(run({"add-account", file, "--number", "100", "--bank-code", "1", "--accept-backup"},
+                  "Geheim\n")
+                  .exitCode,
+              0);
+    EXPECT_TRUE(run({"list", file, "accounts", "--accept-backup"}, "Geheim\n").out.contains("100"));
 }
 
 TEST_F(CliTest, DemoFileIsARealisticHousehold) {
@@ -488,13 +513,17 @@ TEST_F(CliTest, OutputsNeverReplaceADataFileOrAnythingButAFile) {
     const Case cases[] = {
         {{"export", file, "--format", "xml", "--out", file}, file},
         {{"export", file, "--format", "xml", "--out", path("verweis.xml")}, path("verweis.xml")},
-        {{"export", file, "--format", "csv", "--out", path("zweitname.csv")}, path("zweitname.csv")},
+        {{"export", file, "--format", "csv", "--out", path("zweitname.csv")},
+         path("zweitname.csv")},
         {{"export", file, "--format", "xlsx", "--out", other}, other},
         {{"export", file, "--format", "html", "--out", path("ordner.pdf")}, path("ordner.pdf")},
         {{"print", file, "--out", path("verweis.pdf")}, path("verweis.pdf")},
         {{"print", file, "--out", path("ordner.pdf")}, path("ordner.pdf")},
         {{"print", file, "--out", path("fehlt/liste.pdf")}, path("fehlt/liste.pdf")},
         {{"chart", file, "--kind", "pie", "--out", path("verweis.png")}, path("verweis.png")},
+        // named like a data file's journal: the next opening would take it for one
+        {{"export", file, "--format", "csv", "--out", file + "-journal"}, file + "-journal"},
+        {{"export", file, "--format", "html", "--out", other + "-wal"}, other + "-wal"},
     };
     for (const Case& c : cases) {
         const QByteArray target = QFileInfo(c.target).isFile() ? readBytes(c.target) : QByteArray();
@@ -514,8 +543,8 @@ TEST_F(CliTest, OutputsNeverReplaceADataFileOrAnythingButAFile) {
     EXPECT_TRUE(QFileInfo(path("ordner.pdf")).isDir());
     EXPECT_FALSE(QFileInfo::exists(path("fehlt")));
     if (::geteuid() == 0) { // a device is no file to replace, not even for root
-        EXPECT_EQ(run({"export", file, "--format", "csv", "--out", "/dev/full"}, "Geheim\n").exitCode,
-                  1);
+        EXPECT_EQ(
+            run({"export", file, "--format", "csv", "--out", "/dev/full"}, "Geheim\n").exitCode, 1);
         EXPECT_TRUE(QFileInfo("/dev/full").isFile() == false);
     }
 
@@ -529,6 +558,9 @@ TEST_F(CliTest, OutputsNeverReplaceADataFileOrAnythingButAFile) {
     // no picture format of the chart: a usage error
     EXPECT_EQ(run({"chart", file, "--kind", "pie", "--out", path("bild.bmp")}, "Geheim\n").exitCode,
               2);
+    // nor a name without an ending: nothing is written under another name
+    EXPECT_EQ(run({"chart", file, "--kind", "pie", "--out", path("bild")}, "Geheim\n").exitCode, 2);
+    EXPECT_FALSE(QFileInfo::exists(path("bild.jpg")));
 }
 
 TEST_F(CliTest, ExportsFollowTheUmaskAndKeepAFilesModeAndNeverWriteFormulas) {
@@ -583,6 +615,14 @@ TEST_F(CliTest, AFullDiskIsAFailureAndLeavesNothing) {
     for (const QStringList& args : outputs) {
         const Result r = run(args, "demo\n");
         EXPECT_EQ(r.exitCode, 1) << args.join(' ').toStdString() << r.err.toStdString();
+        // the system's reason, never "Unknown error"; the file the user named
+        // (the xlsx library prints a line of its own before the program's)
+        const QString message = r.err.mid(r.err.indexOf("Fehler: "));
+        EXPECT_TRUE(message.contains("No space left on device") ||
+                    message.contains("unvollständig"))
+            << r.err.toStdString();
+        EXPECT_FALSE(message.contains("Unknown error") || message.contains(".wbq~"))
+            << r.err.toStdString();
         EXPECT_EQ(QDir(full).entryList(QDir::Files | QDir::Hidden), QStringList{"filler"})
             << args.join(' ').toStdString();
     }
@@ -612,6 +652,23 @@ TEST_F(CliTest, CompactBackupAndSudoku) {
     EXPECT_EQ(lines[0].size(), 81);
     EXPECT_EQ(lines[1].size(), 81);
     EXPECT_EQ(run({"sudoku", "--seed", "7"}).out, r.out); // the same seed, the same puzzle
+}
+
+TEST_F(CliTest, ABackupFolderLinkedElsewhereKeepsItsMode) {
+    const QString file = newDataFile("Haus.wbq");
+    const QString shared = path("geteilt");
+    QDir().mkpath(shared);
+    QFile::setPermissions(shared, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                      QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                      QFile::ExeOther);
+    QDir().mkpath(path("data/Pellmore Systems/WBQ"));
+    ASSERT_TRUE(QFile::link(shared, path("data/Pellmore Systems/WBQ/Sicherungen")));
+    const Result r = run({"backup", file});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.trimmed().startsWith(path("data/Pellmore Systems/WBQ/Sicherungen/Haus_")));
+    EXPECT_EQ(QFile::permissions(shared) & 0x0777, 0x0755);
+    EXPECT_TRUE(QFileInfo(path("data/Pellmore Systems/WBQ/Sicherungen")).isSymLink());
+    EXPECT_EQ(QDir(shared).entryList(QDir::Files).size(), 1);
 }
 
 TEST_F(CliTest, ImportCsvReadsAStatementAndBooksItInOneRun) {
@@ -661,8 +718,8 @@ TEST_F(CliTest, ImportCsvReadsAStatementAndBooksItInOneRun) {
               1); // no settings were saved by the dry runs
     // the saved settings serve the next run; the two equal "Markt" rows of
     // one statement are two bookings
-    ASSERT_EQ(run(import + QStringList{"--save-settings", "--kind", "einkauf"}, "Geheim\n").exitCode,
-              0);
+    ASSERT_EQ(
+        run(import + QStringList{"--save-settings", "--kind", "einkauf"}, "Geheim\n").exitCode, 0);
     r = run({"import-csv", file, "--account", "DE89370400440532013000", "--csv", path("auszug.csv"),
              "--kind", "einkauf"},
             "Geheim\n");
@@ -689,14 +746,15 @@ TEST_F(CliTest, ImportStatementBooksACamtFileOnceAndComparesTheMovements) {
               "DE02120300000000202051</IBAN></Id></Acct>"
               "<Ntry><Amt Ccy=\"EUR\">12.50</Amt><CdtDbtInd>DBIT</CdtDbtInd><Sts>BOOK</Sts>"
               "<BookgDt><Dt>2024-05-02</Dt></BookgDt><AcctSvcrRef>A1</AcctSvcrRef><NtryDtls>"
-              "<TxDtls><RltdPties><Cdtr><Nm>B\xc3\xa4""ckerei</Nm></Cdtr></RltdPties><RmtInf>"
+              "<TxDtls><RltdPties><Cdtr><Nm>B\xc3\xa4"
+              "ckerei</Nm></Cdtr></RltdPties><RmtInf>"
               "<Ustrd>Br\xc3\xb6tchen</Ustrd></RmtInf></TxDtls></NtryDtls></Ntry>"
               "<Ntry><Amt Ccy=\"EUR\">5.00</Amt><CdtDbtInd>DBIT</CdtDbtInd><Sts>PDNG</Sts>"
               "<BookgDt><Dt>2024-05-03</Dt></BookgDt></Ntry>"
               "</Stmt></BkToCstmrStmt></Document>");
     xml.close();
-    const QStringList import{"import-statement", file, "--statement", path("auszug.xml"),
-                             "--kind", "Einkauf"};
+    const QStringList import{"import-statement", file,     "--statement",
+                             path("auszug.xml"), "--kind", "Einkauf"};
     Result r = run(import + QStringList{"--dry-run", "--pending"}, "Geheim\n");
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, "02.05.2024\t-12.50\tBäckerei\tBrötchen\tEinkauf\tneu\n"
@@ -709,7 +767,8 @@ TEST_F(CliTest, ImportStatementBooksACamtFileOnceAndComparesTheMovements) {
     EXPECT_TRUE(r.out.endsWith("-12.50\t-12.50\tok\n")) << r.out.toStdString();
     // again: nothing new, nothing asked
     r = run(import + QStringList{"--dry-run"}, "Geheim\n");
-    EXPECT_EQ(r.out.section('\n', 0, 0), "02.05.2024\t-12.50\tBäckerei\tBrötchen\tEinkauf\tvorhanden");
+    EXPECT_EQ(r.out.section('\n', 0, 0),
+              "02.05.2024\t-12.50\tBäckerei\tBrötchen\tEinkauf\tvorhanden");
     r = run(import, "Geheim\n");
     EXPECT_TRUE(r.err.contains("0 Belege von 2 importiert...")) << r.err.toStdString();
     EXPECT_EQ(GetSqlCount(*connect(file), "*", "VOUCHER", "1=1"), 1);

@@ -110,14 +110,17 @@ TEST_F(CompactionTest, ALinkedFileIsCompactedItselfAndStaleCopiesGo) {
     QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner);
     ASSERT_TRUE(QFile::link(real, file));
     // what two killed compactions left beside it
-    const QString stale = QDir(folder).filePath(".Zizuzede.wbq.Ab12Cd");
+    const QString stale = QDir(folder).filePath(".Zizuzede.wbq.wbq~Ab12Cd");
     for (const QString& leftover : {stale, stale + "-journal"}) {
         QFile f(leftover);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(4096, 'x'));
     }
-    const QString unrelated = QDir(folder).filePath(".andere.wbq.Ab12Cd");
-    QFile(unrelated).open(QIODevice::WriteOnly);
+    // hidden files of the user's own that merely look alike, and another file's copy
+    const QStringList users{".Zizuzede.wbq.backup", ".Zizuzede.wbq.export", ".Zizuzede.wbq.Ab12Cd",
+                            ".andere.wbq.wbq~Ab12Cd"};
+    for (const QString& name : users)
+        QFile(QDir(folder).filePath(name)).open(QIODevice::WriteOnly);
 
     CompactDataFile(file, app->log(), clock);
     EXPECT_TRUE(QFileInfo(file).isSymLink());
@@ -125,7 +128,8 @@ TEST_F(CompactionTest, ALinkedFileIsCompactedItselfAndStaleCopiesGo) {
     EXPECT_EQ(QFile::permissions(real) & 0x0777, 0x0600);
     EXPECT_FALSE(QFileInfo::exists(stale));
     EXPECT_FALSE(QFileInfo::exists(stale + "-journal"));
-    EXPECT_TRUE(QFileInfo::exists(unrelated));
+    for (const QString& name : users)
+        EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(name))) << name.toStdString();
 
     // a backup copy is as private as the file, in a private folder
     const QString backups = path("Sicherungen");
@@ -166,15 +170,14 @@ TEST_F(CompactionTest, TheAnonymisedCopyKeepsNoTextOfAnyColumn) {
     }
     // columns that hold nothing of the household's: say why when adding one
     const QStringList harmless{
-        "IDVALUES.ID",      // the names of the file's settings
-        "IDVALUES.IDVAL",   // checked by key below: only the client name is personal
-        "IMP.SEPARATOR",    // one character of a statement's layout
-        "IMP.CLIPPER",      // one character of a statement's layout
-        "STDKIND.KNAME",    // the program's standard kinds, the same in every file
-        "STDKIND.REM",      // their remarks
+        "IDVALUES.ID",    // the names of the file's settings
+        "IDVALUES.IDVAL", // checked by key below: only the client name is personal
+        "IMP.SEPARATOR",  // one character of a statement's layout
+        "IMP.CLIPPER",    // one character of a statement's layout
+        "STDKIND.KNAME",  // the program's standard kinds, the same in every file
+        "STDKIND.REM",    // their remarks
     };
-    const QString copy =
-        MakeBackupCopy(file, path(""), app->log(), clock, [] { return true; });
+    const QString copy = MakeBackupCopy(file, path(""), app->log(), clock, [] { return true; });
     auto c = connect(copy);
     for (auto it = textColumns.cbegin(); it != textColumns.cend(); ++it)
         for (const QString& column : it.value()) {

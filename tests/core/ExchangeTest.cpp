@@ -35,6 +35,7 @@ protected:
         voucher(rent, 0, QDate(2021, 3, 5), 750, "Miete 3/4 & Strom; \"Haus\"");
         voucher(pay, 1, QDate(2021, 3, 6), 2000.5, "Zeile eins\nZeile <zwei>");
         voucher(rent, 0, QDate(2021, 3, 7), 12.25, QVariant());
+        voucher(rent, 0, QDate(2021, 3, 8), 65.96, "=HYPERLINK(\"http://x\")");
     }
     QByteArray exportAs(ExportFormat format, bool names = true, QChar separator = ';') {
         const QString file = path("export.out");
@@ -46,7 +47,7 @@ protected:
         count = ExportVouchers(*db, query, file, o);
         return readBytes(file);
     }
-    SqlQuery query{"SELECT ID, BUDAT, AMOUNT, REM FROM VOUCHER ORDER BY ID", {}};
+    SqlQuery query{"SELECT ID, BUDAT, AMOUNT, REM FROM VOUCHER WHERE ID<=3 ORDER BY ID", {}};
     std::unique_ptr<Database> db;
     int count = 0;
 };
@@ -76,9 +77,10 @@ TEST_F(ExchangeTest, XmlAndHtmlEscapeTheirValues) {
     EXPECT_TRUE(xml.contains("SQLDataType=\"7\" SourceColumn=\"BUDAT\""));
     EXPECT_TRUE(xml.contains("SQLDataType=\"5\" SourceColumn=\"AMOUNT\""));
     EXPECT_TRUE(xml.contains("SQLDataType=\"202\" SourceColumn=\"REM\""));
-    EXPECT_TRUE(xml.contains("\t\t<Row>\r\n\t\t\t<ID>1</ID>\r\n\t\t\t<BUDAT>2021-03-05T000000</BUDAT>\r\n"
-                             "\t\t\t<AMOUNT>750.000000</AMOUNT>\r\n"
-                             "\t\t\t<REM>Miete 3&#047;4 &#038; Strom; \"Haus\"</REM>\r\n\t\t</Row>\r\n"));
+    EXPECT_TRUE(
+        xml.contains("\t\t<Row>\r\n\t\t\t<ID>1</ID>\r\n\t\t\t<BUDAT>2021-03-05T000000</BUDAT>\r\n"
+                     "\t\t\t<AMOUNT>750.000000</AMOUNT>\r\n"
+                     "\t\t\t<REM>Miete 3&#047;4 &#038; Strom; \"Haus\"</REM>\r\n\t\t</Row>\r\n"));
     EXPECT_TRUE(xml.endsWith("\t</Rowset>\r\n</Rowsets>\r\n"));
 
     const QByteArray excel = exportAs(ExportFormat::Excel);
@@ -95,6 +97,13 @@ TEST_F(ExchangeTest, XmlAndHtmlEscapeTheirValues) {
     query = {"SELECT * FROM VOUCHER WHERE ID<0", {}};
     EXPECT_EQ(exportAs(ExportFormat::Csv), html);
     EXPECT_EQ(count, 0);
+
+    // a remark the spreadsheet would run as a formula is text in the page for
+    // Excel, and stays as it is in the plain page
+    query = {"SELECT REM FROM VOUCHER WHERE ID=4", {}};
+    EXPECT_TRUE(
+        exportAs(ExportFormat::Excel).contains("<td>'=HYPERLINK(&quot;http://x&quot;)</td>"));
+    EXPECT_TRUE(exportAs(ExportFormat::Html).contains("<td>=HYPERLINK(&quot;http://x&quot;)</td>"));
 }
 
 TEST_F(ExchangeTest, TheWorkbookIsReadBackWithItsCellTypes) {
@@ -115,7 +124,10 @@ TEST_F(ExchangeTest, TheWorkbookIsReadBackWithItsCellTypes) {
                   "for row in ws.iter_rows(min_row=2):\n"
                   "    print([('num' if type(c.value).__name__ in ('int', 'float') else\n"
                   "            type(c.value).__name__, c.number_format) for c in row])\n"
-                  "print(ws['B2'].value.date(), ws['C3'].value, repr(ws['D3'].value))\n",
+                  "print(ws['B2'].value.date(), ws['C3'].value, repr(ws['D3'].value))\n"
+                  "import re, zipfile\n"
+                  "xml = zipfile.ZipFile(sys.argv[1]).read('xl/worksheets/sheet1.xml').decode()\n"
+                  "print(re.findall('<v>[^<]*[^0-9.<][^<]*</v>', xml))\n",
                   file});
     ASSERT_TRUE(python.waitForFinished(30000));
     const QString out = QString::fromUtf8(python.readAllStandardOutput());
@@ -128,6 +140,8 @@ TEST_F(ExchangeTest, TheWorkbookIsReadBackWithItsCellTypes) {
     EXPECT_EQ(lines[4], "[('num', 'General'), ('datetime', 'dd.mm.yyyy'), ('num', '#,##0.00'), "
                         "('NoneType', 'General')]");
     EXPECT_EQ(lines[5], "2021-03-05 2000.5 'Zeile eins\\nZeile <zwei>'");
+    // numbers as the file format writes them, under any locale of the desktop
+    EXPECT_EQ(lines[6], "[]");
 }
 
 TEST(PrintPageTest, ThePlaceholdersAreFilled) {

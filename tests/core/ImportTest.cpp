@@ -23,8 +23,8 @@ protected:
         return db.appendRow(QStringLiteral("ACCOUNTS"),
                             {{QStringLiteral("KTNR"), number}, {QStringLiteral("BLZ"), bankCode}});
     }
-    void addVoucher(Database& db, qint64 kind, qint64 account, int income, QDate day,
-                    double amount, const QString& remark = {}) {
+    void addVoucher(Database& db, qint64 kind, qint64 account, int income, QDate day, double amount,
+                    const QString& remark = {}) {
         db.appendRow(QStringLiteral("VOUCHER"),
                      {{QStringLiteral("CREDAT"), clock.now()},
                       {QStringLiteral("KIND_ID"), kind},
@@ -76,10 +76,10 @@ TEST_F(ImportTest, AStatementIsBookedInOneTransactionAndAsksOnlyAboutEarlierVouc
     RepeatedQuestion duplicate(prompter);
     const QList<ImportRow> month{row(day, -350, food, 0, "Café"), row(day, -399, food, 0, "Markt"),
                                  row(day, -350, food, 0, "Café"), row(day, -350, food, 0, "Café")};
-    EXPECT_EQ(BookImport(*db, clock, account, month,
-                         [&](const QString& q) { return duplicate.ask(q); })
-                  .imported,
-              1);
+    EXPECT_EQ(
+        BookImport(*db, clock, account, month, [&](const QString& q) { return duplicate.ask(q); })
+            .imported,
+        1);
     EXPECT_EQ(prompter.shown.size(), 2);
     EXPECT_EQ(prompter.shown[0].buttons, PromptButtons::YesNoAll);
     db->ExecSql(QStringLiteral("DELETE FROM VOUCHER WHERE ID=(SELECT MAX(ID) FROM VOUCHER)"));
@@ -140,7 +140,7 @@ TEST_F(ImportTest, RulesGiveKindsByTheRemarkInGermanFoldingAndProposeHandChosenP
         return r;
     };
     QList<ImportRow> rows{rowWith("EDEKA Center", "Karte"),
-                          rowWith("getränkemarkt süß", "Kiste"),  // folded, ß kept
+                          rowWith("getränkemarkt süß", "Kiste"),   // folded, ß kept
                           rowWith("GETRÄNKEMARKT SUESS", "Kiste"), // ss is not ß
                           rowWith("Firma GmbH", "Lohn", 250000),
                           rowWith("Bäcker", "Brötchen"),
@@ -203,7 +203,7 @@ TEST_F(ImportTest, AStatementOfTheBankIsBookedOnceByReferenceOrByCount) {
         QStringList out;
         for (const ImportRow& r : import.rows)
             out << QStringLiteral("%1:%2").arg(*r.cents).arg(
-                       r.state == ImportRow::State::New ? "neu" : "vorhanden");
+                r.state == ImportRow::State::New ? "neu" : "vorhanden");
         return out.join(' ');
     };
     // two coffees of one price on one day, a rent and a salary with references
@@ -229,9 +229,8 @@ TEST_F(ImportTest, AStatementOfTheBankIsBookedOnceByReferenceOrByCount) {
 
     // an overlapping statement: a third coffee and a new reference are new
     const QByteArray later = ":61:2405030503D5,00NMSCNONREF//R3\n";
-    StatementImport overlap =
-        read(mt940(coffee + coffee + coffee + rent + pay + later, "C240501EUR100,00",
-                   "C240503EUR1004,50"));
+    StatementImport overlap = read(mt940(coffee + coffee + coffee + rent + pay + later,
+                                         "C240501EUR100,00", "C240503EUR1004,50"));
     EXPECT_EQ(states(overlap), QStringLiteral("-350:vorhanden -350:vorhanden -350:neu "
                                               "-8000:vorhanden 100000:vorhanden -500:neu"));
     EXPECT_EQ(BookStatementImport(*db, clock, overlap).imported, 2);
@@ -352,8 +351,9 @@ TEST_F(DataFileImportTest, KindsAndAccountsAreMatchedByNameOrMadeAndDuplicatesCo
     EXPECT_EQ(result.duplicates, 0);
     // the case-different kind is the target's; the missing one is made once
     EXPECT_EQ(count(*target, "VOUCHER", QStringLiteral("KIND_ID=?"), {food}), 1);
-    EXPECT_EQ(count(*target, "KIND", QStringLiteral("KNAME='Urlaub' AND INCOME=0 AND "
-                                                    "REM='importiert am 15.05.2024 09:05'")),
+    EXPECT_EQ(count(*target, "KIND",
+                    QStringLiteral("KNAME='Urlaub' AND INCOME=0 AND "
+                                   "REM='importiert am 15.05.2024 09:05'")),
               1);
     // the transfer goes under the target's internal kind
     EXPECT_EQ(count(*target, "VOUCHER", QStringLiteral("KIND_ID=-1 AND AMOUNT=50")), 1);
@@ -395,8 +395,8 @@ TEST_F(DataFileImportTest, AFailingRunLeavesNothingBehind) {
 }
 
 TEST_F(DataFileImportTest, NothingOfTheSourceIsDroppedOrFiledTheWrongWay) {
-    const QString source = newDataFile(QStringLiteral("quelle.wbq"), QStringLiteral("Oma"),
-                                       QStringLiteral("Quelle1"));
+    const QString source =
+        newDataFile(QStringLiteral("quelle.wbq"), QStringLiteral("Oma"), QStringLiteral("Quelle1"));
     {
         auto db = connect(source);
         const qint64 gift = addKind(*db, QStringLiteral("Geschenk"), 0); // an expense there
@@ -410,14 +410,18 @@ TEST_F(DataFileImportTest, NothingOfTheSourceIsDroppedOrFiledTheWrongWay) {
         db->ExecSql(QStringLiteral("INSERT INTO VOUCHER (KIND_ID, ACCOUNT_ID, INCOME, BUDAT, "
                                    "AMOUNT) VALUES (?, ?, 0, 'gestern', 5)"),
                     {food, fr});
+        // days that booking refuses: before 1900, after today
+        addVoucher(*db, food, fr, 0, QDate(1, 1, 1), 1);
+        addVoucher(*db, food, fr, 0, QDate(9999, 12, 31), 2);
+        addVoucher(*db, food, fr, 0, clock.now().date().addDays(1), 3);
     }
     auto target = connect(newDataFile(QStringLiteral("haus.wbq")));
     addKind(*target, QStringLiteral("Geschenk"), 1); // an income here
     auto src = openSource(source);
-    EXPECT_EQ(src->lastDate(), QDate(2024, 3, 2));
+    EXPECT_EQ(src->lastDate(), QDate(9999, 12, 31));
     auto read = src->read(src->firstDate(), src->lastDate(), 0);
     ASSERT_EQ(read.rows.size(), 4);
-    EXPECT_EQ(read.leftOut, 1); // the text date, counted
+    EXPECT_EQ(read.leftOut, 4); // the text date and the three days, counted
     for (SourceVoucher& v : read.rows)
         v.marked = true;
     DataFileImporter importer(*target, clock);
@@ -427,8 +431,8 @@ TEST_F(DataFileImportTest, NothingOfTheSourceIsDroppedOrFiledTheWrongWay) {
     EXPECT_EQ(result.otherDirection, 1);
     EXPECT_EQ(count(*target, "ACCOUNTS", QStringLiteral("KTNR='FR7630006000011234567890189'")), 1);
     EXPECT_EQ(count(*target, "VOUCHER", QStringLiteral("AMOUNT=20")), 0);
-    EXPECT_TRUE(DataFileImporter::OtherDirectionMessage(result).contains(
-        QStringLiteral("Geschenk")));
+    EXPECT_TRUE(
+        DataFileImporter::OtherDirectionMessage(result).contains(QStringLiteral("Geschenk")));
 }
 
 TEST_F(DataFileImportTest, SourcesThatCannotBeUsedAreRefused) {
@@ -439,8 +443,8 @@ TEST_F(DataFileImportTest, SourcesThatCannotBeUsedAreRefused) {
     connect(source)->ExecSql(QStringLiteral("UPDATE IDVALUES SET IDVAL='10' WHERE ID='VERSION'"));
     EXPECT_TRUE(refusal(source).startsWith(QStringLiteral("Datenbasis hat eine andere Version")));
 
-    const QString empty = newDataFile(QStringLiteral("leer.wbq"), QStringLiteral("X"),
-                                      QStringLiteral("Quelle1"));
+    const QString empty =
+        newDataFile(QStringLiteral("leer.wbq"), QStringLiteral("X"), QStringLiteral("Quelle1"));
     EXPECT_EQ(refusal(empty), QStringLiteral("Keine Belege vorhanden !!!"));
 
     // tables replaced by views (a recursive one would never end) are refused

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
@@ -17,7 +18,9 @@ namespace wbq {
 
 namespace {
 
-QString systemError() { return QString::fromLocal8Bit(std::strerror(errno)); }
+QString systemError() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
 
 [[noreturn]] void refuse(const QString& path, const QString& why) {
     throw FileError(QStringLiteral("Die Datei \"%1\" wird nicht geschrieben: %2").arg(path, why));
@@ -55,7 +58,52 @@ bool endsRight(const QString& path, OutputKind kind) {
     return false;
 }
 
+// Writes straight to a file descriptor, so that a failed write keeps the
+// system's reason ("No space left on device" in the user's language) where a
+// buffered file would only say "Unknown error".
+class DescriptorWriter final : public QIODevice {
+public:
+    explicit DescriptorWriter(int fd) : fd_(fd) {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    bool failed() const { return failed_; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        qint64 done = 0;
+        while (done < size) {
+            const ssize_t n = ::write(fd_, data + done, size_t(size - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                failed_ = true;
+                setErrorString(n < 0 ? systemError()
+                                     : QString::fromLocal8Bit(std::strerror(ENOSPC)));
+                return -1;
+            }
+            done += n;
+        }
+        return done;
+    }
+
+private:
+    int fd_;
+    bool failed_ = false;
+};
+
 } // namespace
+
+QString ProgramTempPattern(const QString& folder, const QString& fileName) {
+    return QDir(folder).filePath(QStringLiteral(".%1.wbq~XXXXXX").arg(fileName));
+}
+
+bool IsProgramTempOf(const QString& name, const QString& fileName) {
+    const QRegularExpression temp(
+        QStringLiteral("^\\.%1\\.wbq~[A-Za-z0-9]{6}(-journal|-wal|-shm)?$")
+            .arg(QRegularExpression::escape(fileName)));
+    return temp.match(name).hasMatch();
+}
 
 QFileDevice::Permissions NewFileMode() {
     const mode_t mask = ::umask(0);
@@ -86,6 +134,11 @@ bool SyncPath(const QString& path, bool folder) {
 }
 
 QString CheckedOutputPath(const QString& path, const QString& dataFile) {
+    // a data file's journal: SQLite would take it for its own at the next opening
+    for (const QLatin1String suffix :
+         {QLatin1String("-journal"), QLatin1String("-wal"), QLatin1String("-shm")})
+        if (path.endsWith(suffix) && isSqliteFile(path.chopped(suffix.size())))
+            refuse(path, QStringLiteral("der Name ist der des Journals einer Datenbasis."));
     const QByteArray name = QFile::encodeName(path);
     struct stat link {};
     if (::lstat(name.constData(), &link) != 0)
@@ -112,13 +165,14 @@ OutputFile::OutputFile(const QString& target, const QString& dataFile,
     const QFileInfo info(target_);
     if (!mode_)
         mode_ = info.exists() ? QFile::permissions(target_) : NewFileMode();
-    temp_ = std::make_unique<QTemporaryFile>(
-        info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(info.fileName())));
+    temp_ =
+        std::make_unique<QTemporaryFile>(ProgramTempPattern(info.absolutePath(), info.fileName()));
     if (!temp_->open())
         throw FileError(QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden: %2")
                             .arg(target, info.absoluteDir().exists()
                                              ? temp_->errorString()
                                              : QStringLiteral("Der Ordner existiert nicht.")));
+    device_ = std::make_unique<DescriptorWriter>(temp_->handle());
 }
 
 OutputFile::~OutputFile() {
@@ -128,14 +182,18 @@ OutputFile::~OutputFile() {
     }
 }
 
-QIODevice& OutputFile::device() { return *temp_; }
+QIODevice& OutputFile::device() {
+    return *device_;
+}
 
 QString OutputFile::writeByName() {
+    device_->close();
     temp_->close();
     return temp_->fileName();
 }
 
 void OutputFile::fail(const QString& why) {
+    device_->close();
     temp_->close();
     temp_->remove();
     throw FileError(
@@ -145,22 +203,25 @@ void OutputFile::fail(const QString& why) {
 void OutputFile::commit(OutputKind kind) {
     const QString temp = temp_->fileName();
     if (temp_->isOpen()) {
-        // a full disk shows at the last flush at the latest
-        if (!temp_->flush() || temp_->error() != QFileDevice::NoError)
-            fail(temp_->errorString());
+        // written straight to the file: a full disk showed at the write, or
+        // shows at the sync at the latest
+        const auto* writer = static_cast<const DescriptorWriter*>(device_.get());
+        if (writer->failed())
+            fail(writer->errorString());
         if (::fsync(temp_->handle()) != 0)
             fail(systemError());
-        const qint64 written = temp_->pos();
+        const qint64 written = device_->pos();
+        device_->close();
         temp_->close();
-        if (temp_->error() != QFileDevice::NoError || QFileInfo(temp).size() != written)
-            fail(temp_->errorString());
+        if (QFileInfo(temp).size() != written)
+            fail(QStringLiteral("Die Datei ist unvollständig (Datenträger voll?)."));
     } else if (!SyncPath(temp, false)) {
         fail(systemError());
     }
     if (QFileInfo(temp).size() == 0 || !endsRight(temp, kind))
         fail(QStringLiteral("Die Datei ist unvollständig (Datenträger voll?)."));
     if (!QFile::setPermissions(temp, *mode_))
-        fail(temp_->errorString());
+        fail(systemError());
     if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target_).constData()) !=
         0)
         fail(systemError());

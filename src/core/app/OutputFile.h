@@ -50,9 +50,19 @@ private:
     [[noreturn]] void fail(const QString& why);
     QString target_;
     std::unique_ptr<QTemporaryFile> temp_;
+    std::unique_ptr<QIODevice> device_; // writes straight to the temporary file
     std::optional<QFileDevice::Permissions> mode_;
     bool committed_ = false;
 };
+
+// The name pattern of the program's own temporary files beside 'fileName' in
+// 'folder' (".<name>.wbq~XXXXXX", for QTemporaryFile): a name no user gives a
+// file, so that the leftovers of a killed run can be told from the user's own
+// hidden files.
+QString ProgramTempPattern(const QString& folder, const QString& fileName);
+// Whether 'name' (a name in a folder) is such a temporary file of 'fileName',
+// or its journal.
+bool IsProgramTempOf(const QString& name, const QString& fileName);
 
 // The mode a new file gets under the user's umask.
 QFileDevice::Permissions NewFileMode();

@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
@@ -219,23 +222,61 @@ QStringList totalsStatements() {
     const QString NEW = QStringLiteral("NEW"), OLD = QStringLiteral("OLD");
     const Table& accounts = tables[0];
     const Table& months = tables[1];
-    return {QStringLiteral("CREATE TABLE VOUCHER_TOTALS (ACCOUNT_ID INTEGER NOT NULL, "
-                           "INCOME INTEGER NOT NULL, CENTS INTEGER NOT NULL, "
-                           "VOUCHERS INTEGER NOT NULL, PRIMARY KEY (ACCOUNT_ID, INCOME))"),
-            QStringLiteral("CREATE TABLE VOUCHER_MONTHS (MONTH TEXT NOT NULL, "
-                           "KIND_ID INTEGER NOT NULL, INCOME INTEGER NOT NULL, "
-                           "CENTS INTEGER NOT NULL, VOUCHERS INTEGER NOT NULL, "
-                           "PRIMARY KEY (MONTH, KIND_ID, INCOME)) WITHOUT ROWID"),
-            QStringLiteral("CREATE TRIGGER VOUCHER_TOTALS_INSERT AFTER INSERT ON VOUCHER BEGIN "
-                           "%1 %2 END")
-                .arg(add(accounts, NEW), add(months, NEW)),
-            QStringLiteral("CREATE TRIGGER VOUCHER_TOTALS_DELETE AFTER DELETE ON VOUCHER BEGIN "
-                           "%1 %2 END")
-                .arg(remove(accounts, OLD), remove(months, OLD)),
-            QStringLiteral("CREATE TRIGGER VOUCHER_TOTALS_UPDATE AFTER UPDATE OF ACCOUNT_ID, "
-                           "INCOME, AMOUNT, BUDAT, KIND_ID ON VOUCHER BEGIN %1 %2 %3 %4 END")
-                .arg(remove(accounts, OLD), add(accounts, NEW), remove(months, OLD),
-                     add(months, NEW))};
+    return {
+        QStringLiteral("CREATE TABLE VOUCHER_TOTALS (ACCOUNT_ID INTEGER NOT NULL, "
+                       "INCOME INTEGER NOT NULL, CENTS INTEGER NOT NULL, "
+                       "VOUCHERS INTEGER NOT NULL, PRIMARY KEY (ACCOUNT_ID, INCOME))"),
+        QStringLiteral("CREATE TABLE VOUCHER_MONTHS (MONTH TEXT NOT NULL, "
+                       "KIND_ID INTEGER NOT NULL, INCOME INTEGER NOT NULL, "
+                       "CENTS INTEGER NOT NULL, VOUCHERS INTEGER NOT NULL, "
+                       "PRIMARY KEY (MONTH, KIND_ID, INCOME)) WITHOUT ROWID"),
+        QStringLiteral("CREATE TRIGGER VOUCHER_TOTALS_INSERT AFTER INSERT ON VOUCHER BEGIN "
+                       "%1 %2 END")
+            .arg(add(accounts, NEW), add(months, NEW)),
+        QStringLiteral("CREATE TRIGGER VOUCHER_TOTALS_DELETE AFTER DELETE ON VOUCHER BEGIN "
+                       "%1 %2 END")
+            .arg(remove(accounts, OLD), remove(months, OLD)),
+        QStringLiteral("CREATE TRIGGER VOUCHER_TOTALS_UPDATE AFTER UPDATE OF ACCOUNT_ID, "
+                       "INCOME, AMOUNT, BUDAT, KIND_ID ON VOUCHER BEGIN %1 %2 %3 %4 END")
+            .arg(remove(accounts, OLD), add(accounts, NEW), remove(months, OLD), add(months, NEW))};
+}
+
+QStringList RestoreIndexesAndTriggers(Database& db) {
+    QStringList expected;
+    for (const char* sql : TableStatements)
+        expected << QString::fromUtf8(sql);
+    expected << ruleTableStatements() << referenceTableStatements() << totalsStatements();
+    QSet<QString> tables;
+    QHash<QString, QString> present; // name -> its statement
+    for (Statement st = db.ExecSql(QStringLiteral(
+             "SELECT type, name, sql FROM sqlite_master WHERE type IN ('table', 'index', "
+             "'trigger')"));
+         !st.eof(); st.moveNext()) {
+        const QString type = st.value(0).toString();
+        if (type == QLatin1String("table"))
+            tables.insert(st.value(1).toString());
+        else
+            present.insert(st.value(1).toString(), st.value(2).toString().simplified());
+    }
+    static const QRegularExpression object(
+        QStringLiteral("^CREATE (?:UNIQUE )?(INDEX|TRIGGER) (\\w+)\\b.*? ON (\\w+)"));
+    QStringList restored;
+    Transaction tx(db);
+    for (const QString& sql : expected) {
+        const QRegularExpressionMatch m = object.match(sql);
+        if (!m.hasMatch() || !tables.contains(m.captured(3)))
+            continue; // a table, or one of a table this file does not have
+        const QString name = m.captured(2);
+        const auto it = present.constFind(name);
+        if (it != present.constEnd() && *it == sql.simplified())
+            continue;
+        if (it != present.constEnd())
+            db.ExecSql(QStringLiteral("DROP %1 %2").arg(m.captured(1), name));
+        db.ExecSql(sql);
+        restored << name;
+    }
+    tx.commit();
+    return restored;
 }
 
 QStringList dropTotalsStatements() {

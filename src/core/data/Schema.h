@@ -38,6 +38,12 @@ QStringList totalsStatements();
 QStringList dropTotalsStatements();
 // Fill both tables anew from a pass over every voucher.
 QStringList rebuildTotalsStatements();
+// Checks the indexes and triggers of the file's tables against those this
+// version makes, and makes anew what is missing or differs (a file changed
+// by another tool): without a trigger the running totals or the banks'
+// references would silently fall behind. Returns the names made anew, in one
+// transaction. Throws DbError.
+QStringList RestoreIndexesAndTriggers(Database& db);
 // The key of a voucher's booking month in VOUCHER_MONTHS ("2024-05"), for
 // the voucher row named 'row' ("NEW", "OLD", "VOUCHER").
 QString monthKeySql(const QString& row);

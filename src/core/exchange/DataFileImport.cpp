@@ -19,7 +19,9 @@ QString idValue(Database& db, const char* id) {
                                        QStringLiteral("ID=?"), {QString::fromLatin1(id)}));
 }
 
-QString title() { return QStringLiteral("Achtung"); }
+QString title() {
+    return QStringLiteral("Achtung");
+}
 
 // A stored date ("2024-03-05 00:00:00").
 const QLatin1String DatedSql("BUDAT GLOB '[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9]*'");
@@ -39,10 +41,9 @@ ImportSource::Owner ImportSource::owner(const QString& path, Log& log, const Clo
     return {idValue(*db, "MANDT"), !idValue(*db, "PASSWORD").isEmpty()};
 }
 
-std::unique_ptr<ImportSource> ImportSource::open(const QString& path, Log& log,
-                                                 const Clock& clock, int targetVersion,
-                                                 const QString& password) {
-    std::unique_ptr<ImportSource> source(new ImportSource(Database::open(path, log, clock)));
+std::unique_ptr<ImportSource> ImportSource::open(const QString& path, Log& log, const Clock& clock,
+                                                 int targetVersion, const QString& password) {
+    std::unique_ptr<ImportSource> source(new ImportSource(Database::open(path, log, clock), clock));
     Database& db = *source->db_;
     // what is read must be stored rows: a view (a recursive one never ends)
     // or a missing table is no data file of the program
@@ -80,9 +81,8 @@ std::unique_ptr<ImportSource> ImportSource::open(const QString& path, Log& log,
         throw ImportSourceRefused(QStringLiteral("Keine Belege vorhanden !!!"), title());
     source->first_ = first.date();
     source->last_ = last.date();
-    source->undated_ = int(
-        GetSqlCount(db, QStringLiteral("*"), QStringLiteral("VOUCHER"),
-                    QStringLiteral("BUDAT IS NULL OR NOT (%1)").arg(DatedSql)));
+    source->undated_ = int(GetSqlCount(db, QStringLiteral("*"), QStringLiteral("VOUCHER"),
+                                       QStringLiteral("BUDAT IS NULL OR NOT (%1)").arg(DatedSql)));
 
     for (Statement st = db.ExecSql(QStringLiteral("SELECT ID, KNAME FROM KIND ORDER BY KNAME"));
          !st.eof(); st.moveNext())
@@ -100,6 +100,7 @@ ImportSource::ReadResult ImportSource::read(const QDate& from, const QDate& to, 
         "FROM ACCOUNTS INNER JOIN (KIND INNER JOIN VOUCHER ON KIND.ID=VOUCHER.KIND_ID) "
         "ON ACCOUNTS.ID=VOUCHER.ACCOUNT_ID WHERE VOUCHER.BUDAT>=? AND VOUCHER.BUDAT<?");
     QVariantList params{from.toString(Qt::ISODate), DayEndKey(to)};
+    const QDate today = clock_.now().date();
     if (kindId != 0) {
         sql += QStringLiteral(" AND VOUCHER.KIND_ID=?");
         params << kindId;
@@ -117,8 +118,9 @@ ImportSource::ReadResult ImportSource::read(const QDate& from, const QDate& to, 
         const QVariant amount = st.value(6);
         const qint64 cents = AmountToCents(amount.toDouble());
         QString remark = VariantToString(st.value(7));
-        if (v.kindName.isEmpty() || v.accountNumber.isEmpty() || !v.date.isValid() ||
-            !amount.canConvert<double>() || cents <= 0 || CheckRemark(remark)) {
+        // the date rule of booking: 1900 to 9999 and not after today
+        if (v.kindName.isEmpty() || v.accountNumber.isEmpty() || !IsBookingDateInRange(v.date) ||
+            v.date > today || !amount.canConvert<double>() || cents <= 0 || CheckRemark(remark)) {
             ++result.leftOut; // the open file could not hold it as it is
             continue;
         }
@@ -158,11 +160,11 @@ qint64 DataFileImporter::GetOrCreateKind(const QString& name, int income) {
     if (const auto it = kinds_.constFind(key); it != kinds_.constEnd())
         // a kind of that name that goes the other way is no home for it
         return it->income == (income != 0 ? 1 : 0) ? it->id : 0;
-    const qint64 id = db_.appendRow(QStringLiteral("KIND"),
-                                    {{QStringLiteral("KNAME"), name},
-                                     {QStringLiteral("INCOME"), income != 0 ? 1 : 0},
-                                     {QStringLiteral("REM"), importedRemark()},
-                                     {QStringLiteral("SYMBL"), 0}});
+    const qint64 id =
+        db_.appendRow(QStringLiteral("KIND"), {{QStringLiteral("KNAME"), name},
+                                               {QStringLiteral("INCOME"), income != 0 ? 1 : 0},
+                                               {QStringLiteral("REM"), importedRemark()},
+                                               {QStringLiteral("SYMBL"), 0}});
     kinds_.insert(key, {id, income != 0 ? 1 : 0});
     return id;
 }
@@ -171,10 +173,10 @@ qint64 DataFileImporter::GetOrCreateAccount(const QString& number, const QString
     const QString key = GermanUpper(number);
     if (const auto it = accounts_.constFind(key); it != accounts_.constEnd())
         return *it;
-    const qint64 id = db_.appendRow(QStringLiteral("ACCOUNTS"),
-                                    {{QStringLiteral("KTNR"), number},
-                                     {QStringLiteral("BLZ"), bankCode},
-                                     {QStringLiteral("REM"), importedRemark()}});
+    const qint64 id =
+        db_.appendRow(QStringLiteral("ACCOUNTS"), {{QStringLiteral("KTNR"), number},
+                                                   {QStringLiteral("BLZ"), bankCode},
+                                                   {QStringLiteral("REM"), importedRemark()}});
     accounts_.insert(key, id);
     return id;
 }

@@ -73,7 +73,8 @@ public:
 
     // The vouchers booked from..to (kindId 0: every kind), newest first, then
     // by kind name. Rows whose values the open file could not hold (no
-    // valid amount, a name against the rules) are left out and counted.
+    // valid amount, a name against the rules, a date that booking refuses:
+    // before 1900 or after today) are left out and counted.
     struct ReadResult {
         QList<SourceVoucher> rows;
         int leftOut = 0;
@@ -81,8 +82,10 @@ public:
     ReadResult read(const QDate& from, const QDate& to, qint64 kindId);
 
 private:
-    explicit ImportSource(std::unique_ptr<Database> db) : db_(std::move(db)) {}
+    ImportSource(std::unique_ptr<Database> db, const Clock& clock)
+        : db_(std::move(db)), clock_(clock) {}
     std::unique_ptr<Database> db_;
+    const Clock& clock_;
     QString path_;
     QDate first_;
     QDate last_;

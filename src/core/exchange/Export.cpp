@@ -5,7 +5,6 @@
 #include "app/OutputFile.h"
 #include "data/DbError.h"
 
-
 namespace wbq {
 
 SqlQuery WholeFileExportQuery() {
@@ -34,7 +33,8 @@ int ExportVouchers(Database& db, const SqlQuery& query, const QString& path,
                          options.columnNames, options.clientName);
         break;
     case ExportFormat::Xlsx:
-        rows = WriteXlsx(st, file.writeByName(), options.columnNames, options.clientName);
+        rows = WriteXlsx(st, file.writeByName(), options.columnNames, options.clientName,
+                         file.target());
         break;
     }
     file.commit(options.format == ExportFormat::Xlsx ? OutputKind::Zip : OutputKind::Text);

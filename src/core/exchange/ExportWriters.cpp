@@ -83,7 +83,7 @@ QString cellText(const Statement& st, int c) {
 
 // A text that a spreadsheet would take for a formula ("=HYPERLINK(...)" as a
 // payee's text) gets a leading apostrophe; numbers stay numbers.
-QString csvCellText(const Statement& st, int c) {
+QString spreadsheetCellText(const Statement& st, int c) {
     const QVariant v = st.value(c);
     QString text = cellText(st, c);
     if (v.typeId() == QMetaType::QString && !text.isEmpty() &&
@@ -135,7 +135,7 @@ int WriteCsv(Statement& st, QIODevice& out, QChar separator, bool columnNames) {
         for (int c = 0; c < columns; ++c) {
             if (c > 0)
                 line += separator;
-            line += csvValue(csvCellText(st, c), separator);
+            line += csvValue(spreadsheetCellText(st, c), separator);
         }
         sink << line;
         ++rows;
@@ -198,7 +198,8 @@ int WriteHtml(Statement& st, QIODevice& out, bool excel, bool columnNames,
     for (; !st.eof(); st.moveNext()) {
         QString row = QStringLiteral("<tr>\r\n");
         for (int c = 0; c < columns; ++c)
-            row += QStringLiteral("<td>%1</td>\r\n").arg(cellText(st, c).toHtmlEscaped());
+            row += QStringLiteral("<td>%1</td>\r\n")
+                       .arg((excel ? spreadsheetCellText(st, c) : cellText(st, c)).toHtmlEscaped());
         row += QStringLiteral("</tr>\r\n");
         sink << row;
         ++rows;

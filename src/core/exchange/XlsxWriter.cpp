@@ -31,7 +31,9 @@ using OpenBook = wbq::XlsxBook* (*)(const char*, const char*);
 
 } // namespace
 
-int WriteXlsx(Statement& st, const QString& path, bool columnNames, const QString& clientName) {
+int WriteXlsx(Statement& st, const QString& path, bool columnNames, const QString& clientName,
+              const QString& shownName) {
+    const QString shown = shownName.isEmpty() ? path : shownName;
     static const auto open = reinterpret_cast<OpenBook>(
         ModuleFunction(QStringLiteral("libwbqxlsx.so"), "WbqOpenXlsxBook"));
     if (!open)
@@ -42,7 +44,7 @@ int WriteXlsx(Statement& st, const QString& path, bool columnNames, const QStrin
     const std::unique_ptr<XlsxBook> book(open(file.constData(), sheetName.constData()));
     if (!book)
         throw FileError(
-            QStringLiteral("Die Exportdatei \"%1\" kann nicht erstellt werden.").arg(path));
+            QStringLiteral("Die Exportdatei \"%1\" kann nicht erstellt werden.").arg(shown));
 
     const int columns = st.columnCount();
     std::vector<double> widths(size_t(columns), 8.0);
@@ -98,7 +100,7 @@ int WriteXlsx(Statement& st, const QString& path, bool columnNames, const QStrin
     const std::string error = book->close();
     if (!error.empty())
         throw FileError(QStringLiteral("Die Exportdatei \"%1\" kann nicht geschrieben werden: %2")
-                            .arg(path, QString::fromStdString(error)));
+                            .arg(shown, QString::fromLocal8Bit(error.c_str())));
     return rows;
 }
 

@@ -11,8 +11,10 @@ class Statement;
 // frozen first row with an autofilter, dates as date cells shown dd.mm.yyyy,
 // floating-point values as numbers with two decimals, integers as numbers,
 // texts as texts, column widths after their contents. Returns the number of
-// rows; throws FileError.
-int WriteXlsx(Statement& st, const QString& path, bool columnNames, const QString& clientName);
+// rows; throws FileError, naming 'shownName' (the file the user chose, when
+// 'path' is its temporary file), else 'path'.
+int WriteXlsx(Statement& st, const QString& path, bool columnNames, const QString& clientName,
+              const QString& shownName = {});
 
 // A sheet name Excel accepts: at most 31 characters, none of []:*?/\ and
 // not empty.

@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
@@ -73,10 +72,13 @@ void writeCheckedCopy(Database& source, const QString& target, Log& log, const C
 
 QString BackupFolder() {
     const QString folder = AppCore::userDataDir() + QLatin1String("/Sicherungen");
-    QDir().mkpath(folder);
-    // copies of the household's data: for the user's eyes only
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                      QFileDevice::ExeOwner);
+    // copies of the household's data: for the user's eyes only. Only a folder
+    // made here gets the mode; one the user made or linked elsewhere (a
+    // synced or shared folder) keeps the mode the user gave it.
+    QDir().mkpath(AppCore::userDataDir());
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST)
+        throw FileError(QStringLiteral("Der Ordner \"%1\" kann nicht angelegt werden: %2")
+                            .arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
     return folder;
 }
 
@@ -108,11 +110,10 @@ QString dataFileItself(const QString& path) {
     return real;
 }
 
-// A hidden file beside 'path' (".<name>.XXXXXX"), private and empty, for a
+// A hidden file of the program's beside 'path', private and empty, for a
 // copy that is moved into place when complete.
 QString hiddenFileBeside(const QString& path, const QString& folder) {
-    QTemporaryFile temp(
-        QDir(folder).filePath(QStringLiteral(".%1.XXXXXX").arg(QFileInfo(path).fileName())));
+    QTemporaryFile temp(ProgramTempPattern(folder, QFileInfo(path).fileName()));
     if (!temp.open())
         throw FileError(QStringLiteral("Im Ordner \"%1\" kann keine Datei angelegt werden: %2")
                             .arg(folder, temp.errorString()));
@@ -120,18 +121,15 @@ QString hiddenFileBeside(const QString& path, const QString& folder) {
     return temp.fileName();
 }
 
-// Removes what interrupted compactions of 'path' left beside it: hidden
-// copies ".<name>.XXXXXX" and their journals. Only while the data file is
-// held, so that no other compaction of it is under way.
+// Removes what interrupted compactions of 'path' left beside it: the
+// program's hidden copies and their journals, nothing else. Only while the
+// data file is held, so that no other compaction of it is under way.
 void removeStaleCopies(const QString& path) {
     const QFileInfo info(path);
-    const QRegularExpression stale(
-        QStringLiteral("^\\.%1\\.[A-Za-z0-9]{6}(-journal|-wal|-shm)?$")
-            .arg(QRegularExpression::escape(info.fileName())));
     QDir folder = info.absoluteDir();
     for (const QString& name :
          folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        if (stale.match(name).hasMatch())
+        if (IsProgramTempOf(name, info.fileName()))
             folder.remove(name);
 }
 
