@@ -167,9 +167,7 @@ void ShowHistory(CChartViewer& viewer, const History& h, bool differences) {
     values->setTruncateLabels(false);
     chart->addAxis(months, Qt::AlignBottom);
     chart->addAxis(values, Qt::AlignLeft);
-    const auto money = [](std::optional<double> v) {
-        return v ? GermanNumber(*v, 2) : QString();
-    };
+    const auto money = [](std::optional<double> v) { return v ? GermanNumber(*v, 2) : QString(); };
 
     QList<std::pair<QPointF, QString>> dataLabels;
     QAbstractBarSeries* bars = nullptr;
@@ -177,7 +175,8 @@ void ShowHistory(CChartViewer& viewer, const History& h, bool differences) {
         auto* series = new QStackedBarSeries;
         for (int i = 0; i < n; ++i) {
             const auto d = h.months[i].difference();
-            QBarSet* set = ownBar(i, n, d.value_or(0.0), d && *d < 0 ? QColor(0xFF, 0, 0) : QColor(0, 0xFF, 0));
+            QBarSet* set = ownBar(i, n, d.value_or(0.0),
+                                  d && *d < 0 ? QColor(0xFF, 0, 0) : QColor(0, 0xFF, 0));
             series->append(set);
             if (d) {
                 hover(viewer, set, i,
@@ -228,7 +227,8 @@ void ShowHistory(CChartViewer& viewer, const History& h, bool differences) {
             chart->addSeries(mark);
             mark->attachAxis(months);
             mark->attachAxis(values);
-            const QString tip = QStringLiteral("Budget %1 / Differenz: %2").arg(money(m.b), money(m.difference()));
+            const QString tip =
+                QStringLiteral("Budget %1 / Differenz: %2").arg(money(m.b), money(m.difference()));
             QObject::connect(mark, &QLineSeries::hovered, &viewer,
                              [&viewer, tip](const QPointF&, bool on) {
                                  viewer.hoverPoint(on ? tip : QString(), {});
@@ -246,19 +246,31 @@ void ShowKindPie(CChartViewer& viewer, const QString& title, const QList<KindAmo
     double total = 0;
     for (const KindAmount& k : kinds)
         total += k.amount;
+    // where the last text beside a sector stands (degrees from the top)
+    double angle = 0, lastLabelled = -360;
     for (int i = 0; i < kinds.size(); ++i) {
         const KindAmount& k = kinds[i];
         const QString text = QStringLiteral("%1: %2 (%3%)")
                                  .arg(k.kind, GermanNumber(k.amount, 2),
                                       GermanNumber(total > 0 ? k.amount * 100 / total : 0, 1));
         QPieSlice* slice = pie->append(ChartText(text), k.amount);
-        // the smallest sectors keep their text in the tooltip, not beside them
-        slice->setLabelVisible(total > 0 && k.amount / total >= 0.015);
+        // the smallest sectors keep their text in the tooltip, not beside
+        // them, and so does a small one whose text would lie on its
+        // neighbour's (a line of text takes about nine degrees)
+        const double span = total > 0 ? k.amount / total * 360 : 0;
+        const double middle = angle + span / 2;
+        angle += span;
+        const bool room = span >= 9 || middle - lastLabelled >= 9;
+        const bool labelled = total > 0 && k.amount / total >= 0.015 && room;
+        if (labelled)
+            lastLabelled = middle;
+        slice->setLabelVisible(labelled);
         slice->setBorderColor(Qt::white);
         if (i < 3) // the three largest expenses stand out
             slice->setExploded(true);
-        QObject::connect(slice, &QPieSlice::hovered, &viewer,
-                         [&viewer, text](bool on) { viewer.hoverPoint(on ? text : QString(), {}); });
+        QObject::connect(slice, &QPieSlice::hovered, &viewer, [&viewer, text](bool on) {
+            viewer.hoverPoint(on ? text : QString(), {});
+        });
     }
     pie->setPieSize(0.6);
     chart->addSeries(pie);
@@ -297,10 +309,12 @@ void ShowKindBars(CChartViewer& viewer, const QString& title, const QList<KindAm
     series->attachAxis(values);
     QStringList texts;
     for (const KindAmount& k : kinds)
-        texts << QStringLiteral("%1 (%2%)").arg(GermanNumber(k.amount, 2),
-                                                GermanNumber(total > 0 ? k.amount * 100 / total : 0, 1));
+        texts << QStringLiteral("%1 (%2%)")
+                     .arg(GermanNumber(k.amount, 2),
+                          GermanNumber(total > 0 ? k.amount * 100 / total : 0, 1));
     QObject::connect(set, &QBarSet::hovered, &viewer, [&viewer, names, texts](bool on, int i) {
-        viewer.hoverPoint(on ? QStringLiteral("%1: %2").arg(names.value(i), texts.value(i)) : QString(), {});
+        viewer.hoverPoint(
+            on ? QStringLiteral("%1: %2").arg(names.value(i), texts.value(i)) : QString(), {});
     });
     viewer.showChart(chart);
     for (int i = 0; i < kinds.size(); ++i)
@@ -327,16 +341,17 @@ void ShowGroupTrend(CChartViewer& viewer, const GroupTrend& t) {
     for (int g = 0; g < t.groups.size(); ++g) {
         const QString name = t.groups[g];
         const QList<std::optional<double>> values = t.values[g];
-        QObject::connect(series->barSets().at(g), &QBarSet::hovered, &viewer,
-                         [&viewer, name, values, totals](bool on, int m) {
-                             const auto v = values.value(m);
-                             viewer.hoverPoint(
-                                 on && v ? QStringLiteral("%1: %2 (%3%)")
-                                               .arg(name, GermanNumber(*v, 2),
-                                                    GermanNumber(totals[m] > 0 ? *v * 100 / totals[m] : 0, 1))
-                                         : QString(),
-                                 {});
-                         });
+        QObject::connect(
+            series->barSets().at(g), &QBarSet::hovered, &viewer,
+            [&viewer, name, values, totals](bool on, int m) {
+                const auto v = values.value(m);
+                viewer.hoverPoint(
+                    on && v ? QStringLiteral("%1: %2 (%3%)")
+                                  .arg(name, GermanNumber(*v, 2),
+                                       GermanNumber(totals[m] > 0 ? *v * 100 / totals[m] : 0, 1))
+                            : QString(),
+                    {});
+            });
     }
     chart->addSeries(series);
     auto* axis = monthAxis(t.months);
@@ -360,7 +375,8 @@ void ShowGroupTrend(CChartViewer& viewer, const GroupTrend& t) {
             }
         }
         if (totals[m] > 0)
-            viewer.addLabel(series, QPointF(m, totals[m]), GermanNumber(totals[m], 0), true, Qt::AlignTop);
+            viewer.addLabel(series, QPointF(m, totals[m]), GermanNumber(totals[m], 0), true,
+                            Qt::AlignTop);
     }
 }
 

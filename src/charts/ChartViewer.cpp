@@ -63,6 +63,9 @@ void CChartViewer::addLabel(QAbstractSeries* series, const QPointF& value, const
 }
 
 void CChartViewer::placeLabels() {
+    // a figure is shown whole or not at all: a text that would lie on one
+    // placed before it is left out (its value stays in the tooltip)
+    QList<QRectF> placed;
     for (const Label& l : std::as_const(labels_)) {
         const QPointF at = chart()->mapToPosition(l.value, l.series);
         const QRectF box = l.item->boundingRect();
@@ -74,7 +77,14 @@ void CChartViewer::placeLabels() {
         if (l.alignment & Qt::AlignTop)
             pos.setY(at.y() - box.height() - 2);
         l.item->setPos(pos);
-        l.item->setVisible(chart()->plotArea().adjusted(-60, -30, 60, 30).contains(at));
+        const QRectF where(pos, box.size());
+        bool free = chart()->plotArea().adjusted(-60, -30, 60, 30).contains(at);
+        for (const QRectF& other : std::as_const(placed))
+            if (free && other.adjusted(-1, 0, 1, 0).intersects(where))
+                free = false;
+        if (free)
+            placed << where;
+        l.item->setVisible(free);
     }
 }
 

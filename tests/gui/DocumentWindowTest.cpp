@@ -613,6 +613,7 @@ TEST_F(DocumentWindowTest, CommandsAreEnabledByTheirRules) {
         {ID_PREV_PANE, false, true, true},
         {ID_VIEW_TOOLBAR, true, true, true},
         {ID_VIEW_STATUS_BAR, true, true, true},
+        {ID_RIBBON_FOLD, true, true, true},
         {ID_WINDOW_LIST, false, true, true},
         {ID_CUSTOMIZE, true, true, true},
         {ID_REORGANIZE, true, true, true},
@@ -683,9 +684,18 @@ TEST_F(DocumentWindowTest, CommandsAreEnabledByTheirRules) {
                                   {"BUDAT", clock.now()},
                                   {"AMOUNT", 3.0}});
     }
+    // a disabled command says why
+    EXPECT_EQ(command(ID_INCOME)->toolTip(),
+              QStringLiteral("Einnahme: zuerst eine Datenbasis öffnen"));
     logOnWith("Geheim");
     ASSERT_TRUE(app->openDocument(file));
     check(1);
+    EXPECT_EQ(command(ID_TRANSFER)->toolTip(),
+              QStringLiteral("Transfer: mindestens zwei Konten nötig"));
+    EXPECT_EQ(command(ID_EDIT)->toolTip(),
+              QStringLiteral("Bearbeiten: zuerst einen Beleg in der Liste markieren"));
+    EXPECT_TRUE(
+        command(ID_EDIT_UNDO)->toolTip().contains("frühere Schritte enden mit dem Schließen"));
 
     // a second account through the accounts dialog's rules, then a marked voucher
     CChildFrame* child = frame()->activeChild();
@@ -695,6 +705,8 @@ TEST_F(DocumentWindowTest, CommandsAreEnabledByTheirRules) {
     list->tree()->selectionModel()->select(list->tree()->currentIndex(),
                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
     check(2);
+    EXPECT_EQ(command(ID_TRANSFER)->toolTip(),
+              QStringLiteral("Betrag von einem Konto auf ein anderes übertragen"));
 }
 
 TEST_F(DocumentWindowTest, TheListOpensWithTodaysVouchersInView) {

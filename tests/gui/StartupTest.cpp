@@ -1,5 +1,7 @@
 #include "GuiTestEnvironment.h"
+#include "app/ScreenFit.h"
 #include "dialogs/AgreeDlg.h"
+#include "dialogs/DialogEx.h"
 #include "dialogs/LogonDlg.h"
 #include "doc/GuiDocument.h"
 #include "frame/ChildFrame.h"
@@ -13,6 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 using namespace wbq;
 using namespace wbq::gui;
@@ -56,7 +61,7 @@ TEST_F(StartupTest, TheMainWindowShowsItsCommandsAndPanes) {
     ASSERT_TRUE(start());
     CMainFrame* frame = app->mainFrame();
     EXPECT_TRUE(prompter.shown.isEmpty());
-    EXPECT_EQ(frame->datePane()->text(), QStringLiteral("15.05.24 /"));
+    EXPECT_EQ(frame->datePane()->text(), QStringLiteral("15.05.2024"));
     EXPECT_EQ(frame->versionPane()->text(), QStringLiteral("Version ") + AppCore::versionText());
 
     // every command exists once, with its text, tooltip, caption and key
@@ -65,7 +70,8 @@ TEST_F(StartupTest, TheMainWindowShowsItsCommandsAndPanes) {
         ASSERT_NE(commands.action(c.id), nullptr) << c.id;
     QAction* income = commands.action(ID_INCOME);
     EXPECT_EQ(income->text(), QStringLiteral("&Einnahme"));
-    EXPECT_EQ(income->toolTip(), QStringLiteral("Einnahmebeleg hinzufügen"));
+    EXPECT_EQ(income->toolTip(), QStringLiteral("Einnahme: zuerst eine Datenbasis öffnen"));
+    EXPECT_EQ(commands.action(ID_FILE_NEW)->toolTip(), QStringLiteral("Neue Datenbasis erstellen"));
     EXPECT_EQ(CommandRegistry::caption(income), QStringLiteral("Einnahme"));
     EXPECT_EQ(income->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
 
@@ -148,13 +154,13 @@ TEST_F(StartupTest, TheLastFileIsReopenedOnlyWithoutAFileOnTheCommandLine) {
 TEST_F(StartupTest, TheWindowsSizeAndStateAreKeptBetweenRuns) {
     agreeBeforehand();
     ASSERT_TRUE(start());
-    app->mainFrame()->resize(812, 604);
+    app->mainFrame()->resize(712, 504);
     app->mainFrame()->close();
     app->ExitInstance();
     app.reset();
 
     ASSERT_TRUE(start());
-    EXPECT_EQ(app->mainFrame()->size(), QSize(812, 604));
+    EXPECT_EQ(app->mainFrame()->size(), QSize(712, 504));
     app->mainFrame()->showMaximized();
     app->mainFrame()->close();
     app->ExitInstance();
@@ -162,4 +168,36 @@ TEST_F(StartupTest, TheWindowsSizeAndStateAreKeptBetweenRuns) {
 
     ASSERT_TRUE(start());
     EXPECT_TRUE(app->mainFrame()->isMaximized());
+}
+
+// On a small screen (1024 x 560, run so by the tests' own screen set-up):
+// the main window, larger than that by default, and a dialog that needs
+// more than the screen's height both lie within it, and every button stays
+// reachable.
+TEST_F(StartupTest, WindowsFitASmallScreen) {
+    agreeBeforehand();
+    ASSERT_TRUE(start());
+    CMainFrame* frame = app->mainFrame();
+    const QRect area = frame->screen()->availableGeometry();
+    if (area.height() >= 760)
+        GTEST_SKIP() << "run on the small screen only (tests/gui/small-screen.json)";
+    EXPECT_TRUE(area.contains(frame->frameGeometry())) << area.height();
+
+    CDialogEx tall(*context, 0, nullptr);
+    auto* layout = new QVBoxLayout(&tall);
+    auto* field = new QLineEdit(&tall);
+    field->setMinimumHeight(area.height() + 400);
+    layout->addWidget(field);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &tall);
+    layout->addWidget(ok);
+    tall.resize(500, area.height() + 500);
+    tall.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(area.contains(tall.frameGeometry()));
+    auto* scroll = tall.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_TRUE(scroll->widget()->isAncestorOf(ok));
+    scroll->ensureWidgetVisible(ok);
+    EXPECT_TRUE(
+        scroll->viewport()->rect().contains(ok->mapTo(scroll->viewport(), ok->rect().center())));
 }

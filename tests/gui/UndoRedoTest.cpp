@@ -10,12 +10,14 @@
 #include "frame/Commands.h"
 #include "frame/MainFrame.h"
 #include "frame/MessageBar.h"
+#include "masterdata/Accounts.h"
 #include "vouchers/Booking.h"
 #include "vouchers/SelKindDlg.h"
 #include "vouchers/VoucherList.h"
 #include "vouchers/WBQView.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,7 +86,9 @@ TEST_F(UndoRedoTest, BookingDeletingAndAStatementAreTakenBackAndAgainByTheKeys) 
     const QStringList start = state();
     EXPECT_EQ(start, (QStringList{"45", "45", "-450.00"}));
     EXPECT_FALSE(command(ID_EDIT_UNDO)->isEnabled());
-    EXPECT_EQ(command(ID_EDIT_UNDO)->toolTip(), "Den letzten Schritt rückgängig machen");
+    EXPECT_EQ(command(ID_EDIT_UNDO)->toolTip(),
+              "Rückgängig: kein Schritt seit dem Öffnen der Datenbasis (frühere Schritte enden "
+              "mit dem Schließen)");
 
     // a booking, 40 marked vouchers deleted, a statement imported: what the
     // dialogs do, each followed by the window's refresh
@@ -118,8 +122,7 @@ TEST_F(UndoRedoTest, BookingDeletingAndAStatementAreTakenBackAndAgainByTheKeys) 
 
     press(QKeySequence("Ctrl+Z"));
     EXPECT_EQ(state(), deleted);
-    EXPECT_EQ(child->messageBar()->noteText(),
-              "Rückgängig gemacht: 2 Belege importiert");
+    EXPECT_EQ(child->messageBar()->noteText(), "Rückgängig gemacht: 2 Belege importiert");
     EXPECT_EQ(command(ID_EDIT_UNDO)->toolTip(), "Rückgängig: 40 Belege gelöscht");
     EXPECT_EQ(command(ID_EDIT_REDO)->toolTip(), "Wiederholen: 2 Belege importiert");
     press(QKeySequence("Ctrl+Z"));
@@ -138,6 +141,22 @@ TEST_F(UndoRedoTest, BookingDeletingAndAStatementAreTakenBackAndAgainByTheKeys) 
     EXPECT_EQ(state(), imported);
     EXPECT_EQ(child->messageBar()->noteText(), "Wiederholt: 2 Belege importiert");
     EXPECT_EQ(GetSqlCount(db, "*", "IMPREF", "1=1"), 2);
+
+    // the account selector follows: a new account undone is gone from it (and
+    // the list, showing it, shows all again), redone it is back
+    ASSERT_TRUE(SaveAccount(db, {-1, "4711", "1", {}}).saved());
+    document->refreshAfterChange(true, RefreshAll);
+    QComboBox* selector = child->messageBar()->accountSelector();
+    ASSERT_EQ(child->accountCount(), 2);
+    selector->setCurrentIndex(selector->findText("4711", Qt::MatchStartsWith));
+    ASSERT_GT(child->selectedAccount(), 0);
+    press(QKeySequence("Ctrl+Z"));
+    EXPECT_EQ(child->accountCount(), 1);
+    EXPECT_EQ(child->selectedAccount(), 0);
+    EXPECT_EQ(selector->findText("4711", Qt::MatchStartsWith), -1);
+    press(QKeySequence("Ctrl+Y"));
+    EXPECT_EQ(child->accountCount(), 2);
+    EXPECT_GE(selector->findText("4711", Qt::MatchStartsWith), 0);
 
     // the question before reorganising says what goes
     prompter.answers = {PromptAnswer::No};

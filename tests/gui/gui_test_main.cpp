@@ -7,7 +7,9 @@
 
 int main(int argc, char** argv) {
     wbq::PrepareProcess();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // headless; a screen set-up of the offscreen platform given by the test is kept
+    if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen")))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     wbq::gui::InitGuiResources();
     wbq::gui::InstallGermanTranslations();

@@ -28,7 +28,8 @@ enum RefreshBits {
     RefreshBalance = 4,
     RefreshBudget = 8,
     RefreshHistory = 16,
-    RefreshAll = 31,
+    RefreshAccounts = 32, // the account selector (undo, imports and moves change the accounts)
+    RefreshAll = 63,
 };
 
 // What a document needs from its surroundings while it opens and works: the

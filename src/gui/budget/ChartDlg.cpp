@@ -1,4 +1,5 @@
 #include "ChartDlg.h"
+#include "app/ScreenFit.h"
 
 #include "ChartBuilders.h"
 #include "ChartViewer.h"
@@ -21,8 +22,8 @@ namespace wbq::gui {
 
 CChartDlg::CChartDlg(const GuiContext& context, Database& db, const QString& documentTitle,
                      const QString& caption, const SqlQuery& statement, QWidget* documentWindow)
-    : QDialog(documentWindow, Qt::Window), context_(context),
-      db_(db), caption_(caption), statement_(statement), viewer_(new charts::CChartViewer(this)) {
+    : QDialog(documentWindow, Qt::Window), context_(context), db_(db), caption_(caption),
+      statement_(statement), viewer_(new charts::CChartViewer(this)) {
     setObjectName(QStringLiteral("ChartDlg"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
@@ -30,9 +31,9 @@ CChartDlg::CChartDlg(const GuiContext& context, Database& db, const QString& doc
     auto* menu = new QMenuBar(this);
     menu->setObjectName(QStringLiteral("chartMenu"));
     QMenu* file = menu->addMenu(QStringLiteral("&Datei"));
-    QAction* copyAction = file->addAction(QIcon(QStringLiteral(":/theme/icons/16/edit-copy.png")),
-                                          QStringLiteral("&Kopieren"), QKeySequence::Copy, this,
-                                          &CChartDlg::copy);
+    QAction* copyAction =
+        file->addAction(QIcon(QStringLiteral(":/theme/icons/16/edit-copy.png")),
+                        QStringLiteral("&Kopieren"), QKeySequence::Copy, this, &CChartDlg::copy);
     copyAction->setStatusTip(QStringLiteral("Grafik kopieren"));
     QAction* saveAction = file->addAction(QIcon(QStringLiteral(":/theme/icons/16/export.png")),
                                           QStringLiteral("S&peichern unter..."), QKeySequence::Save,
@@ -64,6 +65,7 @@ CChartDlg::CChartDlg(const GuiContext& context, Database& db, const QString& doc
         setGeometry(QRect(documentWindow->mapToGlobal(QPoint(0, 0)), documentWindow->size()));
     else
         resize(1000, 600);
+    FitToScreen(this);
 }
 
 bool CChartDlg::start() {
@@ -114,7 +116,8 @@ void CChartDlg::saveAs(const QString& given) {
         QFileDialog dialog(this, QStringLiteral("Speichern unter"));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setNameFilters({QStringLiteral("JPEG (*.jpg)"), QStringLiteral("GIF (*.gif)"),
-                               QStringLiteral("PNG (*.png)"), QStringLiteral("Alle Dateien (*.*)")});
+                               QStringLiteral("PNG (*.png)"),
+                               QStringLiteral("Alle Dateien (*.*)")});
         dialog.setDefaultSuffix(QStringLiteral("jpg"));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return;

@@ -1,4 +1,5 @@
 #include "CalendarDlg.h"
+#include "app/ScreenFit.h"
 
 #include "CalNaviDlg.h"
 #include "CalendarView.h"
@@ -36,6 +37,7 @@ CCalendarDlg::CCalendarDlg(const GuiContext& context, CWBQDoc& document, QWidget
         setGeometry(QRect(documentWindow->mapToGlobal(QPoint(0, 0)), documentWindow->size()));
     else
         resize(900, 600);
+    FitToScreen(this);
     view_->Refresh(view_->navigation()->date());
 }
 

@@ -1,6 +1,7 @@
 #include "DialogEx.h"
 
 #include "app/GuiContext.h"
+#include "app/ScreenFit.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -28,13 +29,15 @@ void CDialogEx::keyPressEvent(QKeyEvent* event) {
 void CDialogEx::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // the title in the title bar's font, the window's buttons and the icon beside it
-    const int needed = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
-                           .horizontalAdvance(windowTitle()) +
-                       150;
-    const int available =
-        screen() ? screen()->availableGeometry().width() - 40 : needed;
+    const int needed =
+        QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(windowTitle()) +
+        150;
+    const int available = screen() ? screen()->availableGeometry().width() - 40 : needed;
     if (width() < needed)
         resize(std::min(needed, available), height());
+    // never larger than the screen: what does not fit at its smallest scrolls
+    ScrollWhenTooLarge(this);
+    FitToScreen(this);
 }
 
 } // namespace wbq::gui

@@ -40,6 +40,12 @@ CommandHandler step(bool back) {
                     return QString();
                 return back ? QStringLiteral("Rückgängig: %1").arg(h->undoName())
                             : QStringLiteral("Wiederholen: %1").arg(h->redoName());
+            },
+            // the steps are kept while the file is open: a reopened file starts anew
+            [back](const CommandTarget&) {
+                return back ? QStringLiteral("kein Schritt seit dem Öffnen der Datenbasis "
+                                             "(frühere Schritte enden mit dem Schließen)")
+                            : QStringLiteral("kein rückgängig gemachter Schritt");
             }};
 }
 

@@ -1,5 +1,6 @@
 #include "PrintOutput.h"
 #include "PrinterSetup.h"
+#include "app/ScreenFit.h"
 
 #include "PdfOutput.h"
 #include "app/AppCore.h"
@@ -126,8 +127,7 @@ bool CPrintFrm::saveAs(const QString& path) {
 
 bool ShowPrintOutput(const GuiContext& context, QPointer<CPrintFrm>& previous, QWidget* caller,
                      const QString& header, const QString& listHtml, const QString& clientName,
-                     const QString& dataFile, const QString& module,
-                     const QString& shownListHtml) {
+                     const QString& dataFile, const QString& module, const QString& shownListHtml) {
     if (previous)
         previous->close(); // one print window per printing view
     WaitCursor wait;
@@ -162,6 +162,7 @@ bool ShowPrintOutput(const GuiContext& context, QPointer<CPrintFrm>& previous, Q
     }
     if (caller)
         frame->setGeometry(QRect(caller->mapToGlobal(QPoint(0, 0)), caller->size()));
+    FitToScreen(frame);
     frame->show();
     frame->raise();
     previous = frame;

@@ -19,12 +19,13 @@
 #include "vouchers/WBQView.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace wbq::gui {
 
@@ -57,9 +58,9 @@ CChildFrame::CChildFrame(const GuiContext& context, CWBQDoc& document, QWidget* 
     title_->setContentsMargins(6, 4, 6, 4);
     title_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred); // a long caption gives way
     title->setWidget(title_);
-    QDockWidget* historyPane = addPane(HistoryPane, QStringLiteral("Verlauf"),
-                                       Qt::BottomDockWidgetArea, QDockWidget::DockWidgetClosable,
-                                       {210, 160});
+    QDockWidget* historyPane =
+        addPane(HistoryPane, QStringLiteral("Verlauf"), Qt::BottomDockWidgetArea,
+                QDockWidget::DockWidgetClosable, {210, 160});
     QDockWidget* navigation =
         addPane(NavigationPane, QStringLiteral("Navigation"), Qt::LeftDockWidgetArea,
                 QDockWidget::NoDockWidgetFeatures, {210, 120});
@@ -161,6 +162,17 @@ void CChildFrame::drawOpenPanes() {
 }
 
 void CChildFrame::refresh(int bits) {
+    // the accounts first: the list shows the chosen one, or all when it is gone
+    if (bits & RefreshAccounts) {
+        const int chosen = selectedAccount();
+        QComboBox* selector = messageBar_->accountSelector();
+        const QSignalBlocker quiet(selector);
+        fillAccountSelector();
+        const int index = selector->findData(chosen);
+        selector->setCurrentIndex(std::max(0, index));
+        if (index < 0)
+            bits |= RefreshList | RefreshBalance;
+    }
     // A hidden budget or history pane is drawn when it is shown again.
     if (bits & RefreshList)
         view_->FillList();
@@ -343,9 +355,8 @@ void CChildFrame::resizeEvent(QResizeEvent* event) {
     if (navigation->isVisible() && budget->isVisible() && !navigation->isFloating() &&
         !budget->isFloating() && dockWidgetArea(navigation) == dockWidgetArea(budget)) {
         const int column = navigation->height() + budget->height();
-        const int wanted =
-            std::min(column / 2, budget_->viewer()->minimumHeight() + budget->height() -
-                                     budget->widget()->height());
+        const int wanted = std::min(column / 2, budget_->viewer()->minimumHeight() +
+                                                    budget->height() - budget->widget()->height());
         if (budget->height() < wanted)
             resizeDocks({navigation, budget}, {column - wanted, wanted}, Qt::Vertical);
     }

@@ -33,6 +33,8 @@ struct CommandHandler {
     std::function<bool(const CommandTarget&)> enabled;
     // the tooltip when it depends on the target (empty: the table's)
     std::function<QString(const CommandTarget&)> tooltip = {};
+    // why it is disabled, for its tooltip ("mindestens zwei Konten nötig")
+    std::function<QString(const CommandTarget&)> whyDisabled = {};
 };
 
 // The handlers of the feature folders, by command id. Each folder adds its

@@ -20,7 +20,8 @@ QIcon themeIcon(const char* name) {
         return {};
     QList<QPair<int, QString>> files;
     for (int size : {16, 32})
-        files << qMakePair(size, QStringLiteral(":/theme/icons/%1/%2.png").arg(size).arg(QLatin1String(name)));
+        files << qMakePair(
+            size, QStringLiteral(":/theme/icons/%1/%2.png").arg(size).arg(QLatin1String(name)));
     return LazyFileIcon(files);
 }
 
@@ -48,7 +49,7 @@ CommandRegistry::CommandRegistry(QObject* parent) : QObject(parent) {
             a->setIcon(themeIcon(c.icon));
         a->setEnabled(false); // the main frame enables what has work behind it
         if (c.id == ID_BUDGET_PANE || c.id == ID_HISTORY_PANE || c.id == ID_VIEW_TOOLBAR ||
-            c.id == ID_VIEW_STATUS_BAR || c.id == ID_PROCESS_SPREAD ||
+            c.id == ID_VIEW_STATUS_BAR || c.id == ID_RIBBON_FOLD || c.id == ID_PROCESS_SPREAD ||
             c.id == ID_PROCESS_CUMULATIVE || c.id == ID_PROCESS_DIFF || c.id == ID_PROCESS_CURYEAR)
             a->setCheckable(true);
         const int id = c.id;

@@ -66,6 +66,7 @@ enum CommandId : int {
     ID_PROCESS_DIFF = 32834,
     ID_PIVOT = 32837,
     ID_PROCESS_CURYEAR = 32843,
+    ID_RIBBON_FOLD = 32860,
 };
 
 // Who handles a command.
@@ -78,7 +79,7 @@ struct CommandInfo {
     const char* caption; // short caption under a ribbon button
     QKeySequence key;
     Route route;
-    const char* icon; // file name in the theme's icons, empty for none
+    const char* icon;         // file name in the theme's icons, empty for none
     QKeySequence altKey = {}; // a second key that does the same
 };
 

@@ -1,5 +1,7 @@
 #include "MainFrame.h"
 
+#include "app/ScreenFit.h"
+
 #include "budget/ProcessView.h"
 
 #include "ChildFrame.h"
@@ -39,6 +41,7 @@
 #include <QResource>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QToolBar>
 
 namespace wbq::gui {
@@ -80,6 +83,13 @@ bool CMainFrame::create() {
     ribbon_ = new CRibbonBar(*commands_, appMenu_, this);
     setMenuWidget(ribbon_);
     RestoreCommandBars(*commands_, *ribbon_);
+    // folded by a double click on a tab as by Strg+F1, kept for the next run
+    connect(ribbon_->tabs()->tabBar(), &QTabBar::tabBarDoubleClicked, this,
+            [this] { commands_->action(ID_RIBBON_FOLD)->trigger(); });
+    if (SettingsStore::userSettings().value(QStringLiteral("MainFrame/RibbonFolded")).toBool()) {
+        commands_->action(ID_RIBBON_FOLD)->setChecked(true);
+        ribbon_->setFolded(true);
+    }
 
     mdi_->setObjectName(QStringLiteral("mdiArea"));
     mdi_->setViewMode(QMdiArea::TabbedView);
@@ -94,9 +104,8 @@ bool CMainFrame::create() {
     connect(mdi_, &QMdiArea::subWindowActivated, this, &CMainFrame::updateCommands);
     installTabMenu();
 
-    date_ = new QLabel(context_.app.clock().today().toString(QStringLiteral("dd.MM.yy")) +
-                           QLatin1String(" /"),
-                       this);
+    date_ = new QLabel(context_.app.clock().today().toString(QStringLiteral("dd.MM.yyyy")), this);
+    date_->setToolTip(QStringLiteral("Heute"));
     date_->setObjectName(QStringLiteral("pane32796"));
     date_->setMinimumWidth(55);
     version_ = new QLabel(QLatin1String("Version ") + AppCore::versionText(), this);
@@ -107,11 +116,16 @@ bool CMainFrame::create() {
     statusBar()->setObjectName(QStringLiteral("statusBar"));
 
     // the size, place and maximised state of the last run
-    resize(1100, 760);
+    // (within the screen's available area: a smaller screen, or the last run's
+    // size on a larger one, never puts the status bar or the list off-screen)
+    FitToScreen(this, QSize(1100, 760));
     const QByteArray geometry =
         SettingsStore::userSettings().value(QStringLiteral("MainFrame/Geometry")).toByteArray();
-    if (!geometry.isEmpty())
+    if (!geometry.isEmpty()) {
         restoreGeometry(geometry);
+        if (!isMaximized() && !isFullScreen())
+            FitToScreen(this);
+    }
     updateCommands();
 
     if (!context_.app.options().agree) {
@@ -142,6 +156,7 @@ void CMainFrame::buildApplicationMenu() {
     appMenu_->addSeparator();
     appMenu_->addAction(commands_->action(ID_VIEW_TOOLBAR));
     appMenu_->addAction(commands_->action(ID_VIEW_STATUS_BAR));
+    appMenu_->addAction(commands_->action(ID_RIBBON_FOLD));
     appMenu_->addAction(commands_->action(ID_CUSTOMIZE));
     appMenu_->addSeparator();
     appMenu_->addAction(commands_->action(ID_APP_ABOUT));
@@ -300,6 +315,7 @@ bool CMainFrame::isHandled(const CommandInfo& c) const {
         case ID_UPDATE:
         case ID_VIEW_TOOLBAR:
         case ID_VIEW_STATUS_BAR:
+        case ID_RIBBON_FOLD:
         case ID_NEXT_PANE:
         case ID_PREV_PANE:
         case ID_TAB_CLOSE:
@@ -332,10 +348,19 @@ void CMainFrame::updateCommands() {
         if (enabled && h && h->enabled)
             enabled = h->enabled(commandTarget());
         a->setEnabled(enabled);
-        if (h && h->tooltip) {
-            const QString tip = enabled ? h->tooltip(commandTarget()) : QString();
-            a->setToolTip(tip.isEmpty() ? QString::fromUtf8(c.tooltip) : tip);
+        // the tooltip: the target's own, or why the command cannot be used now
+        QString tip = enabled && h && h->tooltip ? h->tooltip(commandTarget()) : QString();
+        if (!enabled) {
+            const bool needsDocument = c.route == Route::Doc || c.route == Route::Child ||
+                                       c.route == Route::List || c.route == Route::Navi;
+            const QString why = needsDocument && !hasDocument
+                                    ? QStringLiteral("zuerst eine Datenbasis öffnen")
+                                : h && h->whyDisabled ? h->whyDisabled(commandTarget())
+                                                      : QString();
+            if (!why.isEmpty())
+                tip = QStringLiteral("%1: %2").arg(QString::fromUtf8(c.caption), why);
         }
+        a->setToolTip(tip.isEmpty() ? QString::fromUtf8(c.tooltip) : tip);
     }
     CChildFrame* child = activeChild();
     // the main window names the active document, as desktop programs do
@@ -408,6 +433,11 @@ void CMainFrame::onCommand(int id) {
             break;
         case ID_VIEW_STATUS_BAR:
             statusBar()->setVisible(commands_->action(id)->isChecked());
+            break;
+        case ID_RIBBON_FOLD:
+            ribbon_->setFolded(commands_->action(id)->isChecked());
+            SettingsStore::userSettings().setValue(QStringLiteral("MainFrame/RibbonFolded"),
+                                                   ribbon_->folded());
             break;
         case ID_NEXT_PANE:
         case ID_PREV_PANE:

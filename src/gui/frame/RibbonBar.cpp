@@ -7,10 +7,12 @@
 
 #include <QAction>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
 #include <QMenu>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -24,18 +26,21 @@ struct Group {
     const char* tab;
     const char* name;
     QList<int> ids;
-    bool small = false; // small buttons one below the other, text beside the icon
+    int rows = 0; // 0: large buttons; else small ones, text beside the icon, in that many rows
 };
 
 const QList<Group>& layoutTable() {
     static const QList<Group> groups = {
         {"Home", "Datei", {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_PRINT, ID_APP_ABOUT, ID_HELP}},
-        {"Bearbeiten", "Rückgängig", {ID_EDIT_UNDO, ID_EDIT_REDO}, true},
-        {"Bearbeiten", "Belege", {ID_INCOME, ID_EXPENSE, ID_EDIT, ID_COPY, ID_SEARCH, ID_DELETE}},
+        {"Bearbeiten", "Rückgängig", {ID_EDIT_UNDO, ID_EDIT_REDO}, 2},
+        {"Bearbeiten",
+         "Belege",
+         {ID_INCOME, ID_EXPENSE, ID_TRANSFER, ID_EDIT, ID_COPY, ID_SEARCH, ID_DELETE}},
         {"Bearbeiten",
          "Stammdaten",
          {ID_ACCOUNTS, ID_KIND, ID_KIND_GROUP, ID_KIND_TO_GROUP, ID_BUDGET, ID_CRON,
-          ID_IMPORT_RULES}},
+          ID_IMPORT_RULES},
+         3},
         {"Ansicht", "Navigation", {ID_NAVI_DATE, ID_NAVI_KIND, ID_NAVI_GROUP}},
         {"Ansicht",
          "Fenster",
@@ -43,7 +48,7 @@ const QList<Group>& layoutTable() {
         {"Extras",
          "Datenbasis",
          {ID_CHANGE_PASSWORD, ID_REORGANIZE, ID_BACKUP, ID_EXPORT, ID_IMPORT, ID_MOVE_VOUCHERS,
-          ID_TRANSFER, ID_DELETE_ALL}},
+          ID_DELETE_ALL}},
         {"Extras", "Programm", {ID_OPTIONS, ID_UPDATE, ID_SUDOKU}},
     };
     return groups;
@@ -54,31 +59,33 @@ QWidget* makeGroup(CommandRegistry& commands, const Group& group, QWidget* paren
     box->setObjectName(QStringLiteral("ribbonGroup"));
     box->setProperty("groupName", QString::fromUtf8(group.name));
     box->setFrameShape(QFrame::StyledPanel);
-    QBoxLayout* buttons = group.small ? static_cast<QBoxLayout*>(new QVBoxLayout)
-                                      : static_cast<QBoxLayout*>(new QHBoxLayout);
+    auto* buttons = new QGridLayout;
     buttons->setSpacing(2);
+    int index = 0;
     for (int id : group.ids) {
         auto* button = new QToolButton(box);
         QAction* action = commands.action(id);
         button->setDefaultAction(action);
         button->setText(CommandRegistry::caption(action));
-        if (group.small) {
+        if (group.rows > 0) {
             button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
             button->setIconSize(QSize(16, 16));
             button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            buttons->addWidget(button, index % group.rows, index / group.rows);
         } else {
             button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
             button->setIconSize(QSize(32, 32));
             button->setMinimumWidth(64);
+            buttons->addWidget(button, 0, index);
         }
+        ++index;
         button->setAutoRaise(true);
         // the short caption stays when the action's state changes
         QObject::connect(action, &QAction::changed, button,
                          [button, action] { button->setText(CommandRegistry::caption(action)); });
-        buttons->addWidget(button);
     }
-    if (group.small)
-        buttons->addStretch();
+    if (group.rows > 0)
+        buttons->setRowStretch(group.rows, 1);
     auto* label = new QLabel(QString::fromUtf8(group.name), box);
     label->setAlignment(Qt::AlignCenter);
     label->setObjectName(QStringLiteral("ribbonGroupLabel"));
@@ -137,10 +144,19 @@ CRibbonBar::CRibbonBar(CommandRegistry& commands, QMenu* applicationMenu, QWidge
     layout->addLayout(top);
     layout->addWidget(tabs_);
     setQuickAccessIds(defaultQuickAccessIds());
+    setFolded(false);
+}
+
+void CRibbonBar::setFolded(bool folded) {
+    folded_ = folded;
+    tabs_->setMaximumHeight(folded ? tabs_->tabBar()->sizeHint().height() : QWIDGETSIZE_MAX);
+    tabs_->tabBar()->setToolTip(
+        folded ? QStringLiteral("Doppelklick oder Strg+F1: Menüband wieder zeigen")
+               : QStringLiteral("Doppelklick oder Strg+F1: Menüband minimieren"));
 }
 
 QList<int> CRibbonBar::defaultQuickAccessIds() {
-    return {ID_FILE_NEW,   ID_FILE_OPEN, ID_FILE_PRINT, ID_EDIT_UNDO,
+    return {ID_FILE_NEW,  ID_FILE_OPEN,  ID_FILE_PRINT, ID_EDIT_UNDO,
             ID_EDIT_REDO, ID_FILE_CLOSE, ID_APP_EXIT};
 }
 

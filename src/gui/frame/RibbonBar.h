@@ -25,12 +25,16 @@ public:
     QList<int> quickAccessIds() const { return quickIds_; }
     void setQuickAccessIds(const QList<int>& ids);
     static QList<int> defaultQuickAccessIds();
+    // Folded, only the tabs are shown and the list below gets their room.
+    void setFolded(bool folded);
+    bool folded() const { return folded_; }
 
 private:
     CommandRegistry& commands_;
     QTabWidget* tabs_;
     QToolBar* quickAccess_;
     QList<int> quickIds_;
+    bool folded_ = false;
 };
 
 } // namespace wbq::gui

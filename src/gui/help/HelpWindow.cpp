@@ -1,4 +1,5 @@
 #include "HelpWindow.h"
+#include "app/ScreenFit.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -57,6 +58,7 @@ CHelpWindow::CHelpWindow(QWidget* parent)
     layout->addLayout(bar);
     layout->addWidget(browser_, 1);
     resize(640, 560);
+    FitToScreen(this);
 }
 
 void CHelpWindow::showPage(const QUrl& page) {

@@ -9,9 +9,9 @@
 #include "app/AppCore.h"
 #include "app/AppOptions.h"
 #include "app/GuiContext.h"
+#include "data/DocumentHooks.h"
 #include "data/WBQDoc.h"
 #include "doc/GuiDocument.h"
-#include "data/DocumentHooks.h"
 #include "frame/ChildFrame.h"
 #include "frame/CommandHandlers.h"
 #include "frame/Commands.h"
@@ -21,18 +21,18 @@ namespace wbq::gui {
 
 namespace {
 
-// What a changed kind or group shows in: the budget and history panes, and
-// the navigation when it lists kinds or groups.
+// What a changed kind or group shows in: the list (the kinds' names and
+// symbols), the budget and history panes, and the navigation when it lists
+// kinds or groups.
 int kindBits(const CommandTarget& t) {
     CChildFrame* frame = t.document->frame();
     const bool naviShowsKinds =
         frame && frame->navigation() && frame->navigation()->mode() != NaviMode::ByDate;
-    return (naviShowsKinds ? RefreshNavigation : 0) | RefreshBudget | RefreshHistory;
+    return (naviShowsKinds ? RefreshNavigation : 0) | RefreshList | RefreshBudget | RefreshHistory;
 }
 
 // A maintenance dialog of the kinds or groups, and the refresh it asks for.
-template <class Dialog>
-CommandHandler kindDialog() {
+template <class Dialog> CommandHandler kindDialog() {
     return {[](const CommandTarget& t) {
                 Dialog dlg(t.context, *t.document->core().connection(), t.dialogParent());
                 if (!dlg.start())
@@ -46,20 +46,19 @@ CommandHandler kindDialog() {
 } // namespace
 
 void RegisterMasterDataCommands(CommandHandlers& handlers) {
-    handlers.add(ID_ACCOUNTS, {[](const CommandTarget& t) {
-                                  CAccountDlg dlg(t.context, *t.document->core().connection(),
-                                                  t.dialogParent());
-                                  if (!dlg.start())
-                                      return;
-                                  dlg.exec();
-                                  CChildFrame* frame = t.document->frame();
-                                  if (dlg.changed() && t.context.app.options().autoRefresh &&
-                                      frame) {
-                                      frame->fillAccountSelector();
-                                      frame->refresh(RefreshList | RefreshBalance);
-                                  }
-                              },
-                              {}});
+    handlers.add(ID_ACCOUNTS,
+                 {[](const CommandTarget& t) {
+                      CAccountDlg dlg(t.context, *t.document->core().connection(),
+                                      t.dialogParent());
+                      if (!dlg.start())
+                          return;
+                      dlg.exec();
+                      CChildFrame* frame = t.document->frame();
+                      if (dlg.changed() && t.context.app.options().autoRefresh && frame) {
+                          frame->refresh(RefreshAccounts | RefreshList | RefreshBalance);
+                      }
+                  },
+                  {}});
     handlers.add(ID_KIND, kindDialog<CKindDlg>());
     handlers.add(ID_KIND_GROUP, kindDialog<CKindGrpDlg>());
     handlers.add(ID_KIND_TO_GROUP, kindDialog<CKind2GrpDlg>());

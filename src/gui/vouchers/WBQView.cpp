@@ -29,6 +29,7 @@
 #include <QSortFilterProxyModel>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace wbq::gui {
 
@@ -114,6 +115,10 @@ CWBQView::CWBQView(const GuiContext& context, CWBQDoc& document, CChildFrame& fr
     footer_->setFixedHeight(fontMetrics().height() + 8);
     footer_->installEventFilter(this);
     connect(header, &QHeaderView::sectionResized, this, &CWBQView::placeSumRow);
+    connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        if (column == VoucherListModel::Kind && !fitting_)
+            kindWidth_ = size;
+    });
     connect(header, &QHeaderView::sectionMoved, this, &CWBQView::placeSumRow);
     connect(header, &QHeaderView::geometriesChanged, this, &CWBQView::placeSumRow);
     connect(tree_->horizontalScrollBar(), &QAbstractSlider::valueChanged, this,
@@ -297,12 +302,30 @@ void CWBQView::placeSumRow() {
     }
 }
 
+void CWBQView::fitColumns() {
+    QHeaderView* header = tree_->header();
+    const int last = header->logicalIndex(header->count() - 1);
+    int others = 0;
+    for (int c = 0; c < header->count(); ++c)
+        if (!header->isSectionHidden(c) && c != VoucherListModel::Kind && c != last)
+            others += header->sectionSize(c);
+    const int remarkRoom = 60;
+    const int kind =
+        std::clamp(tree_->viewport()->width() - others - remarkRoom, 80, std::max(80, kindWidth_));
+    if (header->sectionSize(VoucherListModel::Kind) != kind) {
+        fitting_ = true;
+        header->resizeSection(VoucherListModel::Kind, kind);
+        fitting_ = false;
+    }
+}
+
 bool CWBQView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == footer_ && event->type() == QEvent::Resize)
         placeSumRow();
     if (watched == tree_->viewport()) {
         if (event->type() == QEvent::Resize) {
             empty_->setGeometry(tree_->viewport()->rect());
+            fitColumns();
             if (pendingRow_.isValid()) {
                 tree_->scrollToTop();
                 tree_->scrollTo(pendingRow_, QAbstractItemView::EnsureVisible);

@@ -75,6 +75,11 @@ private:
     void markGroupRows();
     void addWindowCommands();
     void placeSumRow();
+    // A narrow list narrows the kind's column first (down to a minimum), so
+    // that the amounts beside it are shown whole.
+    void fitColumns();
+    int kindWidth_ = 200; // the width the user gave the kind's column
+    bool fitting_ = false;
     QModelIndex viewIndexOfSource(const QModelIndex& source) const;
 
     const GuiContext& context_;
