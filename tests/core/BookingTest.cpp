@@ -3,6 +3,7 @@
 #include "data/Conversions.h"
 #include "data/Schema.h"
 #include "data/SqlValues.h"
+#include "frame/Balance.h"
 #include "vouchers/Split.h"
 #include "vouchers/VoucherList.h"
 
@@ -214,6 +215,13 @@ TEST_F(BookingTest, TransfersArePairsWithOneTimeStamp) {
     // a future date is accepted here
     ASSERT_TRUE(
         BookTransfer(*db, clock, {account, other, when.addDays(3), "250,00", "Sparen"}).saved());
+    // a transfer moves each account's money, but over all accounts it is
+    // neither income nor expense
+    const Balance all = ComputeBalance(*db, 0);
+    EXPECT_EQ(all.income, 0.0);
+    EXPECT_EQ(all.expense, 0.0);
+    EXPECT_EQ(ComputeBalance(*db, int(account)).expense, 250.0);
+    EXPECT_EQ(ComputeBalance(*db, int(other)).income, 250.0);
     Statement st = db->ExecSql(
         "SELECT KIND_ID, ACCOUNT_ID, INCOME, AMOUNT, CREDAT, REM FROM VOUCHER ORDER BY ID");
     EXPECT_EQ(st.value(0), QVariant(-1));

@@ -132,3 +132,10 @@ TEST(DateTextTest, DatesAreReadAsGermansTypeThem) {
     }
     EXPECT_EQ(DateText(QDate(2025, 11, 5)), QStringLiteral("05.11.2025"));
 }
+
+TEST(ConversionsTest, GermanCentsText) {
+    EXPECT_EQ(GermanCentsText(-125000), QStringLiteral("\u22121.250,00"));
+    EXPECT_EQ(GermanCentsText(5), QStringLiteral("0,05"));
+    EXPECT_EQ(GermanCentsText(123456789012), QStringLiteral("1.234.567.890,12"));
+    EXPECT_EQ(GermanCentsText(0), QStringLiteral("0,00"));
+}

@@ -469,6 +469,9 @@ TEST_F(VoucherDialogsTest, ABankStatementShowsItsRowsStatesAndTheMovementsAfterB
     EXPECT_EQ(dlg.statementImport().accounts, QList<qint64>({giro, giro}));
     ASSERT_EQ(dlg.grid()->rowCount(), 3);
     EXPECT_EQ(dlg.grid()->item(0, 5)->text(), QStringLiteral("Vermieter Miete Mai"));
+    // the bank's amounts in German notation
+    EXPECT_EQ(dlg.grid()->item(0, 3)->text(), QStringLiteral("\u221280,00"));
+    EXPECT_EQ(dlg.grid()->item(1, 3)->text(), QStringLiteral("5,00"));
     EXPECT_EQ(dlg.grid()->item(0, 4)->text(), QStringLiteral("neu"));
     EXPECT_EQ(dlg.grid()->item(1, 1)->text(), QStringLiteral("29.02.2024"));
     EXPECT_TRUE(dlg.grid()->item(1, 1)->toolTip().contains(QStringLiteral("gibt es nicht")));

@@ -65,8 +65,8 @@ qint64 groupCents(Database& db, const QVariant& group, const QDate& from, const 
 
 QList<BudgetBar> readBudgetBars(Database& db) {
     QList<BudgetBar> bars;
-    for (Statement st = db.ExecSql(QStringLiteral(
-             "SELECT ID, SC, GROUP_ID, BFROM, BTO, BUDGET_EX FROM SEL_CUR_BUDGET"));
+    for (Statement st = db.ExecSql(
+             QStringLiteral("SELECT ID, SC, GROUP_ID, BFROM, BTO, BUDGET_EX FROM SEL_CUR_BUDGET"));
          !st.eof(); st.moveNext()) {
         const QDate from = st.value(3).toDateTime().date();
         const QDate to = st.value(4).toDateTime().date();
@@ -84,8 +84,9 @@ QList<BudgetBar> readBudgetBars(Database& db) {
                                to.toString(QStringLiteral("dd.MM.yyyy")));
         bars << bar;
     }
-    // all income against all expenses, the internal transfer kinds included
-    // (the same figures as the message bar's over all accounts)
+    // all income against all expenses, without the transfers between the
+    // household's accounts (the same figures as the message bar's over all
+    // accounts)
     const VoucherTotals totals = AllVoucherTotals(db);
     const qint64 in = totals.incomeCents;
     const qint64 out = totals.expenseCents;
@@ -96,8 +97,9 @@ QList<BudgetBar> readBudgetBars(Database& db) {
         balance.percent = std::round(double(out) * 100.0 / double(in));
         balance.colour = BudgetColour(balance.percent);
     }
-    balance.tooltip = QStringLiteral("Gesamtbilanz\r\nEinnahmen: %1 / Ausgaben: %2")
-                          .arg(FormatCurrency(CentsToAmount(in)), FormatCurrency(CentsToAmount(out)));
+    balance.tooltip =
+        QStringLiteral("Gesamtbilanz\r\nEinnahmen: %1 / Ausgaben: %2")
+            .arg(FormatCurrency(CentsToAmount(in)), FormatCurrency(CentsToAmount(out)));
     bars << balance;
     return bars;
 }

@@ -154,6 +154,14 @@ QString FormatCurrency(double amount) {
     return text;
 }
 
+QString GermanCentsText(qint64 cents) {
+    static const QLocale german(QLocale::German, QLocale::Germany);
+    const qint64 whole = (cents < 0 ? -cents : cents);
+    const QString text = german.toString(whole / 100) + QLatin1Char(',') +
+                         QStringLiteral("%1").arg(whole % 100, 2, 10, QLatin1Char('0'));
+    return cents < 0 ? QChar(0x2212) + text : text;
+}
+
 std::optional<double> ParseCurrency(const QString& input) {
     const QLocale locale = moneyLocale();
     QString text = input;

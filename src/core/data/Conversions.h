@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QLocale>
 #include <QDate>
+#include <QLocale>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -27,6 +27,9 @@ QLocale moneyLocale();
 
 // 1234.5 -> "1.234,50 €" (separators and symbol of moneyLocale()).
 QString FormatCurrency(double amount);
+// -125000 cents -> "−1.250,00": an amount in German notation without the
+// currency symbol, as the import grids show the bank's amounts.
+QString GermanCentsText(qint64 cents);
 // "1.234,50 €", "1234,5", "-12,30" -> the amount, rounded to 1/10000 like a
 // currency value; nullopt when the text is no amount.
 std::optional<double> ParseCurrency(const QString& text);

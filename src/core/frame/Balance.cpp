@@ -4,9 +4,9 @@
 #include "data/Database.h"
 #include "data/Schema.h"
 
+#include "masterdata/Accounts.h"
 #include <QMap>
 #include <QPair>
-#include "masterdata/Accounts.h"
 
 namespace wbq {
 
@@ -17,6 +17,17 @@ QString passSql() {
     return QStringLiteral("SELECT total(iif(INCOME=1, %1, 0)), total(iif(INCOME=0, %1, 0)) "
                           "FROM VOUCHER")
         .arg(CentsSql(QStringLiteral("AMOUNT")));
+}
+
+// Over all accounts a transfer between two of them is neither income nor
+// expense: its two halves (the internal kinds -1 and -2) are left out.
+QString allPassSql() {
+    return passSql() + QStringLiteral(" WHERE coalesce(KIND_ID, 0) NOT IN (-1, -2)");
+}
+
+QString allKeptSql() {
+    return QStringLiteral("SELECT total(iif(INCOME=1, CENTS, 0)), total(iif(INCOME=0, CENTS, 0)) "
+                          "FROM VOUCHER_MONTHS WHERE KIND_ID NOT IN (-1, -2)");
 }
 
 // The same figures from the running totals.
@@ -60,7 +71,7 @@ QMap<QString, QPair<qint64, qint64>> groups(Statement st) {
 
 VoucherTotals AllVoucherTotals(Database& db) {
     return db.rememberedOr<VoucherTotals>(QStringLiteral("VoucherTotals"), [&db] {
-        return readTotals(db.ExecSql(hasTotals(db) ? keptSql() : passSql()));
+        return readTotals(db.ExecSql(hasTotals(db) ? allKeptSql() : allPassSql()));
     });
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QList>
-#include <QtGlobal>
 #include <QString>
+#include <QtGlobal>
 
 namespace wbq {
 
@@ -14,18 +14,20 @@ struct Balance {
     double balance = 0;
 };
 
-// Income and expense over all vouchers in whole cents (transfers included),
-// read from the running totals the file keeps (a pass over the vouchers in
-// a file without them). Read once and kept until the file changes. Throws
-// DbError.
+// Income and expense over all vouchers in whole cents, without the transfers
+// between the household's accounts (neither income nor expense: their two
+// halves cancel out in the balance), read from the running totals the file
+// keeps (a pass over the vouchers in a file without them). Read once and kept until the file
+// changes. Throws DbError.
 struct VoucherTotals {
     qint64 incomeCents = 0;
     qint64 expenseCents = 0;
 };
 VoucherTotals AllVoucherTotals(Database& db);
 
-// Income, expense and their difference over all vouchers (accountId < 1)
-// or over the vouchers of one account. Throws DbError.
+// Income, expense and their difference over all vouchers (accountId < 1;
+// transfers left out) or over the vouchers of one account (its transfers
+// included: they move that account's money). Throws DbError.
 Balance ComputeBalance(Database& db, int accountId);
 
 // Whether the file keeps the running totals (VOUCHER_TOTALS and

@@ -1,18 +1,19 @@
 #include "ImportDlg.h"
+#include "data/Conversions.h"
 
+#include "ImportGrid.h"
 #include "app/AppCore.h"
+#include "app/Clock.h"
 #include "app/GuiContext.h"
 #include "app/Prompter.h"
 #include "data/DbError.h"
 #include "data/ErrorReport.h"
 #include "data/SqlFunctions.h"
 #include "data/SqlValues.h"
-#include "app/Clock.h"
 #include "data/TextRules.h"
+#include "exchange/ImpRuleDlg.h"
 #include "exchange/ImportDetection.h"
 #include "exchange/ImportRules.h"
-#include "exchange/ImpRuleDlg.h"
-#include "ImportGrid.h"
 #include "frame/WaitCursor.h"
 #include "masterdata/DirectionIcons.h"
 #include "vouchers/SelKindDlg.h"
@@ -309,21 +310,22 @@ void CImportDlg::showRow(int r) {
     if (row.income == 0 || row.income == 1)
         direction->setIcon(directions.at(row.income));
     grid_->setItem(r, 0, direction);
-    auto* date = ImportGridCell(row.date ? row.date->toString(QStringLiteral("dd.MM.yyyy")) : row.dateText);
+    auto* date =
+        ImportGridCell(row.date ? row.date->toString(QStringLiteral("dd.MM.yyyy")) : row.dateText);
     if (!row.date) {
         date->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
         date->setToolTip(QStringLiteral("ungültiges Datumsformat"));
     } else if (*row.date > context().app.clock().today()) {
         date->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
-        date->setToolTip(QStringLiteral("Buchungsdatum liegt in der Zukunft: wird nicht importiert"));
+        date->setToolTip(
+            QStringLiteral("Buchungsdatum liegt in der Zukunft: wird nicht importiert"));
     }
     grid_->setItem(r, 1, date);
     auto* kind = ImportGridCell(row.kindName);
     if (row.byRule)
         kind->setToolTip(QStringLiteral("durch Regel zugeordnet"));
     grid_->setItem(r, 2, kind);
-    auto* amount =
-        ImportGridCell(row.cents ? QString::asprintf("%.2f", double(*row.cents) / 100.0) : row.amountText);
+    auto* amount = ImportGridCell(row.cents ? GermanCentsText(*row.cents) : row.amountText);
     amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (!row.cents)
         amount->setToolTip(QStringLiteral("Betrag ungültig"));

@@ -1,5 +1,7 @@
 #include "StatementImportDlg.h"
+#include "data/Conversions.h"
 
+#include "ImpRuleDlg.h"
 #include "ImportGrid.h"
 #include "app/AppCore.h"
 #include "app/Clock.h"
@@ -9,7 +11,6 @@
 #include "data/ErrorReport.h"
 #include "data/SqlFunctions.h"
 #include "data/SqlValues.h"
-#include "ImpRuleDlg.h"
 #include "frame/WaitCursor.h"
 #include "masterdata/Accounts.h"
 #include "masterdata/DirectionIcons.h"
@@ -231,17 +232,16 @@ void CStatementImportDlg::showRow(int r) {
         date->setToolTip(row.note);
     } else if (open && row.date && *row.date > context().app.clock().today()) {
         date->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
-        date->setToolTip(QStringLiteral("Buchungsdatum liegt in der Zukunft: wird nicht importiert"));
+        date->setToolTip(
+            QStringLiteral("Buchungsdatum liegt in der Zukunft: wird nicht importiert"));
     }
     auto* kind = ImportGridCell(row.kindName);
     if (row.byRule)
         kind->setToolTip(QStringLiteral("durch Regel zugeordnet"));
-    auto* amount = ImportGridCell(
-        row.cents ? QString::asprintf("%.2f", double(*row.cents) / 100.0) : QStringLiteral("?"));
+    auto* amount = ImportGridCell(row.cents ? GermanCentsText(*row.cents) : QStringLiteral("?"));
     amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    const QList<QTableWidgetItem*> cells{direction, date,         kind,
-                                         amount,    ImportGridCell(stateText(row)),
-                                         ImportGridCell(row.remark)};
+    const QList<QTableWidgetItem*> cells{
+        direction, date, kind, amount, ImportGridCell(stateText(row)), ImportGridCell(row.remark)};
     for (int c = 0; c < cells.size(); ++c) {
         if (!open) {
             cells[c]->setForeground(grey);
