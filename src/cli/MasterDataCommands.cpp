@@ -88,21 +88,27 @@ int runAddAccount(CliContext& ctx, const QStringList& args) {
     parser.addOption(
         {QStringLiteral("bank-code"), QStringLiteral("Bankleitzahl"), QStringLiteral("B")});
     parser.addOption({QStringLiteral("remark"), QStringLiteral("Bemerkung"), QStringLiteral("R")});
+    parser.addOption({QStringLiteral("cash"), QStringLiteral("Barkasse (ohne Bankleitzahl)")});
     if (!parseArguments(parser, args, 1,
-                        QStringLiteral("wbq-cli add-account FILE --number N --bank-code B "
+                        QStringLiteral("wbq-cli add-account FILE --number N [--bank-code B|--cash] "
                                        "[--remark R]")))
         return UsageError;
-    const AccountInput input{-1, parser.value(QStringLiteral("number")),
-                             parser.value(QStringLiteral("bank-code")),
-                             parser.value(QStringLiteral("remark"))};
+    const AccountInput input{
+        -1, parser.value(QStringLiteral("number")), parser.value(QStringLiteral("bank-code")),
+        parser.value(QStringLiteral("remark")), parser.isSet(QStringLiteral("cash"))};
     qint64 id = -1;
+    QString bankCode;
     const int rc = withDocument(ctx, parser.positionalArguments().at(0), [&](Database& db) {
         const SaveResult r = SaveAccount(db, input);
         id = r.id;
+        if (!r.refusal)
+            bankCode = GetSqlValue(db, QStringLiteral("BLZ"), QStringLiteral("ACCOUNTS"),
+                                   QStringLiteral("ID=?"), {id})
+                           .toString();
         return r.refusal;
     });
     if (rc == Success)
-        printRow({QString::number(id), input.number, input.bankCode, input.remark});
+        printRow({QString::number(id), input.number, bankCode, input.remark});
     return rc;
 }
 

@@ -69,6 +69,21 @@ TEST_F(MasterDataTest, NamesAreUniqueWhateverTheirCase) {
              return SaveAccount(*db, {-1, "9", "", {}});
          },
          "Bitte zuerst eine Bankleitzahl angeben !!!"},
+        {"account, a German IBAN brings its bank code",
+         [&] {
+             return SaveAccount(*db, {-1, "DE02 1203 0000 0000 2020 51", "", {}});
+         },
+         {}},
+        {"account, a foreign IBAN does not",
+         [&] {
+             return SaveAccount(*db, {-1, "FR7630006000011234567890189", "", {}});
+         },
+         "Bitte zuerst eine Bankleitzahl angeben !!!"},
+        {"account, a cash box needs no bank and has a name",
+         [&] {
+             return SaveAccount(*db, {-1, " Geldbörse ", "", {}, true});
+         },
+         {}},
         {"kind, German upper case",
          [&] {
              return SaveKind(*db, {-1, "URLAUB ÜBERNACHUNG", 0, {}, 0});
@@ -199,7 +214,10 @@ TEST_F(MasterDataTest, NamesAreUniqueWhateverTheirCase) {
             continue;
         EXPECT_GT(r.id, 0) << c.what;
     }
-    EXPECT_EQ(count("ACCOUNTS"), 1);
+    EXPECT_EQ(count("ACCOUNTS"), 3);
+    EXPECT_EQ(GetSqlValue(*db, "BLZ", "ACCOUNTS", "KTNR='DE02120300000000202051'"),
+              QVariant("12030000"));
+    EXPECT_EQ(GetSqlValue(*db, "BLZ", "ACCOUNTS", "KTNR='Geldbörse'"), QVariant("Barkasse"));
     EXPECT_EQ(GetSqlValue(*db, "REM", "ACCOUNTS", "ID=?", {acc}), QVariant("neu"));
     EXPECT_EQ(GetSqlValue(*db, "KNAME", "KIND", "ID=?", {stay}), QVariant("urlaub übernachung"));
     EXPECT_EQ(KindSymbol(*db, stay), 1005);

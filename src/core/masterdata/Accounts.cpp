@@ -16,23 +16,53 @@ QVariant textOrNull(const QString& text) {
 
 } // namespace
 
+QString CashBankCode() {
+    return QStringLiteral("Barkasse");
+}
+
+bool IsCashAccount(const QString& bankCode) {
+    return bankCode.trimmed().compare(CashBankCode(), Qt::CaseInsensitive) == 0;
+}
+
+QString BankCodeOfGermanIban(const QString& number) {
+    const QString n = NormalizeAccountNumber(number);
+    if (n.size() != 22 || !n.startsWith(QLatin1String("DE")) || !LooksLikeIban(n) ||
+        !IbanCheckDigitsValid(n))
+        return {};
+    return n.mid(4, 8);
+}
+
 SaveResult SaveAccount(Database& db, const AccountInput& input) {
     AccountInput in = input;
-    // an IBAN is stored without its spaces and may be longer than a number
-    in.number = NormalizeAccountNumber(in.number);
-    if (auto message = CheckName(in.number, LooksLikeIban(in.number) ? IbanLength : NumberLength,
-                                 QStringLiteral("Bitte zuerst eine Kontonummer angeben !!!"),
-                                 QStringLiteral("Die Kontonummer")))
-        return {Refusal{*message, AccountNumber}};
-    if (auto message = CheckAccountNumber(in.number))
-        return {Refusal{*message, AccountNumber}};
-    in.bankCode = NormalizeBankCode(in.bankCode);
-    if (auto message = CheckName(in.bankCode, NumberLength,
-                                 QStringLiteral("Bitte zuerst eine Bankleitzahl angeben !!!"),
-                                 QStringLiteral("Die Bankleitzahl")))
-        return {Refusal{*message, AccountBankCode}};
-    if (auto message = CheckBankCode(in.bankCode))
-        return {Refusal{*message, AccountBankCode}};
+    if (in.cash || IsCashAccount(in.bankCode)) {
+        // a cash box has a name ("Kasse", "Geldbörse") and no bank
+        in.number = in.number.trimmed();
+        if (auto message = CheckName(in.number, NumberLength,
+                                     QStringLiteral("Bitte zuerst eine Kontonummer angeben !!!"),
+                                     QStringLiteral("Die Kontonummer")))
+            return {Refusal{*message, AccountNumber}};
+        in.bankCode = CashBankCode();
+    } else {
+        // an IBAN is stored without its spaces and may be longer than a number
+        in.number = NormalizeAccountNumber(in.number);
+        if (auto message =
+                CheckName(in.number, LooksLikeIban(in.number) ? IbanLength : NumberLength,
+                          QStringLiteral("Bitte zuerst eine Kontonummer angeben !!!"),
+                          QStringLiteral("Die Kontonummer")))
+            return {Refusal{*message, AccountNumber}};
+        if (auto message = CheckAccountNumber(in.number))
+            return {Refusal{*message, AccountNumber}};
+        in.bankCode = NormalizeBankCode(in.bankCode);
+        // a German IBAN holds its bank code: not asked for
+        if (in.bankCode.isEmpty())
+            in.bankCode = BankCodeOfGermanIban(in.number);
+        if (auto message = CheckName(in.bankCode, NumberLength,
+                                     QStringLiteral("Bitte zuerst eine Bankleitzahl angeben !!!"),
+                                     QStringLiteral("Die Bankleitzahl")))
+            return {Refusal{*message, AccountBankCode}};
+        if (auto message = CheckBankCode(in.bankCode))
+            return {Refusal{*message, AccountBankCode}};
+    }
     if (auto message = CheckRemark(in.remark, true))
         return {Refusal{*message}};
     const long same = in.id < 0 ? GetSqlCount(db, QStringLiteral("ID"), QStringLiteral("ACCOUNTS"),
@@ -71,7 +101,10 @@ std::optional<Refusal> CheckAccountDeletable(Database& db, qint64 id) {
 std::optional<Refusal> DeleteAccount(Database& db, qint64 id) {
     if (auto refusal = CheckAccountDeletable(db, id))
         return refusal;
-    UndoStep step(db, QStringLiteral("Konto '%1' gelöscht").arg(VariantToString(GetSqlValue(db, QStringLiteral("KTNR"), QStringLiteral("ACCOUNTS"), QStringLiteral("ID=?"), {id}))));
+    UndoStep step(db, QStringLiteral("Konto '%1' gelöscht")
+                          .arg(VariantToString(GetSqlValue(db, QStringLiteral("KTNR"),
+                                                           QStringLiteral("ACCOUNTS"),
+                                                           QStringLiteral("ID=?"), {id}))));
     db.ExecSql(QStringLiteral("DELETE FROM ACCOUNTS WHERE ID=?"), {id});
     return std::nullopt;
 }

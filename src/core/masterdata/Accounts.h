@@ -10,12 +10,22 @@ struct AccountInput {
     QString number;
     QString bankCode;
     QString remark;
+    bool cash = false; // a cash box: a name for its number, no bank
 };
+
+// The bank code of a cash box ("Barkasse"), kept in the bank code's place.
+QString CashBankCode();
+bool IsCashAccount(const QString& bankCode);
+// The bank code within a German IBAN (its digits 5 to 12); empty for any
+// other number.
+QString BankCodeOfGermanIban(const QString& number);
 
 enum AccountField { AccountNumber = 0, AccountBankCode = 1 };
 
-// Checks and stores an account: number and bank code are required, the
-// number is unique whatever its case. Throws DbError.
+// Checks and stores an account: number and bank code are required (a German
+// IBAN brings its own bank code; a cash box needs none and may be named as
+// the household calls it), the number is unique whatever its case. Throws
+// DbError.
 SaveResult SaveAccount(Database& db, const AccountInput& input);
 
 // An account still named by vouchers, standing orders or import settings

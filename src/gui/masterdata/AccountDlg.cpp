@@ -4,6 +4,7 @@
 #include "masterdata/Accounts.h"
 #include "vouchers/AdoList.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,25 +19,47 @@ CAccountDlg::CAccountDlg(const GuiContext& context, Database& db, QWidget* paren
     number_ = new QLineEdit(this);
     number_->setObjectName(QStringLiteral("number"));
     // a plain number or an IBAN (letters, digits, blanks between the groups)
-    auto* numberOrIban =
+    numberOrIban_ =
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Za-z ]*")), this);
     number_->setMaxLength(42);
-    number_->setValidator(numberOrIban);
+    number_->setValidator(numberOrIban_);
     number_->setToolTip(QStringLiteral("Kontonummer oder IBAN"));
     bankCode_ = new QLineEdit(this);
     bankCode_->setObjectName(QStringLiteral("bankCode"));
     bankCode_->setMaxLength(25);
-    bankCode_->setValidator(numberOrIban); // BLZ or BIC
-    bankCode_->setToolTip(QStringLiteral("Bankleitzahl oder BIC"));
+    bankCode_->setValidator(numberOrIban_); // BLZ or BIC
+    bankCode_->setToolTip(QStringLiteral("Bankleitzahl oder BIC; bei einer deutschen IBAN "
+                                         "aus der IBAN"));
+    cash_ = new QCheckBox(QStringLiteral("Barkasse (ohne Bankverbindung)"), this);
+    cash_->setObjectName(QStringLiteral("cash"));
+    connect(cash_, &QCheckBox::toggled, this, &CAccountDlg::followNumber);
+    connect(number_, &QLineEdit::textEdited, this, &CAccountDlg::followNumber);
     remark_ = makeRemarkEdit(this);
     auto* fields = new QGridLayout;
     fields->addWidget(new QLabel(QStringLiteral("Kontonummer:"), this), 0, 0);
     fields->addWidget(number_, 0, 1);
     fields->addWidget(new QLabel(QStringLiteral("BLZ:"), this), 1, 0);
     fields->addWidget(bankCode_, 1, 1);
-    fields->addWidget(new QLabel(QStringLiteral("Bemerkung:"), this), 2, 0, Qt::AlignTop);
-    fields->addWidget(remark_, 2, 1);
-    buildLayout(fields, {number_, bankCode_, remark_});
+    fields->addWidget(cash_, 2, 1);
+    fields->addWidget(new QLabel(QStringLiteral("Bemerkung:"), this), 3, 0, Qt::AlignTop);
+    fields->addWidget(remark_, 3, 1);
+    buildLayout(fields, {number_, bankCode_, cash_, remark_});
+}
+
+void CAccountDlg::followNumber() {
+    const bool cash = cash_->isChecked();
+    // a cash box is named as the household calls it
+    number_->setValidator(cash ? nullptr : numberOrIban_);
+    number_->setToolTip(cash ? QStringLiteral("Name der Kasse, z. B. Geldbörse")
+                             : QStringLiteral("Kontonummer oder IBAN"));
+    const QString fromIban = cash ? QString() : BankCodeOfGermanIban(number_->text());
+    if (cash)
+        bankCode_->setText(CashBankCode());
+    else if (!fromIban.isEmpty())
+        bankCode_->setText(fromIban);
+    else if (IsCashAccount(bankCode_->text()))
+        bankCode_->clear();
+    bankCode_->setReadOnly(cash || !fromIban.isEmpty());
 }
 
 bool CAccountDlg::fillList() {
@@ -46,17 +69,22 @@ bool CAccountDlg::fillList() {
 void CAccountDlg::loadRow(QTreeWidgetItem* item) {
     number_->setText(item->text(0));
     bankCode_->setText(item->text(1));
+    cash_->setChecked(IsCashAccount(item->text(1)));
+    followNumber();
     remark_->setPlainText(item->text(2));
 }
 
 void CAccountDlg::clearFields() {
     number_->clear();
     bankCode_->clear();
+    cash_->setChecked(false);
+    followNumber();
     remark_->clear();
 }
 
 SaveResult CAccountDlg::saveFields(qint64 editId) {
-    return SaveAccount(db_, {editId, number_->text(), bankCode_->text(), remark_->toPlainText()});
+    return SaveAccount(db_, {editId, number_->text(), bankCode_->text(), remark_->toPlainText(),
+                             cash_->isChecked()});
 }
 
 QWidget* CAccountDlg::fieldWidget(int field) const {

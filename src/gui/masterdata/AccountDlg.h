@@ -2,7 +2,9 @@
 
 #include "MaintenanceDlg.h"
 
+class QCheckBox;
 class QLineEdit;
+class QValidator;
 class QPlainTextEdit;
 
 namespace wbq::gui {
@@ -16,6 +18,7 @@ public:
 
     QLineEdit* numberEdit() const { return number_; }
     QLineEdit* bankCodeEdit() const { return bankCode_; }
+    QCheckBox* cashBox() const { return cash_; }
     QPlainTextEdit* remarkEdit() const { return remark_; }
 
 protected:
@@ -28,7 +31,11 @@ protected:
     void deleteRow(qint64 id) override;
 
 private:
+    // the bank code follows the number: a German IBAN's own, none for a cash box
+    void followNumber();
     QLineEdit* number_;
+    QCheckBox* cash_;
+    QValidator* numberOrIban_;
     QLineEdit* bankCode_;
     QPlainTextEdit* remark_;
 };
