@@ -27,7 +27,7 @@ const char* const Usage =
     "  list FILE accounts|kinds|groups|standing-orders\n"
     "                              Konten, Belegarten, Beleggruppen oder\n"
     "                              Daueraufträge auflisten\n"
-    "  add-account FILE --number N --bank-code B [--remark R]\n"
+    "  add-account FILE --number N [--bank-code B|--cash] [--remark R]\n"
     "  add-kind FILE --name N --expense|--income [--symbol ID] [--remark R]\n"
     "  assign FILE --group G --kind K\n"
     "                              Belegart einer Gruppe zuordnen (Gruppe wird\n"

@@ -3,13 +3,16 @@
 #include "app/OutputFile.h"
 #include "data/DbError.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextTable>
 
 namespace wbq {
@@ -26,11 +29,51 @@ QString printPdf(QPdfWriter& writer, const QString& html) {
     QTextDocument document;
     document.setHtml(html);
     TrimForPrinting(document);
-    document.print(&writer);
+    PrintPages(document, writer);
     return {};
 }
 
 } // namespace
+
+void PrintPages(QTextDocument& document, QPagedPaintDevice& device) {
+    // laid out in the screen's units (the page's fonts are given in pixels at
+    // 96 per inch) on the printable part of the page, then scaled onto it
+    const QRectF paper = device.pageLayout().paintRect(QPageLayout::Inch);
+    constexpr double layoutDpi = 96;
+    const double footer = 24;
+    const QSizeF page(paper.width() * layoutDpi, paper.height() * layoutDpi);
+    QTextOption wrap = document.defaultTextOption();
+    wrap.setWrapMode(QTextOption::WordWrap);
+    document.setDefaultTextOption(wrap);
+    QTextFrameFormat root = document.rootFrame()->frameFormat();
+    root.setBottomMargin(std::max(root.bottomMargin(), footer));
+    document.rootFrame()->setFrameFormat(root);
+    document.setPageSize(page);
+
+    QPainter painter(&device);
+    if (!painter.isActive())
+        return;
+    const double scale = device.width() / page.width();
+    painter.scale(scale, scale);
+    const int pages = document.pageCount();
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0)
+            device.newPage();
+        painter.save();
+        const QRectF visible(0, i * page.height(), page.width(), page.height());
+        painter.translate(0, -visible.top());
+        painter.setClipRect(visible);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = visible;
+        document.documentLayout()->draw(&painter, context);
+        painter.restore();
+        QFont small = document.defaultFont();
+        small.setPixelSize(10);
+        painter.setFont(small);
+        painter.drawText(QRectF(0, page.height() - footer + 6, page.width(), footer - 6),
+                         Qt::AlignRight | Qt::AlignVCenter, QString::number(i + 1));
+    }
+}
 
 void TrimForPrinting(QTextDocument& document) {
     QTextBlockFormat none;
@@ -74,7 +117,6 @@ QString WriteHtmlPage(const QString& html, const QString& path, const QString& d
     }
     return {};
 }
-
 
 std::unique_ptr<QCoreApplication> MakeToolApplication(int& argc, char** argv, bool pages) {
     if (!pages)

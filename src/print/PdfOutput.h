@@ -4,6 +4,7 @@
 #include <memory>
 
 class QCoreApplication;
+class QPagedPaintDevice;
 class QTextDocument;
 
 namespace wbq {
@@ -18,6 +19,12 @@ QString WritePdf(const QString& html, const QString& path, const QString& dataFi
 // height, so that a list that fills its last sheet is not followed by an
 // empty one.
 void TrimForPrinting(QTextDocument& document);
+
+// Prints a laid-out page onto the pages of 'device' (PDF, printer, preview):
+// laid out to the printable width of the device's page, so that the list
+// uses the whole width, lines broken between words (a word is never cut),
+// and each page numbered at its foot.
+void PrintPages(QTextDocument& document, QPagedPaintDevice& device);
 
 // Writes an HTML page the same way.
 QString WriteHtmlPage(const QString& html, const QString& path, const QString& dataFile = {});

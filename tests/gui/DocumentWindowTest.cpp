@@ -1,5 +1,6 @@
 #include "ChartViewer.h"
 #include "GuiTestEnvironment.h"
+#include "PdfOutput.h"
 #include "app/AppCore.h"
 #include "budget/BudgetView.h"
 #include "budget/ChartDlg.h"
@@ -15,6 +16,7 @@
 #include "exchange/ExportDlg.h"
 #include "exchange/ImportDlg.h"
 #include "exchange/PrintOutput.h"
+#include "exchange/PrintPage.h"
 #include "exchange/StatementImportDlg.h"
 #include "frame/ChildFrame.h"
 #include "frame/CommandRegistry.h"
@@ -34,7 +36,17 @@
 #include "vouchers/SelKtnrDlg.h"
 #include "vouchers/VoucherListModel.h"
 #include "vouchers/WBQView.h"
+#include <QAbstractTextDocumentLayout>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTextTable>
 
 #include "dialogs/DateEdit.h"
 #include <QButtonGroup>
@@ -1176,4 +1188,44 @@ TEST_F(DocumentWindowTest, ABudgetBarListsItsVouchersAndTheChartsWindowSavesItsP
     charts->saveAs(path("bild.gif"));
     EXPECT_TRUE(readBytes(path("bild.gif")).startsWith("GIF8"));
     charts->close();
+}
+
+// The printed list takes the page's width, and a long word in a remark is
+// moved whole to the next line, never cut.
+TEST(PrintPagesTest, TheListFillsThePageAndWordsStayWhole) {
+    QTemporaryDir folder;
+    QPdfWriter writer(folder.filePath("seite.pdf"));
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    const QString word = QStringLiteral("Donaudampfschifffahrtsgesellschaftskapitänsmütze");
+    QTextDocument document;
+    document.setHtml(VoucherListPrintHtml(
+        {"E/A", "Datum", "Belegart", "Betrag (EUR)", "Konto", "Bemerkung"},
+        {false, false, false, true, false, false}, "EUR", "-5,00 €",
+        {{false,
+          {},
+          0,
+          "Fr 05.03.2021",
+          "Miete",
+          -5,
+          "100",
+          QStringLiteral("eine lange Bemerkung mit ") + word + QStringLiteral(" darin")}}));
+    PrintPages(document, writer);
+    const QSizeF page = document.pageSize();
+    EXPECT_NEAR(page.width(), 190 / 25.4 * 96, 1);
+    QTextTable* table = nullptr;
+    for (QTextFrame* f : document.rootFrame()->childFrames())
+        if (auto* t = qobject_cast<QTextTable*>(f))
+            table = t;
+    ASSERT_NE(table, nullptr);
+    EXPECT_GT(document.documentLayout()->frameBoundingRect(table).width(), page.width() * 0.95);
+    // the remark's cell: the long word on a line of its own, whole
+    const QTextBlock remark = table->cellAt(table->rows() - 1, 5).firstCursorPosition().block();
+    const QTextLayout* layout = remark.layout();
+    bool whole = false;
+    for (int i = 0; i < layout->lineCount(); ++i)
+        whole = whole || remark.text()
+                             .mid(layout->lineAt(i).textStart(), layout->lineAt(i).textLength())
+                             .contains(word);
+    EXPECT_TRUE(whole);
 }

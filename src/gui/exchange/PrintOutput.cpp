@@ -20,6 +20,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QShortcut>
 #include <QTemporaryFile>
 #include <QTextDocument>
 
@@ -86,20 +87,23 @@ void CPrintFrm::print() {
         return;
     WaitCursor wait;
     std::unique_ptr<QTextDocument> whole;
-    pageToPrint(whole)->print(&printer);
+    PrintPages(*pageToPrint(whole), printer);
 }
 
 void CPrintFrm::preview() {
     QPrinter printer(QPrinter::HighResolution);
     LoadPrinterSetup(printer);
     QPrintPreviewDialog dialog(&printer, this);
+    // F1 in the preview too
+    auto* help = new QShortcut(QKeySequence::HelpContents, &dialog);
+    connect(help, &QShortcut::activated, this, [this] { context_.showHelp(4005); });
     std::unique_ptr<QTextDocument> whole;
     QTextDocument* page = nullptr;
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* p) {
         WaitCursor wait;
         if (!page)
             page = pageToPrint(whole);
-        page->print(p);
+        PrintPages(*page, *p);
     });
     dialog.exec();
 }
