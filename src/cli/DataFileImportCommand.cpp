@@ -4,6 +4,7 @@
 #include "data/ErrorReport.h"
 #include "data/SqlFunctions.h"
 #include "data/SqlValues.h"
+#include "data/TextUtil.h"
 #include "data/WBQDoc.h"
 #include "exchange/DataFileImport.h"
 
@@ -56,8 +57,10 @@ int runImportWbq(CliContext& ctx, const QStringList& args) {
             auto read =
                 source->read(readDay(ctx, parser, "from").value_or(source->firstDate()),
                              readDay(ctx, parser, "to").value_or(source->lastDate()), kindId);
-            std::fprintf(stderr, "%s\n",
-                         qPrintable(QStringLiteral(" %1 Belege eingelesen").arg(read.rows.size())));
+            std::fprintf(
+                stderr, "%s\n",
+                qPrintable(
+                    QStringLiteral(" %1 eingelesen").arg(VoucherCountText(read.rows.size()))));
             if (read.rows.isEmpty()) {
                 ctx.prompter.information(QStringLiteral("Keine Belege vorhanden..."));
             } else {
@@ -66,10 +69,9 @@ int runImportWbq(CliContext& ctx, const QStringList& args) {
                 DataFileImporter importer(*doc.connection(), ctx.clock);
                 const auto result =
                     importer.import(read.rows, parser.isSet(QStringLiteral("duplicates")));
-                std::printf("%s\n",
-                            qPrintable(QStringLiteral(" %1 Belege importiert, (%2 Duplikate)")
-                                           .arg(result.imported)
-                                           .arg(result.duplicates)));
+                std::printf("%s\n", qPrintable(QStringLiteral(" %1 importiert, (%2 Duplikate)")
+                                                   .arg(VoucherCountText(result.imported))
+                                                   .arg(result.duplicates)));
                 if (const QString message = DataFileImporter::OtherDirectionMessage(result);
                     !message.isEmpty())
                     ctx.prompter.warning(message);

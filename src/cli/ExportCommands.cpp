@@ -4,6 +4,7 @@
 #include "data/Conversions.h"
 #include "data/DbError.h"
 #include "data/ErrorReport.h"
+#include "data/TextUtil.h"
 #include "data/WBQDoc.h"
 #include "exchange/Export.h"
 #include "exchange/PrintPage.h"
@@ -74,7 +75,7 @@ int runExport(CliContext& ctx, const QStringList& args) {
                                      QStringLiteral("Achtung"));
             return int(Failure);
         }
-        ctx.prompter.information(QStringLiteral("%1 Belege exportiert !!!").arg(count));
+        ctx.prompter.information(QStringLiteral("%1 exportiert !!!").arg(VoucherCountText(count)));
         return int(Success);
     });
 }
@@ -103,7 +104,8 @@ int runPrint(CliContext& ctx, const QStringList& args) {
         const VoucherListResult list = LoadVoucherRows(
             *doc.connection(), selection.vouchers, selection.accountId, ctx.app.options().showKind);
         const QString page = PrintPageFor(ctx, doc, selection.caption, list);
-        const QString error = pdf ? WritePdf(page, out, doc.path()) : WriteHtmlPage(page, out, doc.path());
+        const QString error =
+            pdf ? WritePdf(page, out, doc.path()) : WriteHtmlPage(page, out, doc.path());
         if (!error.isEmpty())
             throw FileError(error);
         return int(Success);

@@ -1,5 +1,6 @@
 #include "CliContext.h"
 #include "data/SqlValues.h"
+#include "data/TextUtil.h"
 #include "exchange/CsvImport.h"
 #include "exchange/ImportDetection.h"
 #include "exchange/ImportRules.h"
@@ -29,12 +30,12 @@ bool AssignKindByName(CliContext& ctx, Database& db, const QString& name, QList<
         ctx.prompter.warning(QStringLiteral("Belegart nicht vorhanden !!!"));
         return false;
     }
-    const int income =
-        GetSqlValue(db, QStringLiteral("INCOME"), QStringLiteral("KIND"), QStringLiteral("ID=?"), {id})
-            .toInt();
-    const QString kindName =
-        GetSqlValue(db, QStringLiteral("KNAME"), QStringLiteral("KIND"), QStringLiteral("ID=?"), {id})
-            .toString();
+    const int income = GetSqlValue(db, QStringLiteral("INCOME"), QStringLiteral("KIND"),
+                                   QStringLiteral("ID=?"), {id})
+                           .toInt();
+    const QString kindName = GetSqlValue(db, QStringLiteral("KNAME"), QStringLiteral("KIND"),
+                                         QStringLiteral("ID=?"), {id})
+                                 .toString();
     for (ImportRow& row : rows) {
         // a rule gave it its kind, or its amount goes the other way
         if (row.kindId > 0 || !row.cents || (*row.cents > 0) != (income == 1))
@@ -125,22 +126,21 @@ int runImportCsv(CliContext& ctx, const QStringList& args) {
         if (parser.isSet(QStringLiteral("detect")))
             std::fprintf(
                 stderr, "%s\n",
-                qPrintable(QStringLiteral("Erkannt: Trennzeichen '%1', Feldbegrenzer '%2', "
-                                          "%3 Zeilen überspringen, Datum %4, Betrag %5, "
-                                          "Bemerkung %6 und %7%8")
-                               .arg(s.separator == QLatin1Char('\t') ? QStringLiteral("\\t")
-                                                                     : QString(s.separator),
-                                    s.quote.isNull() ? QString() : QString(s.quote))
-                               .arg(s.skipLines)
-                               .arg(s.dateColumn)
-                               .arg(s.amountColumn)
-                               .arg(s.remark1)
-                               .arg(s.remark2)
-                               .arg(s.signColumn > 0
-                                        ? QStringLiteral(", Soll/Haben %1").arg(s.signColumn)
-                                    : s.creditColumn > 0
-                                        ? QStringLiteral(", Haben %1").arg(s.creditColumn)
-                                        : QString())));
+                qPrintable(
+                    QStringLiteral("Erkannt: Trennzeichen '%1', Feldbegrenzer '%2', "
+                                   "%3 Zeilen überspringen, Datum %4, Betrag %5, "
+                                   "Bemerkung %6 und %7%8")
+                        .arg(s.separator == QLatin1Char('\t') ? QStringLiteral("\\t")
+                                                              : QString(s.separator),
+                             s.quote.isNull() ? QString() : QString(s.quote))
+                        .arg(s.skipLines)
+                        .arg(s.dateColumn)
+                        .arg(s.amountColumn)
+                        .arg(s.remark1)
+                        .arg(s.remark2)
+                        .arg(s.signColumn > 0 ? QStringLiteral(", Soll/Haben %1").arg(s.signColumn)
+                             : s.creditColumn > 0 ? QStringLiteral(", Haben %1").arg(s.creditColumn)
+                                                  : QString())));
         if (parser.isSet(QStringLiteral("save-settings")))
             SaveImportSettings(db, account, s);
         ImportReadResult read = ReadStatement(bytes, s);
@@ -149,9 +149,9 @@ int runImportCsv(CliContext& ctx, const QStringList& args) {
             !AssignKindByName(ctx, db, parser.value(QStringLiteral("kind")), read.rows))
             return int(Failure);
         std::fprintf(stderr, "%s\n",
-                     qPrintable(QStringLiteral("%1 Belege eingelesen... (%2 Zeilen ausgelassen, "
+                     qPrintable(QStringLiteral("%1 eingelesen... (%2 Zeilen ausgelassen, "
                                                "%3 durch Regeln zugeordnet)")
-                                    .arg(read.rows.size())
+                                    .arg(VoucherCountText(read.rows.size()))
                                     .arg(read.leftOut.size())
                                     .arg(byRule)));
         // every line left out, with its reason
@@ -179,9 +179,10 @@ int runImportCsv(CliContext& ctx, const QStringList& args) {
                                                                             : PromptAnswer::No}) ==
                        PromptAnswer::Yes;
             });
-        ctx.prompter.information(
-            QStringLiteral("%1 Belege von %2 importiert...").arg(booked.imported).arg(booked.rows),
-            QStringLiteral("Informationen"));
+        ctx.prompter.information(QStringLiteral("%1 von %2 importiert...")
+                                     .arg(VoucherCountText(booked.imported))
+                                     .arg(booked.rows),
+                                 QStringLiteral("Informationen"));
         return int(Success);
     });
 }

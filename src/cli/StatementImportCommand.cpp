@@ -1,5 +1,6 @@
 #include "CliContext.h"
 #include "data/SqlValues.h"
+#include "data/TextUtil.h"
 #include "exchange/ImportRules.h"
 #include "exchange/StatementImport.h"
 #include "masterdata/Accounts.h"
@@ -35,8 +36,9 @@ int runImportStatement(CliContext& ctx, const QStringList& args) {
         parser.addOption({QString::fromLatin1(o), QString::fromLatin1(o), QStringLiteral("WERT")});
     parser.addOption({QStringLiteral("dry-run"), QStringLiteral("nur lesen")});
     parser.addOption({QStringLiteral("pending"), QStringLiteral("vorgemerkte Umsätze zeigen")});
-    const QString usage = QStringLiteral("wbq-cli import-statement FILE --statement PFAD "
-                                         "[--account NUMMER] [--kind NAME] [--dry-run] [--pending]");
+    const QString usage =
+        QStringLiteral("wbq-cli import-statement FILE --statement PFAD "
+                       "[--account NUMMER] [--kind NAME] [--dry-run] [--pending]");
     if (!parseArguments(parser, args, 1, usage))
         return UsageError;
     if (parser.value(QStringLiteral("statement")).isEmpty()) {
@@ -107,7 +109,8 @@ int runImportStatement(CliContext& ctx, const QStringList& args) {
         if (dryRun) {
             QByteArray out;
             for (const ImportRow& row : import.rows) {
-                if (row.state == ImportRow::State::Pending && !parser.isSet(QStringLiteral("pending")))
+                if (row.state == ImportRow::State::Pending &&
+                    !parser.isSet(QStringLiteral("pending")))
                     continue;
                 out += TsvRecord({row.date ? row.date->toString(QStringLiteral("dd.MM.yyyy"))
                                            : QStringLiteral("?"),
@@ -119,8 +122,8 @@ int runImportStatement(CliContext& ctx, const QStringList& args) {
             std::fputs(out.constData(), stdout);
         } else {
             const ImportBookResult booked = BookStatementImport(db, ctx.clock, import);
-            ctx.prompter.information(QStringLiteral("%1 Belege von %2 importiert...")
-                                         .arg(booked.imported)
+            ctx.prompter.information(QStringLiteral("%1 von %2 importiert...")
+                                         .arg(VoucherCountText(booked.imported))
                                          .arg(booked.rows),
                                      QStringLiteral("Informationen"));
         }

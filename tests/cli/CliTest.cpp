@@ -476,7 +476,7 @@ TEST_F(CliTest, ExportAndPrintWriteTheirFiles) {
     // the current vouchers: the options of vouchers
     r = run({"export", file, "--format", "xml", "--out", path("feb.xml"), "--search", "brot"},
             "Geheim\n");
-    EXPECT_TRUE(r.err.contains("1 Belege exportiert !!!")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("1 Beleg exportiert !!!")) << r.err.toStdString();
     r = run({"export", file, "--format", "csv", "--out", path("leer.csv"), "--search", "nix"},
             "Geheim\n");
     EXPECT_EQ(r.exitCode, 1);
@@ -763,7 +763,7 @@ TEST_F(CliTest, ImportStatementBooksACamtFileOnceAndComparesTheMovements) {
                      "\tDifferenz\n");
     r = run(import, "Geheim\n");
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains("1 Belege von 2 importiert...")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("1 Beleg von 2 importiert...")) << r.err.toStdString();
     EXPECT_TRUE(r.out.endsWith("-12.50\t-12.50\tok\n")) << r.out.toStdString();
     // again: nothing new, nothing asked
     r = run(import + QStringList{"--dry-run"}, "Geheim\n");

@@ -956,10 +956,27 @@ TEST_F(DocumentWindowTest, TheExportDialogWritesTheChosenFormat) {
         dlg->exportFile();
     });
     command(ID_EXPORT)->trigger();
-    EXPECT_EQ(prompter.texts().last(), QStringLiteral("1 Belege exportiert !!!"));
+    EXPECT_EQ(prompter.texts().last(), QStringLiteral("1 Beleg exportiert !!!"));
     const QByteArray csv = readBytes(out);
     EXPECT_EQ(csv.count('\n'), 0); // one row, no line end after it
     EXPECT_TRUE(csv.contains("\t1.000000\t")) << csv.toStdString();
+
+    // a name without an ending gets the format's; an ending of another
+    // format is asked about, and No writes nothing
+    whenShown<CExportDlg>([&](CExportDlg* dlg) {
+        dlg->formatGroup()->button(2)->click(); // XML
+        dlg->fileEdit()->setText(path("liste.csv"));
+        prompter.answers = {PromptAnswer::No};
+        dlg->exportFile();
+        EXPECT_TRUE(prompter.texts().last().startsWith(
+            QStringLiteral("Die Datei \"liste.csv\" endet auf \".csv\"")));
+        EXPECT_FALSE(QFileInfo::exists(path("liste.csv")));
+        dlg->fileEdit()->setText(path("liste"));
+        dlg->exportFile();
+    });
+    command(ID_EXPORT)->trigger();
+    EXPECT_TRUE(readBytes(path("liste.xml")).startsWith("<?xml"));
+    EXPECT_FALSE(QFileInfo::exists(path("liste")));
 }
 
 TEST_F(DocumentWindowTest, AVeryLongListShowsItsBeginningAndPrintsEverything) {

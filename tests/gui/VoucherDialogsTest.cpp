@@ -420,7 +420,7 @@ TEST_F(VoucherDialogsTest, AStatementIsReadKindsAssignedAndBookedOnce) {
     EXPECT_EQ(dlg.grid()->item(0, 4)->text(), QStringLiteral("Bäckerei Korn"));
     EXPECT_TRUE(dlg.grid()->selectionModel()->isRowSelected(2, {})); // the next row
     dlg.book();
-    EXPECT_TRUE(prompter.texts().contains(QStringLiteral("1 Belege von 3 importiert...")));
+    EXPECT_TRUE(prompter.texts().contains(QStringLiteral("1 Beleg von 3 importiert...")));
     EXPECT_EQ(dlg.result(), QDialog::Accepted); // booked: the dialog closes
     // the payee chosen by hand is offered as a rule once; No keeps it from asking again
     EXPECT_EQ(prompter.count("Sollen diese von Hand zugeordneten Empfänger als Regeln "
@@ -571,7 +571,7 @@ TEST_F(VoucherDialogsTest, AnotherDataFileIsOpenedWithItsPasswordAndTheMarkedRow
     dlg.grid()->item(0, 0)->setCheckState(Qt::Checked);
     prompter.answers = {PromptAnswer::Yes};
     dlg.importMarked();
-    EXPECT_EQ(dlg.statusLine()->text(), QStringLiteral(" 1 Belege importiert, (0 Duplikate)"));
+    EXPECT_EQ(dlg.statusLine()->text(), QStringLiteral(" 1 Beleg importiert, (0 Duplikate)"));
     EXPECT_TRUE(dlg.imported());
     // the kind differing only in case is the open file's; the account is made
     EXPECT_EQ(vouchers("KIND_ID=? AND AMOUNT=20", {food}), 1);
@@ -579,7 +579,7 @@ TEST_F(VoucherDialogsTest, AnotherDataFileIsOpenedWithItsPasswordAndTheMarkedRow
     dlg.markAll();
     prompter.answers = {PromptAnswer::Yes};
     dlg.importMarked();
-    EXPECT_EQ(dlg.statusLine()->text(), QStringLiteral(" 1 Belege importiert, (1 Duplikate)"));
+    EXPECT_EQ(dlg.statusLine()->text(), QStringLiteral(" 1 Beleg importiert, (1 Duplikate)"));
 }
 
 TEST_F(VoucherDialogsTest, RulesGiveKindsOnReadingAndHandChosenPayeesAreRemembered) {
@@ -609,7 +609,7 @@ TEST_F(VoucherDialogsTest, RulesGiveKindsOnReadingAndHandChosenPayeesAreRemember
     dlg.setColumn(3, 3);
     dlg.readFile();
     EXPECT_EQ(prompter.texts().last(),
-              QStringLiteral("2 Belege eingelesen...\n(1 Belege durch Regeln zugeordnet)"));
+              QStringLiteral("2 Belege eingelesen...\n(1 Beleg durch Regeln zugeordnet)"));
     EXPECT_EQ(dlg.grid()->item(0, 2)->text(), QStringLiteral("Lebensmittel"));
     dlg.grid()->selectRow(1);
     dlg.assignKind(pay, "Gehalt", 1);

@@ -34,4 +34,8 @@ QString GetField(const QString& text, QChar separator, int n) {
     return end < 0 ? text.mid(start) : text.mid(start, end - start);
 }
 
+QString VoucherCountText(qint64 count) {
+    return count == 1 ? QStringLiteral("1 Beleg") : QStringLiteral("%1 Belege").arg(count);
+}
+
 } // namespace wbq

@@ -13,4 +13,7 @@ int CountChar(const QString& text, QChar character);
 // Quote characters get no special treatment.
 QString GetField(const QString& text, QChar separator, int n);
 
+// "1 Beleg", "2 Belege": a count of vouchers as a message says it.
+QString VoucherCountText(qint64 count);
+
 } // namespace wbq

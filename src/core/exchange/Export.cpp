@@ -5,7 +5,43 @@
 #include "app/OutputFile.h"
 #include "data/DbError.h"
 
+#include <QFileInfo>
+
 namespace wbq {
+
+QString ExportEnding(ExportFormat format) {
+    switch (format) {
+    case ExportFormat::Excel:
+        return QStringLiteral("xls");
+    case ExportFormat::Csv:
+        return QStringLiteral("csv");
+    case ExportFormat::Xml:
+        return QStringLiteral("xml");
+    case ExportFormat::Html:
+        return QStringLiteral("html");
+    case ExportFormat::Xlsx:
+        return QStringLiteral("xlsx");
+    }
+    return {};
+}
+
+bool EndingFitsFormat(const QString& path, ExportFormat format) {
+    const QString ending = QFileInfo(path).suffix().toLower();
+    switch (format) {
+    case ExportFormat::Excel:
+        return ending == QLatin1String("xls") || ending == QLatin1String("htm") ||
+               ending == QLatin1String("html");
+    case ExportFormat::Csv:
+        return ending == QLatin1String("csv") || ending == QLatin1String("txt");
+    case ExportFormat::Xml:
+        return ending == QLatin1String("xml");
+    case ExportFormat::Html:
+        return ending == QLatin1String("html") || ending == QLatin1String("htm");
+    case ExportFormat::Xlsx:
+        return ending == QLatin1String("xlsx");
+    }
+    return false;
+}
 
 SqlQuery WholeFileExportQuery() {
     return {QStringLiteral("SELECT * FROM SEL_VOUCHER01 ORDER BY BUDAT, KNAME COLLATE GERMAN"), {}};

@@ -11,6 +11,11 @@ namespace wbq {
 // the real Excel workbook beside the Part's HTML page for Excel.
 enum class ExportFormat { Excel = 0, Csv = 1, Xml = 2, Html = 3, Xlsx = 4 };
 
+// The ending a file of the format gets ("xls" for the page for Excel).
+QString ExportEnding(ExportFormat format);
+// Whether the ending of 'path' suits the format (none: false).
+bool EndingFitsFormat(const QString& path, ExportFormat format);
+
 struct ExportOptions {
     ExportFormat format = ExportFormat::Excel;
     bool columnNames = true;

@@ -1,4 +1,5 @@
 #include "ExportDlg.h"
+#include "data/TextUtil.h"
 
 #include "app/AppCore.h"
 #include "app/GuiContext.h"
@@ -7,10 +8,12 @@
 #include "data/ErrorReport.h"
 #include "frame/WaitCursor.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -101,7 +104,7 @@ void CExportDlg::chooseFile() {
 }
 
 void CExportDlg::exportFile() {
-    const QString path = file_->text().trimmed();
+    QString path = file_->text().trimmed();
     if (path.isEmpty()) {
         context().prompter.warning(QStringLiteral("Bitte zuerst einen Dateiamen angeben !!!"));
         file_->setFocus();
@@ -109,6 +112,27 @@ void CExportDlg::exportFile() {
     }
     ExportOptions options;
     options.format = ExportFormat(formats_->checkedId());
+    // a name without an ending gets the format's; one that names another
+    // format is asked about (the spreadsheet would not open it)
+    const QFileInfo info(path);
+    if (info.suffix().isEmpty() && !info.isDir()) {
+        path += QLatin1Char('.') + ExportEnding(options.format);
+        file_->setText(path);
+    } else if (!EndingFitsFormat(path, options.format)) {
+        const QString format = formats_->checkedButton()
+                                   ? formats_->checkedButton()->text().remove(QLatin1Char('&'))
+                                   : ExportEnding(options.format);
+        if (context().prompter.show(
+                {QStringLiteral("Achtung"),
+                 QStringLiteral("Die Datei \"%1\" endet auf \".%2\", das gewählte Format ist "
+                                "aber %3 (\".%4\").\nDennoch so exportieren?")
+                     .arg(info.fileName(), info.suffix(), format, ExportEnding(options.format)),
+                 PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::No}) !=
+            PromptAnswer::Yes) {
+            file_->setFocus();
+            return;
+        }
+    }
     options.columnNames = names_->isChecked();
     options.separator = QChar(separator_->currentData().toInt());
     options.clientName = clientName_;
@@ -133,7 +157,8 @@ void CExportDlg::exportFile() {
                                  PromptIcon::Information, PromptButtons::Ok, PromptAnswer::Ok});
         return;
     }
-    context().prompter.information(QStringLiteral("%1 Belege exportiert !!!").arg(count));
+    context().prompter.information(
+        QStringLiteral("%1 exportiert !!!").arg(VoucherCountText(count)));
     accept();
 }
 

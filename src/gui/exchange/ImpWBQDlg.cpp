@@ -1,4 +1,5 @@
 #include "ImpWBQDlg.h"
+#include "data/TextUtil.h"
 
 #include "ImportGrid.h"
 #include "app/AppCore.h"
@@ -252,7 +253,7 @@ void CImpWBQDlg::readVouchers() {
         grid_->setRowCount(int(rows_.size()));
         for (int r = 0; r < rows_.size(); ++r)
             showRow(r);
-        QString status = QStringLiteral(" %1 Belege eingelesen").arg(rows_.size());
+        QString status = QStringLiteral(" %1 eingelesen").arg(VoucherCountText(rows_.size()));
         if (read.leftOut > 0)
             status += QStringLiteral(" (%1 nicht lesbar ausgelassen)").arg(read.leftOut);
         status_->setText(status);
@@ -291,8 +292,8 @@ void CImpWBQDlg::importMarked() {
         return;
     }
     imported_ = imported_ || result.imported > 0;
-    status_->setText(QStringLiteral(" %1 Belege importiert, (%2 Duplikate)")
-                         .arg(result.imported)
+    status_->setText(QStringLiteral(" %1 importiert, (%2 Duplikate)")
+                         .arg(VoucherCountText(result.imported))
                          .arg(result.duplicates));
     if (const QString message = DataFileImporter::OtherDirectionMessage(result); !message.isEmpty())
         context().prompter.warning(message);

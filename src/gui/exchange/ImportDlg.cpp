@@ -1,5 +1,6 @@
 #include "ImportDlg.h"
 #include "data/Conversions.h"
+#include "data/TextUtil.h"
 
 #include "ImportGrid.h"
 #include "app/AppCore.h"
@@ -370,12 +371,12 @@ void CImportDlg::readFile() {
     for (int r = 0; r < rows_.size(); ++r)
         showRow(r);
     showLeftOut();
-    QString message = QStringLiteral("%1 Belege eingelesen...").arg(rows_.size());
+    QString message = QStringLiteral("%1 eingelesen...").arg(VoucherCountText(rows_.size()));
     if (!leftOut_.isEmpty())
         message += QStringLiteral("\n(%1 Zeilen ohne Beleg ausgelassen, grau am Ende der Liste)")
                        .arg(leftOut_.size());
     if (byRule > 0)
-        message += QStringLiteral("\n(%1 Belege durch Regeln zugeordnet)").arg(byRule);
+        message += QStringLiteral("\n(%1 durch Regeln zugeordnet)").arg(VoucherCountText(byRule));
     context().prompter.information(message, QStringLiteral("Informationen"));
 }
 
@@ -468,9 +469,10 @@ void CImportDlg::book() {
         return;
     }
     imported_ = imported_ || result.imported > 0;
-    context().prompter.information(
-        QStringLiteral("%1 Belege von %2 importiert...").arg(result.imported).arg(result.rows),
-        QStringLiteral("Informationen"));
+    context().prompter.information(QStringLiteral("%1 von %2 importiert...")
+                                       .arg(VoucherCountText(result.imported))
+                                       .arg(result.rows),
+                                   QStringLiteral("Informationen"));
     offerRules();
     accept(); // booked: the dialog has done its work
 }

@@ -1,5 +1,6 @@
 #include "StatementImportDlg.h"
 #include "data/Conversions.h"
+#include "data/TextUtil.h"
 
 #include "ImpRuleDlg.h"
 #include "ImportGrid.h"
@@ -302,9 +303,10 @@ void CStatementImportDlg::book() {
     }
     showRows();
     showMovements();
-    context().prompter.information(
-        QStringLiteral("%1 Belege von %2 importiert...").arg(result.imported).arg(result.rows),
-        QStringLiteral("Informationen"));
+    context().prompter.information(QStringLiteral("%1 von %2 importiert...")
+                                       .arg(VoucherCountText(result.imported))
+                                       .arg(result.rows),
+                                   QStringLiteral("Informationen"));
     if (result.imported > 0)
         offerRules(booked);
 }

@@ -1,4 +1,5 @@
 #include "VoucherCommands.h"
+#include "data/TextUtil.h"
 
 #include "InOutDlg.h"
 #include "SearchDlg.h"
@@ -38,7 +39,7 @@ void runSearch(const CommandTarget& t) {
     frame->view()->FillList(found.query);
     frame->setCaption(found.caption);
     frame->setCaptionAddition(
-        QStringLiteral("- (%1 Belege)").arg(frame->view()->GetListVoucherCount()));
+        QStringLiteral("- (%1)").arg(VoucherCountText(frame->view()->GetListVoucherCount())));
     frame->navigation()->clearSelection();
 }
 

@@ -1,4 +1,5 @@
 #include "WBQView.h"
+#include "data/TextUtil.h"
 
 #include "GroupByArea.h"
 #include "GroupByProxyModel.h"
@@ -210,7 +211,7 @@ bool CWBQView::FillList(const std::optional<VoucherQuery>& query) {
                       .arg(result.sum < 0 ? QStringLiteral("#CC0000") : QStringLiteral("#009900"),
                            FormatCurrency(result.sum).toHtmlEscaped()));
     placeSumRow();
-    frame_.setCaptionAddition(QStringLiteral("- (%1 Belege)").arg(count_));
+    frame_.setCaptionAddition(QStringLiteral("- (%1)").arg(VoucherCountText(count_)));
     if (newestRow >= 0) {
         const QModelIndex index = viewIndexOfSource(model_->index(newestRow, 0));
         tree_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
