@@ -169,7 +169,8 @@ TEST_F(DocumentTest, DeletingAllVouchersAsksFirst) {
     EXPECT_FALSE(doc->DeleteAllVouchers());
     EXPECT_EQ(GetSqlCount(*doc->connection(), "*", "VOUCHER", {}), 3);
     EXPECT_EQ(prompter.shown[0].text,
-              QStringLiteral("Wirklich ALLE Belege unwiederruflich löschen?"));
+              QStringLiteral("Wirklich ALLE Belege löschen?\n(Solange die Datenbasis geöffnet "
+                             "bleibt, holt Rückgängig (Strg+Z) sie zurück.)"));
     EXPECT_EQ(prompter.shown[0].defaultAnswer, PromptAnswer::No);
 
     prompter.answers = {PromptAnswer::Yes};

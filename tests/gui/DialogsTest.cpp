@@ -1,5 +1,6 @@
 #include "GuiTestEnvironment.h"
 #include "dialogs/AboutDlg.h"
+#include "dialogs/InfoTexts.h"
 #include "dialogs/LogonDlg.h"
 #include "dialogs/OptionsDlg.h"
 #include "extras/SudokuDlg.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -104,6 +106,32 @@ TEST_F(DialogsTest, TheAboutBoxShowsTheVersionOfTheStatusBar) {
               app->mainFrame()->versionPane()->text());
 }
 
+// The terms of use in one voice: the agreement's words in the about box, in
+// the package's copyright file and in its AppStream data.
+TEST_F(DialogsTest, TheTermsOfUseAreTheSameEverywhere) {
+    agreeBeforehand();
+    ASSERT_TRUE(start());
+    CAboutDlg about(*context, nullptr);
+    const QString shown = about.findChild<QLabel*>("terms")->text();
+    const auto plain = [](QString text) {
+        text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+        text.replace(QRegularExpression(QStringLiteral("\\n \\.?")), QStringLiteral(" "));
+        return text.simplified();
+    };
+    const QString copyright = plain(
+        QString::fromUtf8(readBytes(QStringLiteral(WBQ_SOURCE_DIR "/packaging/debian/copyright"))));
+    const QString metainfo = plain(QString::fromUtf8(
+        readBytes(QStringLiteral(WBQ_SOURCE_DIR "/packaging/de.trevisto.wbq.metainfo.xml"))));
+    for (const char* term : {texts::Property, texts::Disclaimer}) {
+        const QString words = QString::fromUtf8(term);
+        EXPECT_TRUE(shown.contains(words)) << term;
+        EXPECT_TRUE(copyright.contains(words)) << term;
+        EXPECT_TRUE(metainfo.contains(words)) << term;
+    }
+    // no address that leads nowhere
+    EXPECT_FALSE(metainfo.contains("https://")) << metainfo.toStdString();
+}
+
 TEST_F(DialogsTest, CustomisingTheQuickAccessToolbarAndKeysIsKept) {
     agreeBeforehand();
     ASSERT_TRUE(start());
@@ -134,9 +162,9 @@ TEST_F(DialogsTest, CustomisingTheQuickAccessToolbarAndKeysIsKept) {
 
 TEST_F(DialogsTest, HelpPagesAreShownInTheProgramsOwnWindow) {
     // every dialog and pane has its own German page beside the program
-    for (int id : {100, 137, 142, 144, 148, 152, 153, 154,   156,   158,  161,  163, 177,
-                   179, 181, 183, 189, 192, 195, 196, 204,   208,   209,  212,  219,
-                   220, 223, 230, 4000, 4001, 4002, 4003, 4004, 4005, 4006, 35000, 35001})
+    for (int id : {100, 137, 142,  144,  148,  152,  153,  154,  156,  158,   161,  163, 177,
+                   179, 181, 183,  189,  192,  195,  196,  204,  208,  209,   212,  219, 220,
+                   223, 230, 4000, 4001, 4002, 4003, 4004, 4005, 4006, 35000, 35001})
         EXPECT_TRUE(context->helpUrl(id).toLocalFile().endsWith(QStringLiteral("/%1.html").arg(id)))
             << id;
 

@@ -1,9 +1,9 @@
 #include "GuiTestEnvironment.h"
 #include "app/IconLibrary.h"
 #include "budget/BudgetDlg.h"
-#include "dialogs/DateEdit.h"
 #include "data/Schema.h"
 #include "data/SqlValues.h"
+#include "dialogs/DateEdit.h"
 #include "masterdata/AccountDlg.h"
 #include "masterdata/IconsDlg.h"
 #include "masterdata/Kind2GrpDlg.h"
@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace wbq;
 using namespace wbq::gui;
@@ -214,6 +215,19 @@ TEST_F(MasterDataDialogsTest, StandardKindsAreTakenOver) {
     CStdKindDlg dlg(*context, *db, nullptr);
     ASSERT_TRUE(dlg.start());
     EXPECT_EQ(dlg.list()->headerItem()->text(0), QStringLiteral("Belegart"));
+    // a name typed with its blank finds the row and ticks nothing; a blank
+    // on its own then ticks it
+    dlg.show();
+    dlg.list()->setFocus();
+    QTest::keyClicks(dlg.list(), "Haus Strom");
+    ASSERT_NE(dlg.list()->currentItem(), nullptr);
+    EXPECT_EQ(dlg.list()->currentItem()->text(0), QStringLiteral("Haus Strom"));
+    for (int i = 0; i < dlg.list()->topLevelItemCount(); ++i)
+        EXPECT_EQ(dlg.list()->topLevelItem(i)->checkState(0), Qt::Unchecked) << i;
+    QTest::qWait(QApplication::keyboardInputInterval() + 100);
+    QTest::keyClick(dlg.list(), Qt::Key_Space);
+    EXPECT_EQ(dlg.list()->currentItem()->checkState(0), Qt::Checked);
+    dlg.list()->currentItem()->setCheckState(0, Qt::Unchecked);
     dlg.accept();
     EXPECT_EQ(prompter.texts().last(), QStringLiteral("Bitte mind. einen Eintrag markieren !!!"));
     dlg.setAllChecked(true);
@@ -285,7 +299,8 @@ TEST_F(MasterDataDialogsTest, BudgetsNeedAGroupAndCopyAYearOnOnce) {
     {
         CBudgetDlg none(*context, *db, nullptr);
         EXPECT_FALSE(none.startBudgets());
-        EXPECT_EQ(prompter.texts().last(), QStringLiteral("Bitte zuerst mind. eine Gruppe anlegen !!!"));
+        EXPECT_EQ(prompter.texts().last(),
+                  QStringLiteral("Bitte zuerst mind. eine Gruppe anlegen !!!"));
     }
     const qint64 essen = db->appendRow("GRP", {{"GNAME", "Essen"}});
     CBudgetDlg dlg(*context, *db, nullptr);

@@ -19,8 +19,8 @@
 #include <QTemporaryFile>
 #include <filesystem>
 #include <future>
-#include <thread>
 #include <limits>
+#include <thread>
 
 namespace wbq {
 
@@ -294,7 +294,9 @@ std::optional<QString> CWBQDoc::takeStep(bool back) {
 bool CWBQDoc::DeleteAllVouchers() {
     if (!db_)
         return false;
-    if (!prompter_.askYesNo(QStringLiteral("Wirklich ALLE Belege unwiederruflich löschen?")))
+    if (!prompter_.askYesNo(
+            QStringLiteral("Wirklich ALLE Belege löschen?\n(Solange die Datenbasis geöffnet "
+                           "bleibt, holt Rückgängig (Strg+Z) sie zurück.)")))
         return false;
     try {
         UndoStep step(*db_, QStringLiteral("Alle Belege gelöscht"));

@@ -21,7 +21,12 @@ CAboutDlg::CAboutDlg(const GuiContext& context, QWidget* parent) : CDialogEx(con
         new QLabel(QStringLiteral("<b>%1</b>").arg(QString::fromUtf8(texts::ProductName)), this);
     version_ = new QLabel(AppCore::versionText(), this);
     version_->setObjectName(QStringLiteral("version"));
-    auto* property = new QLabel(QString::fromUtf8(texts::Property), this);
+    // the same terms as the agreement
+    auto* property = new QLabel(
+        QStringLiteral("<p>%1</p><p>%2</p>")
+            .arg(QString::fromUtf8(texts::Property), QString::fromUtf8(texts::Disclaimer)),
+        this);
+    property->setObjectName(QStringLiteral("terms"));
     property->setWordWrap(true);
     auto* link = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>")
                                 .arg(QString::fromUtf8(texts::MailAddress),
@@ -49,7 +54,7 @@ CAboutDlg::CAboutDlg(const GuiContext& context, QWidget* parent) : CDialogEx(con
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(buttons);
-    resize(420, 180);
+    resize(460, 260);
 }
 
 } // namespace wbq::gui

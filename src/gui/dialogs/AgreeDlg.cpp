@@ -18,11 +18,11 @@ CAgreeDlg::CAgreeDlg(const GuiContext& context, QWidget* parent) : CDialogEx(con
 
     auto* icon = new QLabel(this);
     icon->setPixmap(QApplication::windowIcon().pixmap(48, 48));
-    auto* text = new QLabel(QStringLiteral("<b>%1</b><p>%2</p><p>%3</p>")
-                                .arg(QString::fromUtf8(texts::ProductName),
-                                     QString::fromUtf8(texts::Property),
-                                     QString::fromUtf8(texts::Disclaimer)),
-                            this);
+    auto* text = new QLabel(
+        QStringLiteral("<b>%1</b><p>%2</p><p>%3</p><p>%4</p>")
+            .arg(QString::fromUtf8(texts::ProductName), QString::fromUtf8(texts::Property),
+                 QString::fromUtf8(texts::Disclaimer), QString::fromUtf8(texts::BackupAdvice)),
+        this);
     text->setWordWrap(true);
     agree_ = new QCheckBox(QStringLiteral("Ich verstehe und stimme zu..."), this);
     agree_->setObjectName(QStringLiteral("agree"));

@@ -5,8 +5,11 @@
 #include "frame/ChildFrame.h"
 #include "frame/CommandHandlers.h"
 #include "frame/Commands.h"
+#include "frame/MainFrame.h"
 #include "frame/MessageBar.h"
 #include "frame/WaitCursor.h"
+
+#include <QStatusBar>
 
 namespace wbq::gui {
 
@@ -24,11 +27,15 @@ CommandHandler step(bool back) {
                     WaitCursor wait;
                     name = back ? t.document->core().Undo() : t.document->core().Redo();
                 }
-                if (name && t.document->frame())
-                    t.document->frame()->messageBar()->showNote(
-                        (back ? QStringLiteral("Rückgängig gemacht: %1")
-                              : QStringLiteral("Wiederholt: %1"))
-                            .arg(*name));
+                if (!name)
+                    return;
+                const QString note = (back ? QStringLiteral("Rückgängig gemacht: %1")
+                                           : QStringLiteral("Wiederholt: %1"))
+                                         .arg(*name);
+                if (t.document->frame())
+                    t.document->frame()->messageBar()->showNote(note);
+                // whole in the status bar, where the message bar has to shorten it
+                t.mainFrame.statusBar()->showMessage(note, 8000);
             },
             [back](const CommandTarget& t) {
                 const UndoHistory* h = historyOf(t);

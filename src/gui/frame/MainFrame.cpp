@@ -467,9 +467,9 @@ void CMainFrame::compactDataFile(bool backup) {
         const bool steps = db && (db->history().canUndo() || db->history().canRedo());
         if (!context_.prompter.askYesNo(
                 (backup
-                     ? QStringLiteral("Zur Sicherung der Datenbasis muß diese nun geschlossen "
+                     ? QStringLiteral("Zur Sicherung der Datenbasis muss diese nun geschlossen "
                                       "werden.\nJetzt schließen und sichern?")
-                     : QStringLiteral("Zur Reorganisation der Datenbasis muß diese nun "
+                     : QStringLiteral("Zur Reorganisation der Datenbasis muss diese nun "
                                       "geschlossen werden.\nJetzt schließen und reorganisieren?")) +
                 (steps ? QStringLiteral("\n\nDie bisherigen Schritte können danach nicht mehr "
                                         "rückgängig gemacht werden.")

@@ -10,7 +10,9 @@
 #include "masterdata/StandardKinds.h"
 #include "vouchers/AdoList.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -49,6 +51,26 @@ CStdKindDlg::CStdKindDlg(const GuiContext& context, Database& db, QWidget* paren
     layout->addWidget(list_, 1);
     layout->addLayout(marks);
     resize(420, 560);
+    list_->installEventFilter(this);
+}
+
+bool CStdKindDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        const bool searching =
+            typing_.isValid() && typing_.elapsed() < QApplication::keyboardInputInterval();
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier && searching) {
+            list_->keyboardSearch(QStringLiteral(" "));
+            typing_.restart();
+            return true;
+        }
+        if (!text.isEmpty() && text.at(0).isLetterOrNumber())
+            typing_.restart();
+        else
+            typing_.invalidate();
+    }
+    return CDialogEx::eventFilter(watched, event);
 }
 
 bool CStdKindDlg::start() {

@@ -2,6 +2,8 @@
 
 #include "dialogs/DialogEx.h"
 
+#include <QElapsedTimer>
+
 namespace wbq {
 class Database;
 }
@@ -24,7 +26,13 @@ public:
 public slots:
     void accept() override;
 
+protected:
+    // a blank typed within a name ("Haus Strom") searches on, and only a
+    // blank on its own ticks the row
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    QElapsedTimer typing_; // since the last letter typed into the list
     Database& db_;
     CAdoList* list_;
 };

@@ -72,7 +72,7 @@ CInOutDlg::CInOutDlg(const GuiContext& context, Database& db, VoucherMode mode, 
     remark_->setEditable(true);
     remark_->setInsertPolicy(QComboBox::NoInsert);
     remark_->lineEdit()->setMaxLength(250);
-    split_ = new QCheckBox(QStringLiteral("Beleg splitten"), this);
+    split_ = new QCheckBox(QStringLiteral("Beleg aufteilen"), this);
     auto* bookButton = new QPushButton(QStringLiteral("Beleg buchen"), this);
     bookButton->setObjectName(QStringLiteral("book"));
     bookButton->setDefault(true);

@@ -25,7 +25,7 @@ CSplitDlg::CSplitDlg(const GuiContext& context, Database& db, const VoucherInput
                      QWidget* parent)
     : CDialogEx(context, Id, parent), db_(db), voucher_(voucher) {
     setObjectName(QStringLiteral("SplitDlg"));
-    setWindowTitle(QStringLiteral("Beleg splitten"));
+    setWindowTitle(QStringLiteral("Beleg aufteilen"));
     grid_ = new QTableWidget(0, 2, this);
     grid_->setObjectName(QStringLiteral("grid"));
     grid_->setHorizontalHeaderLabels({QStringLiteral("Konto"), QStringLiteral("Anteil")});
@@ -52,7 +52,7 @@ CSplitDlg::CSplitDlg(const GuiContext& context, Database& db, const VoucherInput
     side->addWidget(bookButton);
     side->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Beleg splitten auf Konten:"), this));
+    layout->addWidget(new QLabel(QStringLiteral("Beleg aufteilen auf Konten:"), this));
     layout->addWidget(grid_, 1);
     layout->addLayout(side);
     resize(440, 300);

@@ -7,7 +7,7 @@ class QTableWidget;
 
 namespace wbq::gui {
 
-// "Beleg splitten": divides a new voucher's amount over several accounts;
+// "Beleg aufteilen": divides a new voucher's amount over several accounts;
 // "Buchen" books one voucher per share.
 class CSplitDlg : public CDialogEx {
     Q_OBJECT
