@@ -25,6 +25,7 @@
 #include "frame/MessageBar.h"
 #include "frame/WindowListDlg.h"
 #include "masterdata/Accounts.h"
+#include "masterdata/KindDlg.h"
 #include "masterdata/StdKindDlg.h"
 #include "navigation/NaviView.h"
 #include "standing/CronExecDlg.h"
@@ -605,6 +606,38 @@ TEST_F(DocumentWindowTest, TheListGroupsByAColumnAndTheTreeHasItsMenu) {
 
 // Every command with work behind it is enabled when its rule holds; every
 // command still without work is disabled.
+// A kind renamed in its dialog shows with its new name in the list at once.
+TEST_F(DocumentWindowTest, TheListFollowsTheKindsDialog) {
+    const QString file = dataFile("haus.wbq");
+    qint64 kind = 0;
+    {
+        auto db = Database::open(file, core->log(), clock);
+        const qint64 giro = db->appendRow("ACCOUNTS", {{"KTNR", "100"}, {"BLZ", "1"}});
+        kind = db->appendRow("KIND", {{"KNAME", "Lebensmittel"}, {"INCOME", 0}});
+        db->appendRow("VOUCHER", {{"KIND_ID", kind},
+                                  {"ACCOUNT_ID", giro},
+                                  {"INCOME", 0},
+                                  {"BUDAT", clock.now()},
+                                  {"AMOUNT", 3.0}});
+    }
+    logOnWith("Geheim");
+    ASSERT_TRUE(app->openDocument(file));
+    CWBQView* list = frame()->activeChild()->view();
+    const auto shownKind = [list] {
+        return list->tree()->model()->index(0, VoucherListModel::Kind).data().toString();
+    };
+    ASSERT_EQ(shownKind(), QStringLiteral("Lebensmittel"));
+    whenShown<CKindDlg>([&](CKindDlg* dlg) {
+        ASSERT_TRUE(dlg->list()->selectId(kind));
+        dlg->onEdit();
+        dlg->nameEdit()->setText("Essen");
+        dlg->onSave();
+        dlg->reject();
+    });
+    command(ID_KIND)->trigger();
+    EXPECT_EQ(shownKind(), QStringLiteral("Essen"));
+}
+
 TEST_F(DocumentWindowTest, CommandsAreEnabledByTheirRules) {
     struct Case {
         int id;
