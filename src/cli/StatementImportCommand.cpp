@@ -22,6 +22,8 @@ const char* stateName(ImportRow::State state) {
         return "vorgemerkt";
     case ImportRow::State::Unreadable:
         return "unlesbar";
+    case ImportRow::State::Duplicate:
+        return "doppelt";
     }
     return "";
 }
@@ -66,7 +68,7 @@ int runImportStatement(CliContext& ctx, const QStringList& args) {
             }
         }
         StatementImport import =
-            ReadStatementImport(db, bytes, ctx.app.options().currency, account);
+            ReadStatementImport(db, bytes, ctx.app.options().currency, account, ctx.clock.today());
         if (!import.error.isEmpty()) {
             ctx.fail(import.error);
             return int(Failure);

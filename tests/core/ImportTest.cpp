@@ -6,6 +6,7 @@
 #include "exchange/DataFileImport.h"
 #include "exchange/ImportRules.h"
 #include "exchange/StatementImport.h"
+#include "frame/Balance.h"
 
 using namespace wbq;
 using namespace wbq::test;
@@ -214,7 +215,7 @@ TEST_F(ImportTest, AStatementOfTheBankIsBookedOnceByReferenceOrByCount) {
     EXPECT_EQ(first.rows[0].remark, QStringLiteral("Cafe Eck"));
     EXPECT_EQ(first.rows[2].remark, QStringLiteral("DAUERAUFTRAG Miete"));
     EXPECT_EQ(BookStatementImport(*db, clock, first).imported, 4);
-    EXPECT_EQ(count(*db, "IMPREF"), 2);
+    EXPECT_EQ(count(*db, "IMPREF", QStringLiteral("REF<>''")), 2);
     QList<StatementMovement> moved = CompareMovements(*db, first);
     ASSERT_EQ(moved.size(), 1);
     EXPECT_EQ(moved[0].bankCents, 91300);
@@ -251,7 +252,7 @@ TEST_F(ImportTest, AStatementOfTheBankIsBookedOnceByReferenceOrByCount) {
 
     // a voucher deleted in the program takes its reference along
     db->ExecSql(QStringLiteral("DELETE FROM VOUCHER WHERE AMOUNT=80"));
-    EXPECT_EQ(count(*db, "IMPREF"), 2);
+    EXPECT_EQ(count(*db, "IMPREF", QStringLiteral("REF<>''")), 2);
     EXPECT_EQ(read(statement).rows[2].state, ImportRow::State::New);
 
     // two statements of one day (pages) are compared together
@@ -264,6 +265,188 @@ TEST_F(ImportTest, AStatementOfTheBankIsBookedOnceByReferenceOrByCount) {
     EXPECT_EQ(together[0].statements, 2);
     EXPECT_EQ(together[0].bankCents, -8350);
     EXPECT_TRUE(together[0].agrees());
+}
+
+// A CAMT statement of the account with the given entries; each entry: day,
+// amount, CRDT/DBIT, and the XML inside <Ntry> after the status.
+// (several statements of the account with the same entries: a day's report
+// and statement delivered together)
+QByteArray camtOf(const QByteArray& type, const QList<QByteArray>& entries, int statements = 1) {
+    QByteArray xml =
+        "<?xml version=\"1.0\"?><Document xmlns=\"urn:iso:std:iso:20022:tech:xsd:camt." + type +
+        "\"><X>";
+    for (int i = 0; i < statements; ++i) {
+        xml += "<Stmt><Id>S</Id><Acct><Id><IBAN>DE02120300000000202051</IBAN></Id></Acct>";
+        for (const QByteArray& e : entries)
+            xml += "<Ntry>" + e + "</Ntry>";
+        xml += "</Stmt>";
+    }
+    return xml + "</X></Document>";
+}
+QByteArray camtEntry(const char* day, const char* amount, const char* direction,
+                     const QByteArray& inner = {}) {
+    return QByteArray("<Amt Ccy=\"EUR\">") + amount + "</Amt><CdtDbtInd>" + direction +
+           "</CdtDbtInd><Sts>BOOK</Sts><BookgDt><Dt>" + day + "</Dt></BookgDt>" + inner;
+}
+
+// Bank statements booked exactly once as banks really write them: every
+// case imports its statements one after the other (each run booking its new
+// rows), and then says how many vouchers the account holds and whether the
+// last run's movement line agrees.
+TEST_F(ImportTest, EveryBankEntryIsBookedExactlyOnce) {
+    struct Case {
+        const char* what;
+        QList<QByteArray> runs; // one statement file per run
+        std::function<void(Database&, qint64 giro, qint64 food)> before = {};
+        int vouchers;       // on the account after the last run
+        QString lastStates; // the last run's rows
+        bool agrees = true; // the last run's movement line
+    };
+    const QByteArray nonref = "<AcctSvcrRef>NONREF</AcctSvcrRef>";
+    const QByteArray card7 = ":61:2405070507D12,00NMSCNONREF\n:86:005?00KARTE?32Markt\n";
+    const QByteArray card3 = ":61:2405030503D7,00NMSCNONREF\n:86:005?00KARTE?32Baecker\n";
+    const QByteArray card12 = ":61:2405120512D9,00NMSCNONREF\n:86:005?00KARTE?32Kino\n";
+    const Case cases[] = {
+        {"NONREF of FinTS answers is no reference: day by day, every entry is new",
+         {camtOf("052.001.02", {camtEntry("2024-05-02", "10.00", "DBIT", nonref)}),
+          camtOf("052.001.02", {camtEntry("2024-05-03", "20.00", "DBIT", nonref)})},
+         {},
+         2,
+         "-2000:neu"},
+        {"the owner's reference of a standing order repeats: the second day is new",
+         {mt940(":61:2405020502D50,00NDDTDAUERAUFTRAG1\n"),
+          mt940(":61:2405030503D50,00NDDTDAUERAUFTRAG1\n")},
+         {},
+         2,
+         "-5000:neu"},
+        {"a payer's EndToEndId repeating every month is no reference",
+         {camtOf("053.001.02", {camtEntry("2024-03-01", "30.00", "DBIT",
+                                          "<NtryDtls><TxDtls><Refs><EndToEndId>VERTRAG 4711"
+                                          "</EndToEndId></Refs></TxDtls></NtryDtls>")}),
+          camtOf("053.001.02", {camtEntry("2024-04-01", "30.00", "DBIT",
+                                          "<NtryDtls><TxDtls><Refs><EndToEndId>VERTRAG 4711"
+                                          "</EndToEndId></Refs></TxDtls></NtryDtls>")})},
+         {},
+         2,
+         "-3000:neu"},
+        {"the report and the statement of one day in one run: the card payment once",
+         {camtOf("052.001.02",
+                 {camtEntry("2024-05-02", "12.00", "DBIT", "<AcctSvcrRef>K1</AcctSvcrRef>")}, 2)},
+         {},
+         1,
+         "-1200:neu -1200:doppelt"},
+        {"overlapping downloads (1-10 and 5-15) in one run: the 7th once, the movement agrees",
+         {mt940(card3 + card7, "C240501EUR100,00", "C240510EUR81,00") +
+          mt940(card7 + card12, "C240505EUR93,00", "C240515EUR72,00")},
+         {},
+         3,
+         "-700:neu -1200:neu -1200:doppelt -900:neu"},
+        {"rent posted by the standing order on Saturday, booked by the bank on Monday",
+         {mt940(":61:2406030603D800,00NDDTNONREF//MIETE-JUNI\n")},
+         [](Database& db, qint64 giro, qint64 food) {
+             db.appendRow("VOUCHER", {{"KIND_ID", food},
+                                      {"ACCOUNT_ID", giro},
+                                      {"INCOME", 0},
+                                      {"BUDAT", QDateTime(QDate(2024, 6, 1), QTime())},
+                                      {"AMOUNT", 800.0}});
+         },
+         1,
+         "-80000:vorhanden"},
+        {"two coffees typed by hand, the statement holds three: one is new",
+         {mt940(coffee + coffee + coffee)},
+         [](Database& db, qint64 giro, qint64 food) {
+             for (int i = 0; i < 2; ++i)
+                 db.appendRow("VOUCHER", {{"KIND_ID", food},
+                                          {"ACCOUNT_ID", giro},
+                                          {"INCOME", 0},
+                                          {"BUDAT", QDateTime(QDate(2024, 5, 2), QTime())},
+                                          {"AMOUNT", 3.5}});
+         },
+         3,
+         "-350:vorhanden -350:vorhanden -350:neu"},
+        {"a statement without references twice and then day by day: nothing twice",
+         {mt940(card3 + card7), mt940(card3 + card7), mt940(card7), mt940(card12)},
+         {},
+         3,
+         "-900:neu"},
+        {"a reversal keeps the bank's direction: the returned debit is income",
+         {camtOf("053.001.02",
+                 {camtEntry("2024-05-02", "50.00", "CRDT",
+                            "<AcctSvcrRef>RV1</AcctSvcrRef><RvslInd>true</RvslInd>")})},
+         {},
+         1,
+         "5000:neu"},
+        {"both legs of a transfer with one bank reference, booked in two runs",
+         {mt940(":61:2405020502D100,00NTRFNONREF//U1\n"),
+          mt940(":61:2405020502D100,00NTRFNONREF//U1\n:61:2405020502C100,00NTRFNONREF//U1\n")},
+         {},
+         2,
+         "-10000:vorhanden 10000:neu"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto db = connect(newDataFile(QStringLiteral("haus.wbq")));
+        const qint64 food = addKind(*db, QStringLiteral("Lebensmittel"), 0);
+        const qint64 salary = addKind(*db, QStringLiteral("Gehalt"), 1);
+        const qint64 giro = addAccount(*db, QStringLiteral("DE02120300000000202051"), {});
+        if (c.before)
+            c.before(*db, giro, food);
+        StatementImport last;
+        for (const QByteArray& bytes : c.runs) {
+            last = ReadStatementImport(*db, bytes, QStringLiteral("EUR"), -1, clock.today());
+            ASSERT_TRUE(last.error.isEmpty()) << last.error.toStdString();
+            QStringList states;
+            for (ImportRow& r : last.rows) {
+                r.income = *r.cents > 0 ? 1 : 0;
+                r.kindId = r.income ? salary : food;
+                states << QStringLiteral("%1:%2").arg(*r.cents).arg(
+                    r.state == ImportRow::State::New         ? "neu"
+                    : r.state == ImportRow::State::Present   ? "vorhanden"
+                    : r.state == ImportRow::State::Duplicate ? "doppelt"
+                                                             : "anders");
+            }
+            if (&bytes == &c.runs.last())
+                EXPECT_EQ(states.join(' '), c.lastStates);
+            BookStatementImport(*db, clock, last);
+            EXPECT_TRUE(VerifyVoucherTotals(*db));
+        }
+        EXPECT_EQ(count(*db, "VOUCHER", QStringLiteral("ACCOUNT_ID=?"), {giro}), c.vouchers);
+        const QList<StatementMovement> moved = CompareMovements(*db, last);
+        ASSERT_FALSE(moved.isEmpty());
+        EXPECT_EQ(moved.last().agrees(), c.agrees) << moved.last().text().toStdString();
+    }
+}
+
+// What a matched voucher takes, and where its references go.
+TEST_F(ImportTest, AMatchedVoucherTakesTheReferenceAndKeepsItWhenMoved) {
+    auto db = connect(newDataFile(QStringLiteral("haus.wbq")));
+    const qint64 food = addKind(*db, QStringLiteral("Lebensmittel"), 0);
+    const qint64 salary = addKind(*db, QStringLiteral("Gehalt"), 1);
+    const qint64 cash = addAccount(*db, QStringLiteral("1"), QStringLiteral("1"));
+    const qint64 giro = addAccount(*db, QStringLiteral("DE02120300000000202051"), {});
+    addVoucher(*db, food, giro, 0, QDate(2024, 5, 1), 80); // typed by hand
+    const QByteArray statement = mt940(rent);
+    StatementImport import = ReadStatementImport(*db, statement, QStringLiteral("EUR"));
+    ASSERT_EQ(import.rows.size(), 1);
+    EXPECT_EQ(import.rows[0].state, ImportRow::State::Present);
+    EXPECT_TRUE(import.rows[0].matchedText.startsWith(QStringLiteral("Beleg vom 01.05.2024")));
+    EXPECT_EQ(BookStatementImport(*db, clock, import).imported, 0);
+    EXPECT_EQ(count(*db, "IMPREF", QStringLiteral("REF='R1'")), 1);
+    // moved to the cash box and back: its reference goes with it
+    db->ExecSql(QStringLiteral("UPDATE VOUCHER SET ACCOUNT_ID=?"), {cash});
+    EXPECT_EQ(count(*db, "IMPREF", QStringLiteral("ACCOUNT_ID=?"), {cash}), 1);
+    db->ExecSql(QStringLiteral("UPDATE VOUCHER SET ACCOUNT_ID=?"), {giro});
+    import = ReadStatementImport(*db, statement, QStringLiteral("EUR"));
+    EXPECT_EQ(import.rows[0].state, ImportRow::State::Present);
+    // a kind against the bank's direction books nothing
+    import = ReadStatementImport(*db, mt940(pay), QStringLiteral("EUR"));
+    import.rows[0].kindId = food;
+    import.rows[0].income = 0;
+    EXPECT_EQ(BookStatementImport(*db, clock, import).imported, 0);
+    import.rows[0].kindId = salary;
+    import.rows[0].income = 1;
+    EXPECT_EQ(BookStatementImport(*db, clock, import).imported, 1);
+    EXPECT_EQ(count(*db, "VOUCHER", QStringLiteral("INCOME=1 AND AMOUNT=1000")), 1);
 }
 
 TEST_F(ImportTest, AStatementOfAnUnknownAccountOrWithWrongBalancesIsNamed) {

@@ -53,7 +53,7 @@ TEST_F(SchemaTest, ANewFileHoldsExactlyTheStartingRows) {
                                    {"PASSWORD", QVariant()},
                                    {"SHOW_BUDGET", "1"},
                                    {"SHOW_PROCESS", "1"},
-                                   {"VERSION", "14"}}));
+                                   {"VERSION", "15"}}));
     EXPECT_EQ(rows("SELECT ID, KNAME, INCOME, REM, SYMBL FROM KIND ORDER BY ID"),
               (QList<QVariantList>{
                   {-2, "Kontentransfer Eingang", 1, "interne Buchungsart", QVariant()},
@@ -227,8 +227,14 @@ TEST_F(SchemaTest, TheRunningTotalsFollowEveryChangeOfTheVouchers) {
         std::function<void()> run;
     };
     const Change changes[] = {
-        {"booked", [&] { voucher(rent, giro, {2024, 5, 1}, 800.1, 0); }},
-        {"booked again", [&] { voucher(pay, giro, {2024, 5, 2}, 2500.55, 1); }},
+        {"booked",
+         [&] {
+             voucher(rent, giro, {2024, 5, 1}, 800.1, 0);
+         }},
+        {"booked again",
+         [&] {
+             voucher(pay, giro, {2024, 5, 2}, 2500.55, 1);
+         }},
         {"amount edited", [&] { db->execute("UPDATE VOUCHER SET AMOUNT=799.99 WHERE ID=1"); }},
         {"moved to another account",
          [&] { db->execute("UPDATE VOUCHER SET ACCOUNT_ID=? WHERE ID=2", {cash}); }},
@@ -237,7 +243,10 @@ TEST_F(SchemaTest, TheRunningTotalsFollowEveryChangeOfTheVouchers) {
          [&] { db->execute("UPDATE VOUCHER SET BUDAT='2023-12-31 00:00:00' WHERE ID=1"); }},
         {"kind changed", [&] { db->execute("UPDATE VOUCHER SET KIND_ID=? WHERE ID=2", {pay}); }},
         {"a voucher without date", [&] { db->execute("INSERT INTO VOUCHER (AMOUNT) VALUES (2)"); }},
-        {"a voucher without account", [&] { voucher(rent, 0, {2024, 5, 3}, 1.5, 0); }},
+        {"a voucher without account",
+         [&] {
+             voucher(rent, 0, {2024, 5, 3}, 1.5, 0);
+         }},
         {"imported in one transaction",
          [&] {
              Transaction tx(*db);

@@ -67,11 +67,13 @@ protected:
             r.kindId = r.income ? salary : rent;
         }
         BookStatementImport(*db, clock, import);
-        order = SaveStandingOrder(*db, clock, {-1, "Miete", 0, rent, giro, "800,00", 0, 1, 1, true}).id;
+        order =
+            SaveStandingOrder(*db, clock, {-1, "Miete", 0, rent, giro, "800,00", 0, 1, 1, true}).id;
         db->ExecSql(QStringLiteral("UPDATE CRON SET NEXT_EXEC='2024-03-01 00:00:00' WHERE ID=?"),
                     {order});
-        budget = SaveBudget(*db, {-1, housing, "WO", QDate(2024, 1, 1), QDate(2024, 12, 31),
-                                  "12000"}).id;
+        budget =
+            SaveBudget(*db, {-1, housing, "WO", QDate(2024, 1, 1), QDate(2024, 12, 31), "12000"})
+                .id;
         rule = AddImportRule(*db, "REWE", food, 0).id;
         SaveImportSettings(*db, giro, {0, ';', '"', 1, 1, 2, 3, 0, 0, 0});
         ASSERT_EQ(GetSqlCount(*db, "*", "VOUCHER", {}, {}), 45);
@@ -144,12 +146,15 @@ TEST_F(UndoTest, EveryActionIsOneStepThatIsTakenBackAndTakenAgainExactly) {
     csvRow.kindId = food;
     csvRow.income = 0;
     csvRow.remark = "REWE";
-    SourceVoucher source{0, QDate(2024, 2, 2), "Urlaub", 0, -50000, "DE89370400440532013000",
-                         "37040044", "Reise", true};
+    SourceVoucher source{0,      QDate(2024, 2, 2),        "Urlaub",   0,
+                         -50000, "DE89370400440532013000", "37040044", "Reise",
+                         true};
     const QList<Case> cases = {
         {"Beleg gebucht", [&] { book(food, giro, QDate(2024, 5, 10), "12,50"); }},
-        {"Beleg geändert", [&] { ASSERT_TRUE(BookVoucher(*db, clock, edit, [] { return true; }).booked()); }},
-        {"Beleg kopiert", [&] { ASSERT_TRUE(BookVoucher(*db, clock, copy, [] { return true; }).booked()); }},
+        {"Beleg geändert",
+         [&] { ASSERT_TRUE(BookVoucher(*db, clock, edit, [] { return true; }).booked()); }},
+        {"Beleg kopiert",
+         [&] { ASSERT_TRUE(BookVoucher(*db, clock, copy, [] { return true; }).booked()); }},
         {"Beleg auf 2 Konten aufgeteilt",
          [&] {
              ASSERT_TRUE(BookSplit(*db, clock, split, {{giro, 20.0}, {savings, 10.0}}).saved());
@@ -157,8 +162,8 @@ TEST_F(UndoTest, EveryActionIsOneStepThatIsTakenBackAndTakenAgainExactly) {
         {"Kontentransfer gebucht",
          [&] {
              ASSERT_TRUE(BookTransfer(*db, clock,
-                                      {giro, savings, QDateTime(QDate(2024, 5, 3), QTime()),
-                                       "100", "Sparen"})
+                                      {giro, savings, QDateTime(QDate(2024, 5, 3), QTime()), "100",
+                                       "Sparen"})
                              .saved());
          }},
         // the last two carry bank references, which go with them
@@ -182,38 +187,60 @@ TEST_F(UndoTest, EveryActionIsOneStepThatIsTakenBackAndTakenAgainExactly) {
              }
              BookStatementImport(*db, clock, import);
          },
-         // a statement not seen yet
-         [&] { db->ExecSql(QStringLiteral("DELETE FROM IMPREF")); }},
-        {"1 Beleg importiert",
-         [&] { DataFileImporter(*db, clock).import({source}, false); }},
+         // a statement not seen yet: its vouchers gone (with their references)
+         [&] {
+             db->ExecSql(
+                 QStringLiteral("DELETE FROM VOUCHER WHERE ID IN (SELECT VOUCHER_ID FROM IMPREF)"));
+         }},
+        {"1 Beleg importiert", [&] { DataFileImporter(*db, clock).import({source}, false); }},
         {"Dauerauftrag 'Miete' gebucht",
          [&] { PostStandingOrder(*db, clock, order, true, [](const QString&) { return true; }); }},
-        {"Konto '123456' gespeichert", [&] { SaveAccount(*db, {-1, "123456", "37040044", {}}); }},
-        {"Konto '4712' gespeichert", [&] { SaveAccount(*db, {savings, "4712", "37040044", "neu"}); }},
+        {"Konto '123456' gespeichert",
+         [&] {
+             SaveAccount(*db, {-1, "123456", "37040044", {}});
+         }},
+        {"Konto '4712' gespeichert",
+         [&] {
+             SaveAccount(*db, {savings, "4712", "37040044", "neu"});
+         }},
         {"Konto '4711' gelöscht", [&] { ASSERT_FALSE(DeleteAccount(*db, savings)); },
          [&] {
              db->ExecSql(QStringLiteral("UPDATE VOUCHER SET ACCOUNT_ID=? WHERE ACCOUNT_ID=?"),
                          {giro, savings});
          }},
-        {"Belegart 'Strom' gespeichert", [&] { SaveKind(*db, {-1, "Strom", 0, {}, 0}); }},
-        {"Belegart 'Wohnung' gespeichert", [&] { SaveKind(*db, {rent, "Wohnung", 0, "x", 3}); }},
+        {"Belegart 'Strom' gespeichert",
+         [&] {
+             SaveKind(*db, {-1, "Strom", 0, {}, 0});
+         }},
+        {"Belegart 'Wohnung' gespeichert",
+         [&] {
+             SaveKind(*db, {rent, "Wohnung", 0, "x", 3});
+         }},
         {"Belegart 'Gehalt' gelöscht", [&] { ASSERT_FALSE(DeleteKind(*db, salary)); },
          [&] {
              db->ExecSql(QStringLiteral("DELETE FROM VOUCHER WHERE KIND_ID=?"), {salary});
              db->ExecSql(QStringLiteral("INSERT INTO GRP2KIND (GRP_ID, KIND_ID) VALUES (?, ?)"),
                          {housing, salary});
          }},
-        {"Gruppe 'Freizeit' gespeichert", [&] { SaveGroup(*db, {-1, "Freizeit", {}}); }},
+        {"Gruppe 'Freizeit' gespeichert",
+         [&] {
+             SaveGroup(*db, {-1, "Freizeit", {}});
+         }},
         {"Gruppe 'Wohnen' gelöscht", [&] { DeleteGroup(*db, housing); }},
         {"Belegart der Gruppe 'Wohnen' zugeordnet", [&] { AssignKinds(*db, housing, {salary}); }},
         {"2 Belegarten aus der Gruppe 'Wohnen' entfernt",
-         [&] { UnassignKinds(*db, housing, {rent, food}); }},
+         [&] {
+             UnassignKinds(*db, housing, {rent, food});
+         }},
         {"Dauerauftrag 'Strom' gespeichert",
-         [&] { SaveStandingOrder(*db, clock, {-1, "Strom", 0, rent, giro, "60", 1, 5, 1, true}); }},
+         [&] {
+             SaveStandingOrder(*db, clock, {-1, "Strom", 0, rent, giro, "60", 1, 5, 1, true});
+         }},
         {"Dauerauftrag 'Miete' gelöscht", [&] { DeleteStandingOrder(*db, order); }},
         {"Budget 'WO' gespeichert",
          [&] {
-             SaveBudget(*db, {budget, housing, "WO", QDate(2024, 1, 1), QDate(2024, 6, 30), "6000"});
+             SaveBudget(*db,
+                        {budget, housing, "WO", QDate(2024, 1, 1), QDate(2024, 6, 30), "6000"});
          }},
         {"Budget 'WO' ins nächste Jahr kopiert",
          [&] { ASSERT_TRUE(CopyBudgetNextYear(*db, budget).saved()); }},
@@ -221,7 +248,9 @@ TEST_F(UndoTest, EveryActionIsOneStepThatIsTakenBackAndTakenAgainExactly) {
         {"Regel 'EDEKA' gespeichert", [&] { AddImportRule(*db, "EDEKA", food, giro); }},
         {"Regel 'REWE' gelöscht", [&] { DeleteImportRule(*db, rule); }},
         {"Importeinstellungen gespeichert",
-         [&] { SaveImportSettings(*db, giro, {0, ',', '"', 0, 2, 3, 1, 4, 0, 0}); }},
+         [&] {
+             SaveImportSettings(*db, giro, {0, ',', '"', 0, 2, 3, 1, 4, 0, 0});
+         }},
         {"2 Standardbelegarten übernommen",
          [&] { CreateStandardKinds(*db, StandardKinds(*db).mid(0, 2)); }},
         {"43 Belege verschoben",

@@ -488,7 +488,9 @@ TEST_F(VoucherDialogsTest, ABankStatementShowsItsRowsStatesAndTheMovementsAfterB
     dlg.book();
     EXPECT_TRUE(prompter.texts().contains(QStringLiteral("2 Belege von 3 importiert...")));
     EXPECT_EQ(vouchers(), 2);
-    EXPECT_EQ(dlg.grid()->item(0, 4)->text(), QStringLiteral("vorhanden"));
+    // a row that is there names the voucher that stands for it
+    EXPECT_EQ(dlg.grid()->item(0, 4)->text(),
+              QStringLiteral("vorhanden – Beleg vom 02.05.2024, Lebensmittel -80,00 €"));
     // the payees chosen by hand are offered as rules (declined here)
     ASSERT_TRUE(prompter.texts().last().startsWith(
         QStringLiteral("Sollen diese von Hand zugeordneten Empfänger als Regeln")));

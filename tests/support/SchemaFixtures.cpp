@@ -45,6 +45,9 @@ QStringList schemaSignature(Database& db) {
                               VariantToString(st.value(2)), keys.join(QLatin1String(", ")));
         }
     }
+    for (const QString& trigger :
+         column(db, "SELECT name FROM sqlite_master WHERE type='trigger'", {}, 0))
+        lines << QStringLiteral("trigger %1").arg(trigger);
     const QStringList views = column(db, "SELECT name FROM sqlite_master WHERE type='view'", {}, 0);
     for (const QString& view : views)
         lines << QStringLiteral("view %1 (%2)")
@@ -58,6 +61,17 @@ void downgradeToVersion(Database& db, std::optional<int> version) {
     const int v = version.value_or(1);
     Transaction tx(db);
     // Undo, newest first, what each upgrade step added.
+    if (v <= 14) {
+        // one voucher per reference and account, and no trigger for moves
+        db.ExecSql("DROP TRIGGER IMPREF_VOUCHER_ACCOUNT");
+        db.ExecSql("DROP TRIGGER IMPREF_VOUCHER_DELETE");
+        db.ExecSql("DROP TABLE IMPREF");
+        db.ExecSql("CREATE TABLE IMPREF (VOUCHER_ID INTEGER NOT NULL, ACCOUNT_ID INTEGER NOT NULL, "
+                   "REF TEXT NOT NULL, PRIMARY KEY (ACCOUNT_ID, REF))");
+        db.ExecSql("CREATE INDEX IMPREF_VOUCHER_ID ON IMPREF (VOUCHER_ID)");
+        db.ExecSql("CREATE TRIGGER IMPREF_VOUCHER_DELETE AFTER DELETE ON VOUCHER BEGIN "
+                   "DELETE FROM IMPREF WHERE VOUCHER_ID=OLD.ID; END");
+    }
     if (v <= 13) {
         db.ExecSql("DROP TRIGGER IMPREF_VOUCHER_DELETE");
         db.ExecSql("DROP TABLE IMPREF");

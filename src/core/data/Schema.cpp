@@ -88,14 +88,18 @@ const char* const RuleStatements[] = {
     "CREATE INDEX IMPRULE_KIND_ID ON IMPRULE (KIND_ID)",
 };
 
-// The bank's reference of every voucher a bank statement booked, so that the
-// same statement read again books nothing twice; a voucher's row goes with it.
+// The bank's reference of every voucher a bank statement booked or matched,
+// so that the same statement read again books nothing twice; REF '' marks a
+// voucher taken from a statement whose bank gave no reference. A voucher's
+// rows go with it wherever it goes: moved to another account, or deleted.
 const char* const ReferenceStatements[] = {
     "CREATE TABLE IMPREF (VOUCHER_ID INTEGER NOT NULL, ACCOUNT_ID INTEGER NOT NULL, "
-    "REF TEXT NOT NULL, PRIMARY KEY (ACCOUNT_ID, REF))",
+    "REF TEXT NOT NULL, PRIMARY KEY (ACCOUNT_ID, REF, VOUCHER_ID))",
     "CREATE INDEX IMPREF_VOUCHER_ID ON IMPREF (VOUCHER_ID)",
     "CREATE TRIGGER IMPREF_VOUCHER_DELETE AFTER DELETE ON VOUCHER BEGIN "
     "DELETE FROM IMPREF WHERE VOUCHER_ID=OLD.ID; END",
+    "CREATE TRIGGER IMPREF_VOUCHER_ACCOUNT AFTER UPDATE OF ACCOUNT_ID ON VOUCHER BEGIN "
+    "UPDATE IMPREF SET ACCOUNT_ID=NEW.ACCOUNT_ID WHERE VOUCHER_ID=NEW.ID; END",
 };
 
 struct View {

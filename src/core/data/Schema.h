@@ -13,7 +13,7 @@ class Log;
 namespace schema {
 
 // The schema version that this program writes and reads.
-constexpr int CurrentVersion = 14;
+constexpr int CurrentVersion = 15;
 // SQLite application_id of a data file ("WBQ!").
 constexpr int ApplicationId = 0x57425121;
 

@@ -115,8 +115,8 @@ void step11(Database& db) {
 // totals are kept per month and kind too.
 void step12(Database& db) {
     db.ExecSql(QStringLiteral("DROP INDEX IF EXISTS VOUCHER_BDAT"));
-    db.ExecSql(QStringLiteral(
-        "CREATE INDEX VOUCHER_BDAT ON VOUCHER (BUDAT, INCOME, KIND_ID, AMOUNT)"));
+    db.ExecSql(
+        QStringLiteral("CREATE INDEX VOUCHER_BDAT ON VOUCHER (BUDAT, INCOME, KIND_ID, AMOUNT)"));
     buildTotals(db);
 }
 
@@ -127,14 +127,32 @@ void step13(Database& db) {
             db.ExecSql(s);
 }
 
+// A reference is one voucher's among others of the account (both legs of a
+// transfer may carry the same), vouchers taken from statements without one
+// are marked, and the references follow a voucher moved to another account.
+void step14(Database& db) {
+    // the triggers name the table: gone before it is renamed
+    db.ExecSql(QStringLiteral("DROP TRIGGER IF EXISTS IMPREF_VOUCHER_DELETE"));
+    db.ExecSql(QStringLiteral("DROP TRIGGER IF EXISTS IMPREF_VOUCHER_ACCOUNT"));
+    db.ExecSql(QStringLiteral("DROP INDEX IF EXISTS IMPREF_VOUCHER_ID"));
+    db.ExecSql(QStringLiteral("ALTER TABLE IMPREF RENAME TO IMPREF_OLD"));
+    for (const QString& s : schema::referenceTableStatements())
+        db.ExecSql(s);
+    // the account of each reference as its voucher has it now
+    db.ExecSql(QStringLiteral(
+        "INSERT OR IGNORE INTO IMPREF (VOUCHER_ID, ACCOUNT_ID, REF) SELECT R.VOUCHER_ID, "
+        "V.ACCOUNT_ID, R.REF FROM IMPREF_OLD R JOIN VOUCHER V ON V.ID=R.VOUCHER_ID"));
+    db.ExecSql(QStringLiteral("DROP TABLE IMPREF_OLD"));
+}
+
 } // namespace
 
 int UpgradeDataFile(Database& db, int version) {
     if (version < 1 || version > schema::CurrentVersion)
         return 0;
-    static const std::function<void(Database&)> steps[] = {step1, step2, step3, step4, step5,
-                                                           step6, step7, step8, step9, step10,
-                                                           step11, step12, step13};
+    static const std::function<void(Database&)> steps[] = {step1,  step2,  step3,  step4, step5,
+                                                           step6,  step7,  step8,  step9, step10,
+                                                           step11, step12, step13, step14};
     for (int step = version; step < schema::CurrentVersion; ++step) {
         Transaction tx(db);
         steps[step - 1](db);

@@ -1,5 +1,7 @@
 #include "BankStatement.h"
 
+#include <QRegularExpression>
+
 #include "ZipMembers.h"
 #include "app/ProcessSetup.h"
 
@@ -23,6 +25,30 @@ std::optional<qint64> StatementAmountCents(const QString& text, QChar decimal) {
     return whole.toLongLong() * 100 + cents.toLongLong();
 }
 
+bool IsBankReference(const QString& reference) {
+    const QString r = reference.trimmed();
+    if (r.isEmpty())
+        return false;
+    bool zeros = true;
+    for (const QChar c : r)
+        zeros = zeros && (c == QLatin1Char('0') || c == QLatin1Char(' '));
+    if (zeros)
+        return false;
+    for (const char* none : {"NONREF", "NOTPROVIDED", "NONE", "NOREF", "N/A"})
+        if (r.compare(QLatin1String(none), Qt::CaseInsensitive) == 0)
+            return false;
+    return true;
+}
+
+int FullYear(int twoDigits, const QDate& today) {
+    if (!today.isValid())
+        return 2000 + twoDigits;
+    int year = today.year() / 100 * 100 + twoDigits;
+    if (year > today.year() + 1)
+        year -= 100;
+    return year;
+}
+
 std::optional<bool> StatementAddsUp(const BankStatement& statement) {
     if (!statement.opening || !statement.closing)
         return std::nullopt;
@@ -34,6 +60,22 @@ std::optional<bool> StatementAddsUp(const BankStatement& statement) {
 }
 
 namespace {
+
+// A file in UTF-16 with its byte order mark, as UTF-8 (XML readers take
+// the declaration's encoding from the bytes: the declaration is dropped).
+QByteArray fromUtf16(const QByteArray& bytes) {
+    const bool little = bytes.startsWith("\xFF\xFE");
+    QString text;
+    const qsizetype units = (bytes.size() - 2) / 2;
+    text.reserve(units);
+    for (qsizetype i = 0; i < units; ++i) {
+        const uchar a = uchar(bytes[2 + 2 * i]), b = uchar(bytes[3 + 2 * i]);
+        text += QChar(little ? ushort(a | (b << 8)) : ushort((a << 8) | b));
+    }
+    static const QRegularExpression declaration(QStringLiteral("^\\s*<\\?xml[^>]*\\?>"));
+    text.remove(declaration);
+    return text.toUtf8();
+}
 
 // The first bytes that are not blanks or a byte order mark.
 QByteArray start(const QByteArray& bytes) {
@@ -64,8 +106,8 @@ StatementFile readZip(const QByteArray& bytes, const QString& currency) {
         return file;
     }
     ZipContent content;
-    switch (read(bytes.constData(), size_t(bytes.size()), MaxZipMembers,
-                 size_t(MaxStatementBytes), takeMember, &content)) {
+    switch (read(bytes.constData(), size_t(bytes.size()), MaxZipMembers, size_t(MaxStatementBytes),
+                 takeMember, &content)) {
     case WbqZipRead:
         break;
     case WbqZipTooManyMembers:
@@ -84,12 +126,14 @@ StatementFile readZip(const QByteArray& bytes, const QString& currency) {
     }
     for (const auto& [name, data] : content.members) {
         // a ZIP holds CAMT files only (no ZIP inside a ZIP)
-        const StatementFile member = start(data).startsWith('<')
-                                         ? ReadCamt(data, currency)
-                                         : StatementFile{{}, {}, QStringLiteral("kein CAMT-Kontoauszug")};
+        const StatementFile member =
+            start(data).startsWith('<')
+                ? ReadCamt(data, currency)
+                : StatementFile{{}, {}, QStringLiteral("kein CAMT-Kontoauszug")};
         if (!member.error.isEmpty()) {
             file.statements.clear();
-            file.error = QStringLiteral("Die Datei \"%1\" in der ZIP-Datei: %2").arg(name, member.error);
+            file.error =
+                QStringLiteral("Die Datei \"%1\" in der ZIP-Datei: %2").arg(name, member.error);
             return file;
         }
         file.statements += member.statements;
@@ -101,12 +145,15 @@ StatementFile readZip(const QByteArray& bytes, const QString& currency) {
 
 } // namespace
 
-StatementFile ReadBankStatement(const QByteArray& bytes, const QString& currency) {
+StatementFile ReadBankStatement(const QByteArray& bytes, const QString& currency,
+                                const QDate& today) {
     if (bytes.size() > MaxStatementBytes) {
         StatementFile refused;
         refused.error = QStringLiteral("Die Datei ist größer als 50 MB und wird nicht gelesen.");
         return refused;
     }
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return ReadBankStatement(fromUtf16(bytes), currency, today);
     const QByteArray head = start(bytes);
     if (bytes.startsWith("PK\x03\x04") || bytes.startsWith("PK\x05\x06"))
         return readZip(bytes, currency);
@@ -114,7 +161,7 @@ StatementFile ReadBankStatement(const QByteArray& bytes, const QString& currency
         return ReadCamt(bytes, currency);
     if (head.startsWith(":20:") || head.startsWith("{1:") || bytes.contains("\n:20:"))
         if (bytes.contains(":61:") || bytes.contains(":60F:") || bytes.contains(":25:"))
-            return ReadMt940(bytes, currency);
+            return ReadMt940(bytes, currency, today);
     StatementFile refused;
     refused.error = QStringLiteral("Die Datei ist kein Kontoauszug: erwartet wird ein "
                                    "CAMT-Kontoauszug (XML, auch in einer ZIP-Datei) oder "

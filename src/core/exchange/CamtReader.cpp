@@ -5,6 +5,8 @@
 
 #include "BankStatement.h"
 
+#include "data/Amount.h"
+
 #include <QXmlStreamReader>
 
 namespace wbq {
@@ -47,9 +49,14 @@ struct Node {
 };
 
 constexpr int MaxDepth = 40;
+// An entry of a real statement has a few hundred elements; one with more is
+// refused rather than kept in memory.
+constexpr int MaxNodesPerEntry = 5000;
 
-// Reads the element the reader stands on, with everything inside it.
-bool readNode(QXmlStreamReader& xml, Node& node, int depth) {
+// Reads the element the reader stands on, with everything inside it that
+// belongs to the statement's namespace ('ns'); elements of other
+// namespaces are skipped.
+bool readNode(QXmlStreamReader& xml, Node& node, int depth, QStringView ns, int& budget) {
     node.name = xml.name().toString();
     node.currency = xml.attributes().value(QStringLiteral("Ccy")).toString();
     while (!xml.atEnd()) {
@@ -59,8 +66,16 @@ bool readNode(QXmlStreamReader& xml, Node& node, int depth) {
                 xml.raiseError(QStringLiteral("zu tief verschachtelt"));
                 return false;
             }
+            if (xml.namespaceUri() != ns) {
+                xml.skipCurrentElement();
+                break;
+            }
+            if (--budget < 0) {
+                xml.raiseError(QStringLiteral("zu viele Elemente in einem Umsatz"));
+                return false;
+            }
             node.children.append(Node{});
-            if (!readNode(xml, node.children.last(), depth + 1))
+            if (!readNode(xml, node.children.last(), depth + 1, ns, budget))
                 return false;
             break;
         }
@@ -102,13 +117,18 @@ std::optional<qint64> signedAmount(const Node* amount, const QString& direction,
         *why = QStringLiteral("Währung %1").arg(amount->currency);
         return std::nullopt;
     }
-    bool debit = direction == QLatin1String("DBIT");
+    if (*cents >= AmountLimitCents) {
+        *why = QStringLiteral("Betrag %1 über der Grenze des Programms (100.000.000,00)")
+                   .arg(amount->text.trimmed());
+        return std::nullopt;
+    }
+    // the direction of the booking itself, also for a reversal: a debit
+    // given back is a credit (CRDT with RvslInd), and CdtDbtInd says so
+    const bool debit = direction == QLatin1String("DBIT");
     if (direction != QLatin1String("DBIT") && direction != QLatin1String("CRDT")) {
         *why = QStringLiteral("Richtung fehlt");
         return std::nullopt;
     }
-    if (reversed)
-        debit = !debit;
     return debit ? -*cents : *cents;
 }
 
@@ -143,15 +163,15 @@ QString remittance(const Node& tx) {
     return joined.isEmpty() ? tx.textAt(u"AddtlTxInf").simplified() : joined;
 }
 
+// The bank's own identifier (never the payer's EndToEndId or a mandate).
 QString reference(const Node& n) {
-    for (const QStringView path : {u"AcctSvcrRef", u"NtryRef", u"Refs/AcctSvcrRef"}) {
+    for (const QStringView path :
+         {u"AcctSvcrRef", u"NtryRef", u"Refs/AcctSvcrRef", u"Refs/Prtry/Ref"}) {
         const QString ref = n.textAt(path);
-        if (!ref.isEmpty())
+        if (IsBankReference(ref))
             return ref;
     }
-    const QString endToEnd = n.textAt(u"Refs/EndToEndId");
-    return endToEnd.compare(QLatin1String("NOTPROVIDED"), Qt::CaseInsensitive) == 0 ? QString()
-                                                                                     : endToEnd;
+    return {};
 }
 
 // The vouchers of one entry: one per transaction of a batch whose amounts
@@ -159,13 +179,15 @@ QString reference(const Node& n) {
 void readEntry(const Node& ntry, int number, const QString& currency, BankStatement& s) {
     StatementEntry e;
     e.position = number;
-    const QString status = ntry.child(u"Sts") && ntry.child(u"Sts")->child(u"Cd")
-                               ? ntry.textAt(u"Sts/Cd")
-                               : ntry.textAt(u"Sts");
+    const QString status =
+        (ntry.child(u"Sts") && ntry.child(u"Sts")->child(u"Cd") ? ntry.textAt(u"Sts/Cd")
+                                                                : ntry.textAt(u"Sts"))
+            .toUpper();
     if (status == QLatin1String("INFO"))
         return;
     const QString direction = ntry.textAt(u"CdtDbtInd");
-    const bool reversed = ntry.textAt(u"RvslInd") == QLatin1String("true");
+    const bool reversed =
+        ntry.textAt(u"RvslInd").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
     QDate date = dateOf(ntry.child(u"BookgDt"));
     if (!date.isValid() && status == QLatin1String("PDNG"))
         date = dateOf(ntry.child(u"ValDt"));
@@ -193,7 +215,13 @@ void readEntry(const Node& ntry, int number, const QString& currency, BankStatem
     QList<const Node*> transactions;
     for (const Node* d : ntry.all(u"NtryDtls"))
         transactions += d->all(u"TxDtls");
-    const QStringView role = e.cents && *e.cents < 0 ? u"Cdtr" : u"Dbtr";
+    // the counterparty: the creditor of a debit, the debtor of a credit; for a
+    // reversal the party of the original payment (the creditor of a returned
+    // debit, which is booked as a credit)
+    const auto counterparty = [reversed](qint64 cents) {
+        return (cents < 0) != reversed ? u"Cdtr" : u"Dbtr";
+    };
+    const QStringView role = counterparty(e.cents ? *e.cents : 0);
 
     if (transactions.size() > 1 && e.cents) {
         QList<StatementEntry> parts;
@@ -208,7 +236,7 @@ void readEntry(const Node& ntry, int number, const QString& currency, BankStatem
             StatementEntry part = e;
             part.cents = cents;
             sum += *cents;
-            part.payee = partyName(*tx, *cents < 0 ? u"Cdtr" : u"Dbtr");
+            part.payee = partyName(*tx, counterparty(*cents));
             part.purpose = remittance(*tx);
             if (part.purpose.isEmpty())
                 part.purpose = entryInfo;
@@ -250,11 +278,12 @@ void readStatementHeader(const Node& header, BankStatement& s) {
     } else if (header.name == QLatin1String("Bal")) {
         const QString type = header.textAt(u"Tp/CdOrPrtry/Cd");
         const Node* amount = header.child(u"Amt");
-        const auto cents = amount ? StatementAmountCents(amount->text, QLatin1Char('.'))
-                                  : std::nullopt;
+        const auto cents =
+            amount ? StatementAmountCents(amount->text, QLatin1Char('.')) : std::nullopt;
         if (!cents)
             return;
-        const qint64 value = header.textAt(u"CdtDbtInd") == QLatin1String("DBIT") ? -*cents : *cents;
+        const qint64 value =
+            header.textAt(u"CdtDbtInd") == QLatin1String("DBIT") ? -*cents : *cents;
         const StatementBalance b{value, dateOf(header.child(u"Dt"))};
         if (type == QLatin1String("OPBD") || type == QLatin1String("PRCD")) {
             if (!s.opening)
@@ -270,8 +299,34 @@ void readStatementHeader(const Node& header, BankStatement& s) {
 StatementFile ReadCamt(const QByteArray& bytes, const QString& currency) {
     StatementFile file;
     file.format = QStringLiteral("CAMT");
+    // an element with very many attributes costs the XML reader quadratic
+    // time: such a file is no statement
+    {
+        int attributes = 0;
+        bool inTag = false, quoted = false;
+        char quote = 0;
+        for (const char c : bytes) {
+            if (quoted) {
+                if (c == quote)
+                    quoted = false;
+            } else if (inTag && (c == '"' || c == '\'')) {
+                quoted = true;
+                quote = c;
+            } else if (c == '<') {
+                inTag = true;
+                attributes = 0;
+            } else if (c == '>') {
+                inTag = false;
+            } else if (inTag && c == '=' && ++attributes > 100) {
+                file.error = QStringLiteral("Die Datei ist kein CAMT-Kontoauszug (ein Element mit "
+                                            "mehr als 100 Attributen).");
+                return file;
+            }
+        }
+    }
     QXmlStreamReader xml(bytes);
     xml.setNamespaceProcessing(true);
+    QString ns; // the statement's namespace: only its elements are read
     int entries = 0;
     BankStatement* current = nullptr;
     int statementDepth = -1;
@@ -300,6 +355,13 @@ StatementFile ReadCamt(const QByteArray& bytes, const QString& currency) {
             file.error = QStringLiteral("Die Datei ist kein CAMT-Kontoauszug (ISO 20022).");
             return file;
         }
+        if (depth == 1)
+            ns = xml.namespaceUri().toString();
+        if (xml.namespaceUri() != ns) {
+            xml.skipCurrentElement();
+            --depth;
+            continue;
+        }
         if (depth > MaxDepth) {
             xml.raiseError(QStringLiteral("zu tief verschachtelt"));
             break;
@@ -313,7 +375,8 @@ StatementFile ReadCamt(const QByteArray& bytes, const QString& currency) {
         }
         if (current && depth == statementDepth + 2) {
             Node node;
-            if (!readNode(xml, node, depth))
+            int budget = MaxNodesPerEntry;
+            if (!readNode(xml, node, depth, ns, budget))
                 break;
             --depth; // the element's end was read with it
             if (node.name == QLatin1String("Ntry"))

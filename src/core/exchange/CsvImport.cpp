@@ -179,7 +179,7 @@ ImportBookResult BookImport(Database& db, const Clock& clock, qint64 accountId,
                                         row.date->toString(QStringLiteral("dd.MM.yyyy")),
                                         QString::asprintf("%.2f", CentsToAmount(*row.cents))))))
             continue;
-        db.appendRow(
+        const qint64 id = db.appendRow(
             QStringLiteral("VOUCHER"),
             {{QStringLiteral("CREDAT"), now},
              {QStringLiteral("KIND_ID"), row.kindId},
@@ -189,6 +189,11 @@ ImportBookResult BookImport(Database& db, const Clock& clock, qint64 accountId,
              {QStringLiteral("AMOUNT"), amount},
              {QStringLiteral("SPEZIAL"), 0},
              {QStringLiteral("REM"), row.remark.isEmpty() ? QVariant() : QVariant(row.remark)}});
+        // taken from the bank's statement (no reference in a CSV file): a
+        // later statement import matches it on its own day only
+        db.ExecSql(QStringLiteral("INSERT OR IGNORE INTO IMPREF (VOUCHER_ID, ACCOUNT_ID, REF) "
+                                  "VALUES (?, ?, '')"),
+                   {id, accountId});
         ++result.imported;
     }
     tx.commit();

@@ -47,11 +47,14 @@ struct ImportRow {
     int income = -1; // the kind's direction
     // a bank statement's row: what became of it, the bank's reference, its
     // statement (index in the file), and a note (a corrected date, why unreadable)
-    enum class State { New, Present, Pending, Unreadable };
+    // Duplicate: the same bank entry once more in another statement of the run
+    enum class State { New, Present, Pending, Unreadable, Duplicate };
     State state = State::New;
     QString reference;
     int statement = -1;
     QString note;
+    qint64 matched = -1; // Present: the program's voucher that stands for the row
+    QString matchedText; // "Beleg vom 01.03.2025, Miete 800,00 €"
     bool bookable() const {
         return state == State::New && date && cents && *cents != 0 && kindId > 0 &&
                (income == 0 || income == 1);

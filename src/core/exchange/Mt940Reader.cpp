@@ -4,6 +4,7 @@
 
 #include "BankStatement.h"
 #include "CsvReader.h"
+#include "data/Amount.h"
 
 #include <QRegularExpression>
 
@@ -12,7 +13,7 @@ namespace wbq {
 namespace {
 
 struct Field {
-    QString tag; // "61", "60F", ...
+    QString tag;  // "61", "60F", ...
     QString text; // its lines joined by "\n"
     int line = 0;
 };
@@ -48,13 +49,14 @@ QList<QList<Field>> messages(const QString& text) {
     return out;
 }
 
-QDate date6(const QString& yymmdd) {
-    return QDate(2000 + yymmdd.left(2).toInt(), yymmdd.mid(2, 2).toInt(),
+QDate date6(const QString& yymmdd, const QDate& today) {
+    return QDate(FullYear(yymmdd.left(2).toInt(), today), yymmdd.mid(2, 2).toInt(),
                  yymmdd.mid(4, 2).toInt());
 }
 
 // "C200219EUR931052,29": mark, date, currency, amount.
-std::optional<StatementBalance> balance(const QString& text, QString* currency) {
+std::optional<StatementBalance> balance(const QString& text, QString* currency,
+                                        const QDate& today) {
     static const QRegularExpression re(
         QStringLiteral("^([CD])([0-9]{6})([A-Z]{3})([0-9]+,[0-9]*)"));
     const QRegularExpressionMatch m = re.match(text.trimmed());
@@ -66,7 +68,7 @@ std::optional<StatementBalance> balance(const QString& text, QString* currency) 
     if (currency && currency->isEmpty())
         *currency = m.captured(3);
     return StatementBalance{m.captured(1) == QLatin1String("D") ? -*cents : *cents,
-                            date6(m.captured(2))};
+                            date6(m.captured(2), today)};
 }
 
 // ":25:" as "bank code/account" (a currency may follow) or an IBAN.
@@ -108,6 +110,16 @@ Details details(const QString& text) {
         marks << QPair<int, qsizetype>(m.captured(1).toInt(), m.capturedEnd());
         starts << m.capturedStart();
     }
+    // a fragment that filled its field (27 characters) was cut inside a
+    // word and goes on directly; after a shorter one a blank separates them
+    constexpr qsizetype FieldLength = 27;
+    const auto append = [](QString& to, const QString& value, qsizetype& last) {
+        if (!to.isEmpty() && last < FieldLength)
+            to += QLatin1Char(' ');
+        to += value;
+        last = value.size();
+    };
+    qsizetype lastPurpose = FieldLength, lastPayee = FieldLength;
     for (qsizetype i = 0; i < marks.size(); ++i) {
         const qsizetype end = i + 1 < marks.size() ? starts[i + 1] : joined.size();
         const QString value = joined.mid(marks[i].second, end - marks[i].second);
@@ -115,9 +127,9 @@ Details details(const QString& text) {
         if (n == 0)
             d.bookingText += value;
         else if ((n >= 20 && n <= 29) || (n >= 60 && n <= 63))
-            d.purpose += value;
+            append(d.purpose, value, lastPurpose);
         else if (n == 32 || n == 33)
-            d.payee += value;
+            append(d.payee, value, lastPayee);
     }
     d.bookingText = d.bookingText.simplified();
     d.purpose = d.purpose.simplified();
@@ -126,12 +138,13 @@ Details details(const QString& text) {
 }
 
 // A date of the statement that may not exist (30 February): the last day of
-// its month, with a note.
+// its month, with a note. Only the days 29 to 31 are corrected; any other
+// day that does not exist (00, 32) is no date.
 QDate existingDate(int year, int month, int day, QString* note) {
     const QDate d(year, month, day);
     if (d.isValid())
         return d;
-    if (month < 1 || month > 12)
+    if (month < 1 || month > 12 || day < 29 || day > 31)
         return {};
     const QDate last = QDate(year, month, 1).addMonths(1).addDays(-1);
     *note = QStringLiteral("Datum %1.%2.%3 gibt es nicht: %4 angenommen")
@@ -142,7 +155,8 @@ QDate existingDate(int year, int month, int day, QString* note) {
     return last;
 }
 
-StatementEntry entry(const Field& f, const QString& currency, const QString& programCurrency) {
+StatementEntry entry(const Field& f, const QString& currency, const QString& programCurrency,
+                     const QDate& today) {
     StatementEntry e;
     e.position = f.line;
     // value date, entry date, mark (RC is a debit, RD a credit), funds code,
@@ -157,7 +171,7 @@ StatementEntry entry(const Field& f, const QString& currency, const QString& pro
         return e;
     }
     const QString value = m.captured(1);
-    const int year = 2000 + value.left(2).toInt();
+    const int year = FullYear(value.left(2).toInt(), today);
     const int valueMonth = value.mid(2, 2).toInt();
     if (m.captured(2).isEmpty()) {
         e.date = existingDate(year, valueMonth, value.mid(4, 2).toInt(), &e.note);
@@ -174,24 +188,30 @@ StatementEntry entry(const Field& f, const QString& currency, const QString& pro
     if (e.date && !e.date->isValid())
         e.date.reset();
     const QString mark = m.captured(3);
-    const auto cents = StatementAmountCents(m.captured(5), QLatin1Char(','));
+    auto cents = StatementAmountCents(m.captured(5), QLatin1Char(','));
+    const bool overLimit = cents && *cents >= AmountLimitCents;
+    if (overLimit)
+        cents.reset();
     if (cents) {
         const bool debit = mark == QLatin1String("D") || mark == QLatin1String("RC");
         e.cents = debit ? -*cents : *cents;
     }
+    // only the bank's reference after "//" tells entries apart; the owner's
+    // reference before it repeats with every run of a standing order
     const QString refs = m.captured(7);
     const qsizetype bank = refs.indexOf(QStringLiteral("//"));
-    QString reference = bank >= 0 ? refs.mid(bank + 2).trimmed() : QString();
-    if (reference.isEmpty())
-        reference = (bank >= 0 ? refs.left(bank) : refs).trimmed();
-    if (reference.compare(QLatin1String("NONREF"), Qt::CaseInsensitive) != 0)
+    const QString reference = bank >= 0 ? refs.mid(bank + 2).trimmed() : QString();
+    if (IsBankReference(reference))
         e.reference = reference;
     if (!e.date) {
         e.state = EntryState::Unreadable;
         e.note = QStringLiteral("ungültiges Datum");
     } else if (!e.cents) {
         e.state = EntryState::Unreadable;
-        e.note = QStringLiteral("ungültiger Betrag");
+        e.note = overLimit ? QStringLiteral("Betrag %1 über der Grenze des Programms "
+                                            "(100.000.000,00)")
+                                 .arg(m.captured(5))
+                           : QStringLiteral("ungültiger Betrag");
     } else if (!currency.isEmpty() && currency != programCurrency) {
         e.state = EntryState::Unreadable;
         e.note = QStringLiteral("Währung %1").arg(currency);
@@ -201,27 +221,38 @@ StatementEntry entry(const Field& f, const QString& currency, const QString& pro
 
 } // namespace
 
-StatementFile ReadMt940(const QByteArray& bytes, const QString& currency) {
+StatementFile ReadMt940(const QByteArray& bytes, const QString& currency, const QDate& today) {
     StatementFile file;
     file.format = QStringLiteral("MT940");
     for (const QList<Field>& message : messages(DecodeStatementText(bytes))) {
         BankStatement s;
-        bool interim = true; // MT942: no opening balance, its lines are pending
+        // MT942 (interim report, its lines pending): known by its floor
+        // limit (":34F:") or its date and time (":13D:")
+        bool interim = false;
+        // a ":86:" after the balances is the bank's message to the owner
+        bool afterBalances = false;
         for (const Field& f : message) {
             if (f.tag == QLatin1String("20"))
                 s.id = f.text.simplified();
             else if (f.tag == QLatin1String("25"))
                 account(f.text, s);
-            else if (f.tag == QLatin1String("60F") || f.tag == QLatin1String("60M")) {
-                s.opening = balance(f.text, &s.currency);
-                interim = false;
-            } else if (f.tag == QLatin1String("62F") || f.tag == QLatin1String("62M"))
-                s.closing = balance(f.text, &s.currency);
-            else if (f.tag == QLatin1String("34F") && s.currency.isEmpty())
-                s.currency = f.text.trimmed().left(3);
-            else if (f.tag == QLatin1String("61"))
-                s.entries << entry(f, s.currency, currency);
-            else if (f.tag == QLatin1String("86") && !s.entries.isEmpty()) {
+            else if (f.tag == QLatin1String("60F") || f.tag == QLatin1String("60M"))
+                s.opening = balance(f.text, &s.currency, today);
+            else if (f.tag == QLatin1String("62F") || f.tag == QLatin1String("62M")) {
+                s.closing = balance(f.text, &s.currency, today);
+                afterBalances = true;
+            } else if (f.tag == QLatin1String("64") || f.tag == QLatin1String("65"))
+                afterBalances = true;
+            else if (f.tag == QLatin1String("34F") || f.tag == QLatin1String("13D")) {
+                interim = true;
+                if (f.tag == QLatin1String("34F") && s.currency.isEmpty())
+                    s.currency = f.text.trimmed().left(3);
+            } else if (f.tag == QLatin1String("61")) {
+                s.entries << entry(f, s.currency, currency, today);
+                afterBalances = false;
+            } else if (f.tag == QLatin1String("86") && afterBalances) {
+                s.note = (s.note + QLatin1Char(' ') + f.text).simplified();
+            } else if (f.tag == QLatin1String("86") && !s.entries.isEmpty()) {
                 const Details d = details(f.text);
                 StatementEntry& e = s.entries.last();
                 e.bookingText = d.bookingText;

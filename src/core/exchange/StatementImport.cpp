@@ -11,6 +11,7 @@
 #include "vouchers/Booking.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -75,16 +76,17 @@ ImportRow rowOf(const StatementEntry& e, int statement) {
 } // namespace
 
 QString StatementName(const BankStatement& s) {
-    const QString account = !s.iban.isEmpty()           ? s.iban
-                            : s.bankCode.isEmpty()      ? s.accountNumber
-                                                        : s.bankCode + QLatin1Char('/') + s.accountNumber;
+    const QString account = !s.iban.isEmpty() ? s.iban
+                            : s.bankCode.isEmpty()
+                                ? s.accountNumber
+                                : s.bankCode + QLatin1Char('/') + s.accountNumber;
     return QStringLiteral("Kontoauszug %1 (%2)").arg(s.id, account);
 }
 
-StatementImport ReadStatementImport(Database& db, const QByteArray& bytes,
-                                    const QString& currency, qint64 account) {
+StatementImport ReadStatementImport(Database& db, const QByteArray& bytes, const QString& currency,
+                                    qint64 account, const QDate& today) {
     StatementImport import;
-    StatementFile file = ReadBankStatement(bytes, currency);
+    StatementFile file = ReadBankStatement(bytes, currency, today);
     import.format = file.format;
     if (!file.error.isEmpty()) {
         import.error = file.error;
@@ -98,6 +100,9 @@ StatementImport ReadStatementImport(Database& db, const QByteArray& bytes,
             import.warnings << QStringLiteral("%1: Anfangssaldo und Umsätze ergeben nicht den "
                                               "Endsaldo der Bank.")
                                    .arg(StatementName(s));
+        if (!s.note.isEmpty())
+            import.warnings
+                << QStringLiteral("%1: Mitteilung der Bank: %2").arg(StatementName(s), s.note);
         for (const StatementEntry& e : s.entries)
             import.rows << rowOf(e, i);
     }
@@ -105,41 +110,115 @@ StatementImport ReadStatementImport(Database& db, const QByteArray& bytes,
     return import;
 }
 
-void MarkPresentRows(Database& db, StatementImport& import) {
-    // rows without a reference: the program's vouchers of one account, day,
-    // amount and direction, each standing for one row of the file
-    QHash<QString, long> left;
+namespace {
+
+// The same bank entry in several statements of one run (a day's report and
+// statement, overlapping downloads): marked Duplicate but for the first.
+void markDuplicates(StatementImport& import) {
+    QSet<QString> references;
+    QHash<QString, int> accepted;   // identical rows: as many as the fullest statement has
+    QHash<QString, int> occurrence; // per statement
     for (ImportRow& row : import.rows) {
-        if (row.state == ImportRow::State::Present)
+        if (row.state != ImportRow::State::New || !row.date || !row.cents)
+            continue;
+        const qint64 account = import.accounts.value(row.statement, -1);
+        const QString owner = account > 0 ? QString::number(account)
+                                          : StatementName(import.statements.value(row.statement));
+        if (!row.reference.isEmpty()) {
+            const QString key =
+                QStringLiteral("%1|%2|%3").arg(owner, row.reference).arg(*row.cents);
+            if (references.contains(key))
+                row.state = ImportRow::State::Duplicate;
+            references.insert(key);
+            continue;
+        }
+        const QString key = QStringLiteral("%1|%2|%3|%4")
+                                .arg(owner, row.date->toString(Qt::ISODate))
+                                .arg(*row.cents)
+                                .arg(row.remark);
+        const int n = ++occurrence[QStringLiteral("%1#%2").arg(row.statement).arg(key)];
+        int& taken = accepted[key];
+        if (n <= taken)
+            row.state = ImportRow::State::Duplicate;
+        else
+            taken = n;
+    }
+}
+
+QString matchText(Database& db, qint64 voucher) {
+    Statement st = db.ExecSql(
+        QStringLiteral(
+            "SELECT V.BUDAT, K.KNAME, V.AMOUNT, V.INCOME FROM VOUCHER V LEFT JOIN KIND K "
+            "ON K.ID=V.KIND_ID WHERE V.ID=?"),
+        {voucher});
+    if (st.eof())
+        return {};
+    const double amount = st.value(2).toDouble() * (st.value(3).toInt() == 1 ? 1 : -1);
+    return QStringLiteral("Beleg vom %1, %2 %3")
+        .arg(st.value(0).toDateTime().date().toString(QStringLiteral("dd.MM.yyyy")),
+             VariantToString(st.value(1)), FormatCurrency(amount));
+}
+
+} // namespace
+
+void MarkPresentRows(Database& db, StatementImport& import) {
+    for (ImportRow& row : import.rows) {
+        if (row.state == ImportRow::State::Present || row.state == ImportRow::State::Duplicate)
             row.state = ImportRow::State::New;
+        row.matched = -1;
+        row.matchedText.clear();
+    }
+    markDuplicates(import);
+    const QString cents = CentsSql(QStringLiteral("V.AMOUNT"));
+    QSet<qint64> used; // each voucher stands for one row at most
+    for (ImportRow& row : import.rows) {
         if (row.state != ImportRow::State::New || !row.date || !row.cents)
             continue;
         const qint64 account = import.accounts.value(row.statement, -1);
         if (account < 1)
             continue;
-        if (!row.reference.isEmpty()) {
-            if (GetSqlCount(db, QStringLiteral("*"), QStringLiteral("IMPREF"),
-                            QStringLiteral("ACCOUNT_ID=? AND REF=?"),
-                            {account, row.reference}) > 0)
-                row.state = ImportRow::State::Present;
-            continue;
+        const int income = *row.cents > 0 ? 1 : 0;
+        const qint64 amount = std::llabs(*row.cents);
+        qint64 found = -1;
+        // a voucher that holds the row's reference, with its amount and direction
+        if (!row.reference.isEmpty())
+            for (Statement st = db.ExecSql(
+                     QStringLiteral("SELECT V.ID FROM IMPREF R JOIN VOUCHER V ON V.ID=R.VOUCHER_ID "
+                                    "WHERE R.ACCOUNT_ID=? AND R.REF=? AND V.INCOME=? AND %1=? "
+                                    "ORDER BY V.ID")
+                         .arg(cents),
+                     {account, row.reference, income, amount});
+                 !st.eof() && found < 0; st.moveNext())
+                if (!used.contains(st.value(0).toLongLong()))
+                    found = st.value(0).toLongLong();
+        // a voucher without a bank reference: from a statement on its own
+        // day, made in the program within three days, the nearest first
+        if (found < 0) {
+            int best = 4;
+            for (Statement st = db.ExecSql(
+                     QStringLiteral(
+                         "SELECT V.ID, V.BUDAT, EXISTS (SELECT 1 FROM IMPREF R WHERE "
+                         "R.VOUCHER_ID=V.ID) FROM VOUCHER V WHERE V.ACCOUNT_ID=? AND V.INCOME=? "
+                         "AND %1=? AND V.BUDAT>=? AND V.BUDAT<? AND NOT EXISTS (SELECT 1 FROM "
+                         "IMPREF R WHERE R.VOUCHER_ID=V.ID AND R.REF<>'') ORDER BY V.ID")
+                         .arg(cents),
+                     {account, income, amount, row.date->addDays(-3).toString(Qt::ISODate),
+                      DayEndKey(row.date->addDays(3))});
+                 !st.eof(); st.moveNext()) {
+                const qint64 id = st.value(0).toLongLong();
+                const int days = int(std::llabs(st.value(1).toDateTime().date().daysTo(*row.date)));
+                const bool fromStatement = st.value(2).toInt() != 0;
+                if (used.contains(id) || (fromStatement && days != 0) || days >= best)
+                    continue;
+                best = days;
+                found = id;
+            }
         }
-        const QString key = QStringLiteral("%1|%2|%3")
-                                .arg(account)
-                                .arg(row.date->toString(Qt::ISODate))
-                                .arg(*row.cents);
-        auto it = left.find(key);
-        if (it == left.end())
-            it = left.insert(
-                key, GetSqlCount(db, QStringLiteral("*"), QStringLiteral("VOUCHER"),
-                                 QStringLiteral("ACCOUNT_ID=? AND BUDAT>=? AND BUDAT<? AND "
-                                                "INCOME=? AND %1=?")
-                                     .arg(CentsSql(QStringLiteral("AMOUNT"))),
-                                 {account, row.date->toString(Qt::ISODate), DayEndKey(*row.date),
-                                  *row.cents > 0 ? 1 : 0, std::llabs(*row.cents)}));
-        if (*it > 0) {
-            --*it;
+        if (found > 0) {
+            used.insert(found);
             row.state = ImportRow::State::Present;
+            row.matched = found;
+            row.matchedText = matchText(db, found);
         }
     }
 }
@@ -151,10 +230,25 @@ ImportBookResult BookStatementImport(Database& db, const Clock& clock,
     const QDateTime now = clock.now();
     UndoStep step(db, {});
     Transaction tx(db);
+    const auto keep = [&db](qint64 voucher, qint64 account, const QString& reference) {
+        db.ExecSql(QStringLiteral("INSERT OR IGNORE INTO IMPREF (VOUCHER_ID, ACCOUNT_ID, REF) "
+                                  "VALUES (?, ?, ?)"),
+                   {voucher, account, reference});
+    };
     for (const ImportRow& row : import.rows) {
         const qint64 account = import.accounts.value(row.statement, -1);
-        if (!row.bookable() || account < 1 || !IsBookingDateInRange(*row.date) ||
-            *row.date > now.date())
+        if (account < 1)
+            continue;
+        // a voucher of the program that stands for the row takes its reference
+        if (row.state == ImportRow::State::Present && row.matched > 0 && !row.reference.isEmpty()) {
+            keep(row.matched, account, row.reference);
+            continue;
+        }
+        if (!row.bookable() || !IsBookingDateInRange(*row.date) || *row.date > now.date())
+            continue;
+        // the direction is the bank's: a kind of the other direction books nothing
+        const int income = *row.cents > 0 ? 1 : 0;
+        if (row.income != income)
             continue;
         const qint64 id = db.appendRow(
             QStringLiteral("VOUCHER"),
@@ -162,14 +256,12 @@ ImportBookResult BookStatementImport(Database& db, const Clock& clock,
              {QStringLiteral("KIND_ID"), row.kindId},
              {QStringLiteral("ACCOUNT_ID"), account},
              {QStringLiteral("BUDAT"), QDateTime(*row.date, QTime(0, 0))},
-             {QStringLiteral("INCOME"), row.income},
+             {QStringLiteral("INCOME"), income},
              {QStringLiteral("AMOUNT"), CentsToAmount(std::llabs(*row.cents))},
              {QStringLiteral("SPEZIAL"), 0},
              {QStringLiteral("REM"), row.remark.isEmpty() ? QVariant() : QVariant(row.remark)}});
-        if (!row.reference.isEmpty())
-            db.ExecSql(QStringLiteral("INSERT OR IGNORE INTO IMPREF (VOUCHER_ID, ACCOUNT_ID, REF) "
-                                      "VALUES (?, ?, ?)"),
-                       {id, account, row.reference});
+        // taken from a statement: with the bank's reference, or marked as such
+        keep(id, account, row.reference);
         ++result.imported;
     }
     tx.commit();
@@ -198,19 +290,23 @@ QList<StatementMovement> CompareMovements(Database& db, const StatementImport& i
         for (const StatementEntry& e : import.statements[i].entries) {
             if (e.state == EntryState::Pending || !e.cents || !e.date)
                 continue;
-            m.bankCents += *e.cents;
             if (!m.first.isValid() || *e.date < m.first)
                 m.first = *e.date;
             if (!m.last.isValid() || *e.date > m.last)
                 m.last = *e.date;
         }
+        // the bank's entries, each once: an entry that another statement of
+        // the run holds too is counted there
+        for (const ImportRow& row : import.rows)
+            if (row.statement == i && row.cents && row.date &&
+                row.state != ImportRow::State::Pending && row.state != ImportRow::State::Duplicate)
+                m.bankCents += *row.cents;
         each << m;
     }
-    std::stable_sort(each.begin(), each.end(),
-                     [](const StatementMovement& a, const StatementMovement& b) {
-                         return a.accountId != b.accountId ? a.accountId < b.accountId
-                                                           : a.first < b.first;
-                     });
+    std::stable_sort(
+        each.begin(), each.end(), [](const StatementMovement& a, const StatementMovement& b) {
+            return a.accountId != b.accountId ? a.accountId < b.accountId : a.first < b.first;
+        });
     QList<StatementMovement> out;
     for (const StatementMovement& m : each) {
         if (!out.isEmpty() && m.first.isValid() && out.last().first.isValid() &&
@@ -233,6 +329,25 @@ QList<StatementMovement> CompareMovements(Database& db, const StatementImport& i
                            {m.accountId, m.first.toString(Qt::ISODate), DayEndKey(m.last)})
                     .value(0)
                     .toDouble());
+        // a voucher of the program that stands for a row of these days but
+        // was booked on another day (the standing order on Saturday, the
+        // bank on Monday) counts with them
+        for (const ImportRow& row : import.rows) {
+            if (row.state != ImportRow::State::Present || row.matched < 1 ||
+                import.accounts.value(row.statement, -1) != m.accountId || !row.date ||
+                *row.date < m.first || *row.date > m.last)
+                continue;
+            Statement v =
+                db.ExecSql(QStringLiteral("SELECT BUDAT, INCOME, %1 FROM VOUCHER WHERE ID=?")
+                               .arg(CentsSql(QStringLiteral("AMOUNT"))),
+                           {row.matched});
+            if (v.eof())
+                continue;
+            const QDate day = v.value(0).toDateTime().date();
+            if (day < m.first || day > m.last)
+                m.programCents +=
+                    v.value(1).toInt() == 1 ? v.value(2).toLongLong() : -v.value(2).toLongLong();
+        }
     }
     std::sort(out.begin(), out.end(), [](const StatementMovement& a, const StatementMovement& b) {
         return a.statement < b.statement;

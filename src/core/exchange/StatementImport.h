@@ -25,17 +25,30 @@ struct StatementImport {
 // Reads the file and finds each statement's account (IBAN, or bank code and
 // account number); 'account' > 0 takes that account for every statement.
 // The rows are marked as "vorhanden" where the program has them already.
-StatementImport ReadStatementImport(Database& db, const QByteArray& bytes,
-                                    const QString& currency, qint64 account = -1);
+// 'today' places two-digit years of MT940 files.
+StatementImport ReadStatementImport(Database& db, const QByteArray& bytes, const QString& currency,
+                                    qint64 account = -1, const QDate& today = {});
 
 // Marks again which rows are new and which the program has (after the
-// statements' accounts changed): a row whose bank reference the account
-// has booked, or, without a reference, as many rows of one day, amount and
-// direction as the account has such vouchers.
+// statements' accounts changed). A reference alone never decides; a row is
+// "vorhanden" only when a voucher of the program stands for it:
+//  - the same bank entry twice in the run (statements whose days overlap):
+//    one bank reference is one entry; without one, identical rows (day,
+//    amount, direction, texts) count as often as in the statement that
+//    holds most of them; the others are Duplicate;
+//  - a voucher of the account holding the row's bank reference with the
+//    row's amount and direction;
+//  - else a voucher of the account with the row's amount and direction and
+//    no bank reference: one taken from a statement on the row's own day,
+//    one made in the program (by hand, a standing order, a transfer) within
+//    three days either side, the nearest first. Each voucher stands for one
+//    row at most.
 void MarkPresentRows(Database& db, StatementImport& import);
 
-// Books the new rows that have a kind, each on its statement's account, in
-// one transaction, with their references; rows after today stay out.
+// Books the new rows that have a kind of the bank's direction, each on its
+// statement's account, in one transaction, with their references (a row
+// without one is marked as taken from a statement); the program's vouchers
+// that matched a row take its reference. Rows after today stay out.
 ImportBookResult BookStatementImport(Database& db, const Clock& clock,
                                      const StatementImport& import);
 
@@ -47,7 +60,7 @@ struct StatementMovement {
     int statements = 1; // of one account with overlapping days
     qint64 accountId = -1;
     QDate first, last;
-    qint64 bankCents = 0;
+    qint64 bankCents = 0; // each bank entry once (see MarkPresentRows)
     qint64 programCents = 0;
     bool agrees() const { return bankCents == programCents; }
     // "Umsätze laut Bank -1.234,56 € – im Programm -1.234,56 €"

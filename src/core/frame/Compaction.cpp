@@ -174,7 +174,7 @@ QStringList anonymisingStatements() {
         QStringLiteral("UPDATE VOUCHER SET REM=NULL"),
         QStringLiteral("UPDATE IMPRULE SET RTEXT=CAST(ID AS TEXT)"),
         // the banks' references name real transactions
-        QStringLiteral("UPDATE IMPREF SET REF=CAST(VOUCHER_ID AS TEXT)"),
+        QStringLiteral("UPDATE IMPREF SET REF=iif(REF='', '', 'R' || rowid)"),
     };
 }
 

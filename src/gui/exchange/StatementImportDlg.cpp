@@ -36,7 +36,10 @@ QString stateText(const ImportRow& row) {
     case ImportRow::State::New:
         return QStringLiteral("neu");
     case ImportRow::State::Present:
-        return QStringLiteral("vorhanden");
+        return row.matchedText.isEmpty() ? QStringLiteral("vorhanden")
+                                         : QStringLiteral("vorhanden – %1").arg(row.matchedText);
+    case ImportRow::State::Duplicate:
+        return QStringLiteral("doppelt (in einem anderen Auszug dieser Datei)");
     case ImportRow::State::Pending:
         return QStringLiteral("vorgemerkt");
     case ImportRow::State::Unreadable:
@@ -115,7 +118,8 @@ bool CStatementImportDlg::start(const QString& path) {
     }
     try {
         WaitCursor wait;
-        import_ = ReadStatementImport(db_, file.readAll(), context().app.options().currency);
+        import_ = ReadStatementImport(db_, file.readAll(), context().app.options().currency, -1,
+                                      context().app.clock().today());
         if (!import_.error.isEmpty()) {
             context().prompter.warning(import_.error);
             return false;
