@@ -109,9 +109,9 @@ int runImportWbq(CliContext& ctx, const QStringList& args);
 int runImportStatement(CliContext& ctx, const QStringList& args);
 // Gives the rows without kind whose amount goes the kind's way the kind of
 // that name (--kind); false with the program's message when there is none.
-bool AssignKindByName(CliContext& ctx, Database& db, const QString& name,
-                      QList<ImportRow>& rows);
+bool AssignKindByName(CliContext& ctx, Database& db, const QString& name, QList<ImportRow>& rows);
 int runRules(CliContext& ctx, const QStringList& args);
+int runMove(CliContext& ctx, const QStringList& args);
 int runBudgets(CliContext& ctx, const QStringList& args);
 int runBudgetStatus(CliContext& ctx, const QStringList& args);
 int runHistory(CliContext& ctx, const QStringList& args);

@@ -1,6 +1,8 @@
 #include "CliContext.h"
+#include "app/InputFile.h"
 #include "data/SqlValues.h"
 #include "data/TextUtil.h"
+#include "exchange/BankStatement.h"
 #include "exchange/CsvImport.h"
 #include "exchange/ImportDetection.h"
 #include "exchange/ImportRules.h"
@@ -85,13 +87,13 @@ int runImportCsv(CliContext& ctx, const QStringList& args) {
         ctx.fail(QStringLiteral("--dry-run und --save-settings schließen einander aus."));
         return UsageError;
     }
-    QFile statement(parser.value(QStringLiteral("csv")));
-    if (!statement.open(QIODevice::ReadOnly)) {
-        ctx.fail(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
-                     .arg(statement.fileName(), statement.errorString()));
+    const InputFile statement =
+        ReadInputFile(parser.value(QStringLiteral("csv")), MaxStatementBytes);
+    if (!statement.error.isEmpty()) {
+        ctx.fail(statement.error);
         return Failure;
     }
-    const QByteArray bytes = statement.readAll();
+    const QByteArray& bytes = statement.bytes;
     return runOnDataFile(ctx, parser.positionalArguments().at(0), [&](Database& db) {
         const qint64 account = FindAccount(db, parser.value(QStringLiteral("account")));
         if (account < 0) {

@@ -1,4 +1,5 @@
 #include "CliContext.h"
+#include "app/InputFile.h"
 #include "data/SqlValues.h"
 #include "data/TextUtil.h"
 #include "exchange/ImportRules.h"
@@ -47,17 +48,13 @@ int runImportStatement(CliContext& ctx, const QStringList& args) {
         ctx.fail(QStringLiteral("Aufruf: %1").arg(usage));
         return UsageError;
     }
-    QFile file(parser.value(QStringLiteral("statement")));
-    if (!file.open(QIODevice::ReadOnly)) {
-        ctx.fail(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
-                     .arg(file.fileName(), file.errorString()));
+    const InputFile file =
+        ReadInputFile(parser.value(QStringLiteral("statement")), MaxStatementBytes);
+    if (!file.error.isEmpty()) {
+        ctx.fail(file.error);
         return Failure;
     }
-    if (file.size() > MaxStatementBytes) {
-        ctx.fail(QStringLiteral("Die Datei ist größer als 50 MB und wird nicht gelesen."));
-        return Failure;
-    }
-    const QByteArray bytes = file.readAll();
+    const QByteArray& bytes = file.bytes;
     return runOnDataFile(ctx, parser.positionalArguments().at(0), [&](Database& db) {
         qint64 account = -1;
         if (parser.isSet(QStringLiteral("account"))) {

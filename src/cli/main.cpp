@@ -61,6 +61,8 @@ const char* const Usage =
     "       [--kind NAME] [--duplicates]\n"
     "                              Belege einer anderen Datenbasis übernehmen\n"
     "                              (ihr Passwort: zweite Zeile der Standardeingabe)\n"
+    "  move FILE --from NUMMER --to NUMMER [--kind NAME] [--delete-source]\n"
+    "                              Belege eines Kontos auf ein anderes verschieben\n"
     "  rules FILE list|add --text T --kind K [--account NUMMER]|delete ID\n"
     "                              Zuordnungsregeln der Importe\n"
     "  budgets FILE list|add --group G --code SC --from TT.MM.JJJJ --to TT.MM.JJJJ\n"
@@ -186,6 +188,8 @@ int main(int argc, char* argv[]) {
         rc = wbq::cli::runImportStatement(ctx, args);
     else if (command == QLatin1String("import-wbq"))
         rc = wbq::cli::runImportWbq(ctx, args);
+    else if (command == QLatin1String("move"))
+        rc = wbq::cli::runMove(ctx, args);
     else
         std::fprintf(stderr, "Unbekannter Befehl: %s\n\n%s", qPrintable(command), Usage);
 

@@ -671,6 +671,29 @@ TEST_F(CliTest, ABackupFolderLinkedElsewhereKeepsItsMode) {
     EXPECT_EQ(QDir(shared).entryList(QDir::Files).size(), 1);
 }
 
+// Only regular files are read: a device, a pipe or a folder is refused at
+// once (reading /dev/zero never ends, a pipe waits for its writer).
+TEST_F(CliTest, OnlyRegularFilesAreRead) {
+    const QString file = withOneExpense("5");
+    const QString fifo = path("rohr");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QDir().mkpath(path("ordner"));
+    const QStringList inputs[] = {
+        {"import-statement", file, "--statement", "/dev/zero", "--dry-run"},
+        {"import-statement", file, "--statement", fifo, "--dry-run"},
+        {"import-statement", file, "--statement", path("ordner"), "--dry-run"},
+        {"import-csv", file, "--account", "100", "--csv", fifo, "--dry-run"},
+        {"info", fifo},
+    };
+    for (const QStringList& args : inputs) {
+        const Result r = run(args, "Geheim\n");
+        EXPECT_EQ(r.exitCode, 1) << args.join(' ').toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("keine gewöhnliche Datei") ||
+                    r.err.contains("keine Datenbasis") || r.err.contains("kann nicht geöffnet"))
+            << r.err.toStdString();
+    }
+}
+
 TEST_F(CliTest, ImportCsvReadsAStatementAndBooksItInOneRun) {
     const QString file = newDataFile("haus.wbq");
     for (const QStringList& setup :
@@ -772,6 +795,18 @@ TEST_F(CliTest, ImportStatementBooksACamtFileOnceAndComparesTheMovements) {
     r = run(import, "Geheim\n");
     EXPECT_TRUE(r.err.contains("0 Belege von 2 importiert...")) << r.err.toStdString();
     EXPECT_EQ(GetSqlCount(*connect(file), "*", "VOUCHER", "1=1"), 1);
+    // booked onto the wrong account, moved to the right one: its reference goes
+    // with it, and the statement finds it there
+    ASSERT_EQ(run({"add-account", file, "--number", "4711", "--cash"}, "Geheim\n").exitCode, 0);
+    r = run({"move", file, "--from", "DE02120300000000202051", "--to", "4711", "--kind", "Einkauf"},
+            "Geheim\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("1 Beleg verschoben")) << r.err.toStdString();
+    r = run(import + QStringList{"--dry-run", "--account", "4711"}, "Geheim\n");
+    EXPECT_TRUE(r.out.startsWith("02.05.2024\t-12.50\tBäckerei\tBrötchen\tEinkauf\tvorhanden\n"))
+        << r.out.toStdString();
+    EXPECT_EQ(run({"move", file, "--from", "4711", "--to", "fehlt"}, "Geheim\n").exitCode, 1);
+    EXPECT_EQ(run({"move", file, "--from", "4711"}, "Geheim\n").exitCode, 2);
     // a file that is no statement changes nothing
     r = run({"import-statement", file, "--statement", path("haus.wbq")}, "Geheim\n");
     EXPECT_EQ(r.exitCode, 1);

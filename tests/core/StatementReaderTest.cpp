@@ -222,6 +222,16 @@ TEST(StatementReaderTest, AZipOfCamtFilesIsReadInMemoryWithinItsLimits) {
                           QStringLiteral("EUR"));
     ASSERT_TRUE(both.error.isEmpty()) << both.error.toStdString();
     EXPECT_EQ(entries(both), QStringList({"2025-01-15 1000 neu ||", "2025-01-15 50 neu ||"}));
+    // a ZIP made on a Mac, and an empty member: skipped and named
+    const StatementFile mac =
+        ReadBankStatement(zipOf({{"tag1.xml", one},
+                                 {"__MACOSX/._tag1.xml", QByteArray("\x00\x05\x16\x07", 4)},
+                                 {"._tag2.xml", "x"},
+                                 {"leer.xml", {}}}),
+                          QStringLiteral("EUR"));
+    ASSERT_TRUE(mac.error.isEmpty()) << mac.error.toStdString();
+    EXPECT_EQ(mac.statements.size(), 1);
+    EXPECT_EQ(mac.skipped, QStringList({"__MACOSX/._tag1.xml", "._tag2.xml", "leer.xml"}));
 
     const struct {
         const char* what;

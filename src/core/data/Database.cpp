@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace wbq {
 
@@ -81,6 +82,10 @@ void checkIsDatabaseFile(const QString& path) {
     QFile file(path);
     if (!file.exists())
         return; // SQLite reports the missing file
+    // a folder, a device or a pipe is no data file (a pipe would block the read)
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        throwNotADatabase(path);
     if (!file.open(QIODevice::ReadOnly))
         return; // SQLite reports why it cannot be read
     static const QByteArray magic("SQLite format 3\0", 16);
@@ -258,8 +263,8 @@ Statement Database::ExecSql(const QString& text, const QVariantList& params) {
         }
     }
     // an empty text prepares to no statement
-    Statement result = stmt ? Statement(db_, stmt, sql, statements_, std::move(utf8))
-                            : Statement(db_, stmt, sql);
+    Statement result =
+        stmt ? Statement(db_, stmt, sql, statements_, std::move(utf8)) : Statement(db_, stmt, sql);
     if (stmt && sqlite3_bind_parameter_count(stmt) != params.size())
         throw DbError(SQLITE_RANGE,
                       QStringLiteral("Anzahl der Parameter passt nicht zur Anweisung."), sql);

@@ -125,6 +125,15 @@ StatementFile readZip(const QByteArray& bytes, const QString& currency) {
         return file;
     }
     for (const auto& [name, data] : content.members) {
+        if (name.endsWith(QLatin1Char('/')))
+            continue; // a folder
+        // what a Mac adds beside each file, and empty members, are no statements
+        const QString base = name.section(QLatin1Char('/'), -1);
+        if (name.startsWith(QLatin1String("__MACOSX/")) || base.startsWith(QLatin1String("._")) ||
+            data.trimmed().isEmpty()) {
+            file.skipped << name;
+            continue;
+        }
         // a ZIP holds CAMT files only (no ZIP inside a ZIP)
         const StatementFile member =
             start(data).startsWith('<')

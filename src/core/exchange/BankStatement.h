@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace wbq {
@@ -51,6 +52,8 @@ struct StatementFile {
     QString format; // "CAMT", "MT940"
     QList<BankStatement> statements;
     QString error; // set when the file was refused; then nothing was read
+    // members of a ZIP that are no statements: a Mac's companions, empty ones
+    QStringList skipped;
 };
 
 inline constexpr qint64 MaxStatementBytes = 50LL * 1024 * 1024; // also a ZIP unpacked

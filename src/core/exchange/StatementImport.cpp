@@ -93,6 +93,9 @@ StatementImport ReadStatementImport(Database& db, const QByteArray& bytes, const
         return import;
     }
     import.statements = file.statements;
+    if (!file.skipped.isEmpty())
+        import.warnings << QStringLiteral("In der ZIP-Datei übersprungen (kein Kontoauszug): %1")
+                               .arg(file.skipped.join(QStringLiteral(", ")));
     for (int i = 0; i < import.statements.size(); ++i) {
         const BankStatement& s = import.statements[i];
         import.accounts << (account > 0 ? account : findAccount(db, s));

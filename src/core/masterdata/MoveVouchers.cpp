@@ -27,6 +27,17 @@ MoveResult MoveVouchers(Database& db, const MoveRequest& r,
             db.ExecSql(QStringLiteral("DELETE FROM KIND WHERE ID=?"), {r.from});
         }
     } else {
+        // (the vouchers' bank references go with them: a trigger of the file)
+        if (r.kind > 0) {
+            result.moved = db.execute(
+                QStringLiteral("UPDATE VOUCHER SET ACCOUNT_ID=? WHERE ACCOUNT_ID=? AND KIND_ID=?"),
+                {r.to, r.from, r.kind});
+            tx.commit();
+            step.setName(result.moved == 1
+                             ? QStringLiteral("Beleg verschoben")
+                             : QStringLiteral("%1 Belege verschoben").arg(result.moved));
+            return result;
+        }
         result.moved = db.execute(
             QStringLiteral("UPDATE VOUCHER SET ACCOUNT_ID=? WHERE ACCOUNT_ID=?"), toFrom);
         // A kept account keeps its standing orders and import settings. One

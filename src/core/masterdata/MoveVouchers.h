@@ -13,6 +13,7 @@ struct MoveRequest {
     qint64 from = -1; // -1: not chosen
     qint64 to = -1;
     bool deleteSource = false;
+    qint64 kind = -1; // ByAccount: only the vouchers of this kind (the account is kept)
 };
 
 struct MoveResult {

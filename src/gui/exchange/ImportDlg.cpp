@@ -1,6 +1,8 @@
 #include "ImportDlg.h"
+#include "app/InputFile.h"
 #include "data/Conversions.h"
 #include "data/TextUtil.h"
+#include "exchange/BankStatement.h"
 
 #include "ImportGrid.h"
 #include "app/AppCore.h"
@@ -284,14 +286,13 @@ void CImportDlg::saveSettings() {
 
 std::optional<QByteArray> CImportDlg::readChosenFile() {
     const QString path = file_->text().trimmed();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ReportFileError(context().prompter, context().app.log(),
-                        QStringLiteral("%1: %2").arg(path, file.errorString()),
+    const InputFile file = ReadInputFile(path, MaxStatementBytes);
+    if (!file.error.isEmpty()) {
+        ReportFileError(context().prompter, context().app.log(), file.error,
                         QStringLiteral("ImportDlg"), __LINE__);
         return std::nullopt;
     }
-    return file.readAll();
+    return file.bytes;
 }
 
 void CImportDlg::detect() {

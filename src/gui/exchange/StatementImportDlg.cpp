@@ -1,4 +1,5 @@
 #include "StatementImportDlg.h"
+#include "app/InputFile.h"
 #include "data/Conversions.h"
 #include "data/TextUtil.h"
 
@@ -105,20 +106,14 @@ CStatementImportDlg::CStatementImportDlg(const GuiContext& context, Database& db
 }
 
 bool CStatementImportDlg::start(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        context().prompter.warning(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
-                                       .arg(path, file.errorString()));
-        return false;
-    }
-    if (file.size() > MaxStatementBytes) {
-        context().prompter.warning(
-            QStringLiteral("Die Datei ist größer als 50 MB und wird nicht gelesen."));
+    const InputFile file = ReadInputFile(path, MaxStatementBytes);
+    if (!file.error.isEmpty()) {
+        context().prompter.warning(file.error);
         return false;
     }
     try {
         WaitCursor wait;
-        import_ = ReadStatementImport(db_, file.readAll(), context().app.options().currency, -1,
+        import_ = ReadStatementImport(db_, file.bytes, context().app.options().currency, -1,
                                       context().app.clock().today());
         if (!import_.error.isEmpty()) {
             context().prompter.warning(import_.error);
