@@ -14,6 +14,7 @@
 #include "vouchers/AdoCombo.h"
 #include "vouchers/AdoList.h"
 #include "vouchers/InOutDlg.h"
+#include "vouchers/SelKindDlg.h"
 #include "vouchers/SelKtnrDlg.h"
 #include "vouchers/SplitDlg.h"
 #include "vouchers/TransDlg.h"
@@ -477,6 +478,17 @@ TEST_F(VoucherDialogsTest, ABankStatementShowsItsRowsStatesAndTheMovementsAfterB
     EXPECT_TRUE(dlg.grid()->item(1, 1)->toolTip().contains(QStringLiteral("gibt es nicht")));
     EXPECT_EQ(dlg.grid()->item(2, 4)->text(), QStringLiteral("vorgemerkt"));
     EXPECT_EQ(dlg.grid()->item(2, 4)->flags(), Qt::ItemIsEnabled);
+    // the bank's direction stands: for the credit the kind window offers
+    // income kinds only, and an expense kind is not taken
+    dlg.grid()->selectRow(1);
+    ASSERT_NE(dlg.kindWindow(), nullptr);
+    for (int i = 0; i < dlg.kindWindow()->list()->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = dlg.kindWindow()->list()->topLevelItem(i);
+        EXPECT_EQ(item->isHidden(), CAdoList::itemImage(item) != 1) << i;
+    }
+    dlg.assignKind(food, "Lebensmittel", 0);
+    EXPECT_TRUE(dlg.grid()->item(1, 2)->text().isEmpty());
+    EXPECT_TRUE(dlg.statusLine()->text().contains("anderen Richtung"));
     // kinds row after row; the pending line takes none
     dlg.grid()->selectRow(0);
     dlg.assignKind(food, "Lebensmittel", 0);

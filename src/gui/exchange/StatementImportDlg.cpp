@@ -59,7 +59,7 @@ QString accountText(Database& db, qint64 id) {
 
 CStatementImportDlg::CStatementImportDlg(const GuiContext& context, Database& db, QWidget* parent)
     : CDialogEx(context, Id, parent), db_(db), grid_(new QTableWidget(this)),
-      movements_(new QLabel(this)) {
+      movements_(new QLabel(this)), status_(new QLabel(this)) {
     setObjectName(QStringLiteral("StatementImportDlg"));
     setWindowTitle(QStringLiteral("Kontoauszug importieren"));
     SetUpImportGrid(grid_,
@@ -101,7 +101,11 @@ CStatementImportDlg::CStatementImportDlg(const GuiContext& context, Database& db
     layout->addWidget(hint);
     layout->addWidget(grid_, 1);
     layout->addWidget(movements_);
+    status_->setObjectName(QStringLiteral("status"));
+    status_->setWordWrap(true);
+    layout->addWidget(status_);
     layout->addLayout(buttons);
+    connect(grid_, &QTableWidget::itemSelectionChanged, this, &CStatementImportDlg::rowsChosen);
     resize(900, 560);
 }
 
@@ -222,9 +226,10 @@ void CStatementImportDlg::showRow(int r) {
     static const QList<QIcon> directions = directionIcons();
     const bool open = row.state == ImportRow::State::New;
     const QColor grey = palette().color(QPalette::Disabled, QPalette::Text);
+    // the bank's direction, before any kind is chosen
     auto* direction = ImportGridCell(QString());
-    if (row.income == 0 || row.income == 1)
-        direction->setIcon(directions.at(row.income));
+    if (row.cents && *row.cents != 0)
+        direction->setIcon(directions.at(*row.cents > 0 ? 1 : 0));
     auto* date = ImportGridCell(row.date ? row.date->toString(QStringLiteral("dd.MM.yyyy"))
                                          : QStringLiteral("?"));
     if (!row.note.isEmpty() && row.state != ImportRow::State::Unreadable) {
@@ -242,6 +247,7 @@ void CStatementImportDlg::showRow(int r) {
     amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     const QList<QTableWidgetItem*> cells{
         direction, date, kind, amount, ImportGridCell(stateText(row)), ImportGridCell(row.remark)};
+    cells[4]->setToolTip(stateText(row)); // the whole reason, however narrow the column
     for (int c = 0; c < cells.size(); ++c) {
         if (!open) {
             cells[c]->setForeground(grey);
@@ -266,10 +272,16 @@ void CStatementImportDlg::assignKind(qint64 id, const QString& name, int income)
         return;
     }
     int last = 0;
+    int otherDirection = 0;
     for (const QModelIndex& index : selected) {
         ImportRow& row = import_.rows[index.row()];
         if (row.state != ImportRow::State::New)
             continue;
+        // the bank's direction stands: a credit takes no expense kind
+        if (row.cents && (*row.cents > 0 ? 1 : 0) != income) {
+            ++otherDirection;
+            continue;
+        }
         row.byRule = false;
         row.kindId = id;
         row.kindName = name;
@@ -277,10 +289,35 @@ void CStatementImportDlg::assignKind(qint64 id, const QString& name, int income)
         showRow(index.row());
         last = std::max(last, index.row());
     }
+    if (otherDirection > 0) {
+        status_->setText(
+            QStringLiteral("\"%1\" ist eine %2-Belegart: %3 markierte Umsätze der "
+                           "anderen Richtung bleiben ohne Belegart.")
+                .arg(name, income == 1 ? QStringLiteral("Einnahmen") : QStringLiteral("Ausgaben"))
+                .arg(otherDirection));
+        return;
+    }
     if (last + 1 < import_.rows.size())
         grid_->selectRow(last + 1);
     if (kinds_)
         kinds_->setFocus();
+}
+
+void CStatementImportDlg::rowsChosen() {
+    int direction = -2; // none yet; -1 both
+    QString reason;
+    for (const QModelIndex& index : grid_->selectionModel()->selectedRows()) {
+        const ImportRow& row = import_.rows.value(index.row());
+        if (row.state == ImportRow::State::Unreadable && reason.isEmpty())
+            reason = stateText(row);
+        if (!row.cents || row.state != ImportRow::State::New)
+            continue;
+        const int d = *row.cents > 0 ? 1 : 0;
+        direction = direction == -2 || direction == d ? d : -1;
+    }
+    status_->setText(reason);
+    if (kinds_)
+        kinds_->showDirection(direction < 0 ? -1 : direction);
 }
 
 void CStatementImportDlg::book() {

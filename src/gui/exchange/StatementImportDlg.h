@@ -36,6 +36,7 @@ public:
 
     QTableWidget* grid() const { return grid_; }
     QLabel* movementLabel() const { return movements_; }
+    QLabel* statusLine() const { return status_; }
     CSelKindDlg* kindWindow() const { return kinds_; }
     const StatementImport& statementImport() const { return import_; }
 
@@ -53,10 +54,14 @@ private:
     void showRows();
     void showRow(int r);
     void showMovements();
+    // the chosen rows: the kind window offers their direction, the status
+    // line says why an unreadable one is not booked
+    void rowsChosen();
 
     Database& db_;
     QTableWidget* grid_;
     QLabel* movements_;
+    QLabel* status_;
     QPointer<CSelKindDlg> kinds_;
     StatementImport import_;
     QList<ImportRule> rules_;

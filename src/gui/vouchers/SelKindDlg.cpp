@@ -46,6 +46,13 @@ bool CSelKindDlg::start() {
     return list_->Fill(db_, KindPickerQuery(), 1, 2) >= 0;
 }
 
+void CSelKindDlg::showDirection(int income) {
+    for (int i = 0; i < list_->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = list_->topLevelItem(i);
+        item->setHidden(income >= 0 && CAdoList::itemImage(item) != income);
+    }
+}
+
 void CSelKindDlg::take() {
     const auto items = list_->selectedItems();
     if (items.isEmpty() || !receiver_)

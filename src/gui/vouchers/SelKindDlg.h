@@ -23,6 +23,8 @@ public:
 
     bool start(); // false when the list could not be filled
     CAdoList* list() const { return list_; }
+    // Offers only the kinds of one direction (0 expense, 1 income; -1 both).
+    void showDirection(int income);
 
 public slots:
     void take();
