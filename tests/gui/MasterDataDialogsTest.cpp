@@ -270,6 +270,8 @@ TEST_F(MasterDataDialogsTest, TheAccountPickerNeedsAChoice) {
     CSelKtnrDlg dlg(*context, *db, nullptr);
     ASSERT_TRUE(dlg.start());
     EXPECT_EQ(dlg.list()->topLevelItem(0)->text(1), QString()); // NULL shows empty
+    // the first row is chosen, so that Return takes it; none chosen is refused
+    dlg.list()->topLevelItem(0)->setSelected(false);
     dlg.accept();
     EXPECT_EQ(prompter.texts().last(),
               QStringLiteral("Bitte zuerst eine Kontonummer markieren !!!"));

@@ -141,8 +141,8 @@ SqlQuery AccountLabelQuery() {
 
 SqlQuery AccountPickerQuery() {
     return {QStringLiteral(
-                "SELECT ACCOUNT_TEXT(KTNR) AS KontoNr, BLZ, ID FROM ACCOUNTS ORDER BY KTNR COLLATE "
-                "GERMAN"),
+                "SELECT ACCOUNT_TEXT(KTNR) AS KontoNr, BLZ, REM AS Bemerkung, ID FROM ACCOUNTS "
+                "ORDER BY KTNR COLLATE GERMAN"),
             {}};
 }
 

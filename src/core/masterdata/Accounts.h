@@ -44,7 +44,7 @@ SqlQuery AccountListQuery();
 SqlQuery AccountChoiceQuery();
 // ID and "KTNR (BLZ)" as the account selector and the voucher entry show them.
 SqlQuery AccountLabelQuery();
-// KontoNr, BLZ, ID for the account picker.
+// KontoNr, BLZ, Bemerkung, ID for the account picker.
 SqlQuery AccountPickerQuery();
 
 } // namespace wbq

@@ -7,9 +7,9 @@
 #include "PrinterSetup.h"
 #include "StatementImportDlg.h"
 #include "app/GuiContext.h"
+#include "data/DocumentHooks.h"
 #include "data/WBQDoc.h"
 #include "doc/GuiDocument.h"
-#include "data/DocumentHooks.h"
 #include "frame/ChildFrame.h"
 #include "frame/CommandHandlers.h"
 #include "frame/Commands.h"
@@ -40,14 +40,8 @@ void runImport(const CommandTarget& t) {
     if (source.source() == 2) {
         // a statement in the bank's own format names its account itself
         const QString path = t.context.chooseFile(FileDialogKind::StatementFile, parent);
-        if (path.isEmpty())
-            return;
-        CStatementImportDlg dlg(t.context, *doc.connection(), parent);
-        if (!dlg.start(path))
-            return;
-        dlg.exec();
-        if (dlg.imported() && frame)
-            frame->refresh(RefreshAll);
+        if (!path.isEmpty())
+            ImportStatementFile(t, path);
         return;
     }
     CSelKtnrDlg account(t.context, *doc.connection(), parent);
@@ -62,6 +56,17 @@ void runImport(const CommandTarget& t) {
 }
 
 } // namespace
+
+void ImportStatementFile(const CommandTarget& t, const QString& path) {
+    if (!t.document)
+        return;
+    CStatementImportDlg dlg(t.context, *t.document->core().connection(), t.dialogParent());
+    if (!dlg.start(path))
+        return;
+    dlg.exec();
+    if (dlg.imported() && t.document->frame())
+        t.document->frame()->refresh(RefreshAll);
+}
 
 void RegisterExchangeCommands(CommandHandlers& handlers) {
     handlers.add(ID_IMPORT, {runImport, {}});

@@ -138,6 +138,7 @@ bool CStatementImportDlg::start(const QString& path) {
                        .arg(import_.format)
                        .arg(import_.rows.size()));
     showRows();
+    showMovements(); // also when every row is there already
     kinds_ = new CSelKindDlg(
         context(),
         [this](qint64 id, const QString& name, int income) { assignKind(id, name, income); }, db_,
@@ -180,6 +181,7 @@ bool CStatementImportDlg::chooseAccounts() {
             context().prompter.warning(saved.refusal->message);
         }
         CSelKtnrDlg account(context(), db_, this);
+        account.setQuestion(QStringLiteral("Auf welches Konto gehört %1?").arg(StatementName(s)));
         if (!account.start() || account.exec() != QDialog::Accepted || account.accountId() < 0)
             return false;
         import_.accounts[i] = account.accountId();

@@ -26,7 +26,7 @@ class CSelKindDlg;
 class CStatementImportDlg : public CDialogEx {
     Q_OBJECT
 public:
-    static constexpr int Id = 192;
+    static constexpr int Id = 193;
     CStatementImportDlg(const GuiContext& context, Database& db, QWidget* parent);
 
     // Reads the file and settles each statement's account (asking for the

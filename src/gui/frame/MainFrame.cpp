@@ -1,6 +1,7 @@
 #include "MainFrame.h"
 
 #include "app/ScreenFit.h"
+#include "exchange/ExchangeCommands.h"
 
 #include "budget/ProcessView.h"
 
@@ -538,10 +539,22 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void CMainFrame::dropEvent(QDropEvent* event) {
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            app_.openDocument(url.toLocalFile());
     event->acceptProposedAction();
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        // a data file opens; a bank statement is imported into the open one
+        // (only a regular file is opened to look: a pipe would block)
+        QFile file(url.toLocalFile());
+        const bool dataFile =
+            !QFileInfo(file).isFile() || (file.open(QIODevice::ReadOnly) &&
+                                          file.read(16) == QByteArray("SQLite format 3\0", 16));
+        file.close();
+        if (!dataFile && activeDocument())
+            ImportStatementFile(commandTarget(), url.toLocalFile());
+        else
+            app_.openDocument(url.toLocalFile());
+    }
 }
 
 } // namespace wbq::gui

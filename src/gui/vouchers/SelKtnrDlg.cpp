@@ -10,13 +10,15 @@
 #include "masterdata/Accounts.h"
 
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace wbq::gui {
 
 CSelKtnrDlg::CSelKtnrDlg(const GuiContext& context, Database& db, QWidget* parent)
-    : CDialogEx(context, Id, parent), db_(db), list_(new CAdoList(context, this)) {
+    : CDialogEx(context, Id, parent), db_(db), list_(new CAdoList(context, this)),
+      question_(new QLabel(this)) {
     setObjectName(QStringLiteral("SelKtnrDlg"));
     setWindowTitle(QStringLiteral("Auswahl Kontonummer"));
     list_->setObjectName(QStringLiteral("list"));
@@ -26,10 +28,13 @@ CSelKtnrDlg::CSelKtnrDlg(const GuiContext& context, Database& db, QWidget* paren
     connect(buttons, &QDialogButtonBox::accepted, this, &CSelKtnrDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CSelKtnrDlg::reject);
     connect(list_, &QTreeWidget::itemDoubleClicked, this, &CSelKtnrDlg::accept);
+    question_->setWordWrap(true);
+    question_->hide();
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(question_);
     layout->addWidget(list_, 1);
     layout->addWidget(buttons);
-    resize(380, 320);
+    resize(480, 320);
 }
 
 bool CSelKtnrDlg::start() {
@@ -43,7 +48,19 @@ bool CSelKtnrDlg::start() {
                        __LINE__);
         return false;
     }
-    return list_->Fill(db_, AccountPickerQuery(), -1, 2) >= 0;
+    if (list_->Fill(db_, AccountPickerQuery(), -1, 3) < 0)
+        return false;
+    // the first row chosen: Return takes it
+    if (list_->topLevelItemCount() > 0) {
+        list_->setCurrentItem(list_->topLevelItem(0));
+        list_->topLevelItem(0)->setSelected(true);
+    }
+    return true;
+}
+
+void CSelKtnrDlg::setQuestion(const QString& text) {
+    question_->setText(text);
+    question_->setVisible(!text.isEmpty());
 }
 
 void CSelKtnrDlg::accept() {

@@ -6,6 +6,8 @@ namespace wbq {
 class Database;
 }
 
+class QLabel;
+
 namespace wbq::gui {
 
 class CAdoList;
@@ -20,6 +22,8 @@ public:
     // Without accounts the message is shown and the list stays empty; false
     // only when the list could not be filled.
     bool start();
+    // What the user is asked (the statement whose account is chosen).
+    void setQuestion(const QString& text);
     qint64 accountId() const { return accountId_; } // -1 until one is chosen
     CAdoList* list() const { return list_; }
 
@@ -29,6 +33,7 @@ public slots:
 private:
     Database& db_;
     CAdoList* list_;
+    QLabel* question_;
     qint64 accountId_ = -1;
 };
 
