@@ -460,6 +460,18 @@ TEST_F(ImportTest, AStatementOfAnUnknownAccountOrWithWrongBalancesIsNamed) {
     db->ExecSql(QStringLiteral("UPDATE ACCOUNTS SET BLZ='1203 0000' WHERE ID=?"), {other});
     EXPECT_EQ(ReadStatementImport(*db, mt940(coffee), QStringLiteral("EUR")).accounts,
               QList<qint64>({other}));
+    // with its leading zeros as the bank prints it
+    db->ExecSql(QStringLiteral("UPDATE ACCOUNTS SET KTNR='0000202051' WHERE ID=?"), {other});
+    EXPECT_EQ(ReadStatementImport(*db, mt940(coffee), QStringLiteral("EUR")).accounts,
+              QList<qint64>({other}));
+    // kept under its IBAN, the statement giving bank code and number
+    db->ExecSql(QStringLiteral("UPDATE ACCOUNTS SET KTNR='DE02120300000000202051', BLZ='12030000' "
+                               "WHERE ID=?"),
+                {other});
+    QByteArray byNumber = mt940(coffee);
+    byNumber.replace(":25:DE02120300000000202051", ":25:12030000/202051");
+    EXPECT_EQ(ReadStatementImport(*db, byNumber, QStringLiteral("EUR")).accounts,
+              QList<qint64>({other}));
     db->ExecSql(QStringLiteral("DELETE FROM ACCOUNTS"));
     StatementImport import = ReadStatementImport(
         *db, mt940(coffee, "C240501EUR100,00", "C240502EUR99,00"), QStringLiteral("EUR"));

@@ -19,16 +19,35 @@ namespace wbq {
 
 namespace {
 
-// The program's account of a number and bank code, -1 when there is none.
+// The program's account of a number and bank code, -1 when there is none;
+// the number with or without its leading zeros ("0006853030" is 6853030).
 qint64 accountWithBankCode(Database& db, const QString& number, const QString& bankCode) {
-    const qint64 id = FindAccount(db, number);
-    if (id < 1 || bankCode.isEmpty())
-        return id;
-    const QString stored = GetSqlValue(db, QStringLiteral("BLZ"), QStringLiteral("ACCOUNTS"),
-                                       QStringLiteral("ID=?"), {id})
-                               .toString()
-                               .remove(QLatin1Char(' '));
-    return stored.isEmpty() || stored == bankCode ? id : -1;
+    for (Statement st = db.ExecSql(
+             QStringLiteral("SELECT ID, coalesce(BLZ, '') FROM ACCOUNTS WHERE "
+                            "ltrim(replace(KTNR, ' ', ''), '0')=ltrim(?, '0') ORDER BY ID"),
+             {QString(number).remove(QLatin1Char(' '))});
+         !st.eof(); st.moveNext()) {
+        const QString stored = st.value(1).toString().remove(QLatin1Char(' '));
+        if (bankCode.isEmpty() || stored.isEmpty() || stored == bankCode)
+            return st.value(0).toLongLong();
+    }
+    return -1;
+}
+
+// The German IBAN of a bank code and account number ("DE" and the check
+// digits of the 18-digit basic account number); empty for anything else.
+QString germanIban(const QString& bankCode, const QString& number) {
+    const QString n = QString(number).remove(QLatin1Char(' '));
+    if (bankCode.size() != 8 || n.isEmpty() || n.size() > 10)
+        return {};
+    for (const QChar c : bankCode + n)
+        if (!c.isDigit())
+            return {};
+    const QString bban = bankCode + n.rightJustified(10, QLatin1Char('0'));
+    int rest = 0;
+    for (const QChar c : bban + QStringLiteral("131400")) // "DE00"
+        rest = (rest * 10 + c.digitValue()) % 97;
+    return QStringLiteral("DE%1%2").arg(98 - rest, 2, 10, QLatin1Char('0')).arg(bban);
 }
 
 qint64 findAccount(Database& db, const BankStatement& s) {
@@ -47,8 +66,15 @@ qint64 findAccount(Database& db, const BankStatement& s) {
                 return old;
         }
     }
-    if (!s.accountNumber.isEmpty())
-        return accountWithBankCode(db, s.accountNumber, s.bankCode);
+    if (!s.accountNumber.isEmpty()) {
+        const qint64 id = accountWithBankCode(db, s.accountNumber, s.bankCode);
+        if (id > 0)
+            return id;
+        // an account kept under its IBAN, the statement giving bank code and number
+        const QString iban = germanIban(s.bankCode, s.accountNumber);
+        if (!iban.isEmpty())
+            return FindAccount(db, iban);
+    }
     return -1;
 }
 
