@@ -53,21 +53,67 @@ constexpr int MaxDepth = 40;
 // refused rather than kept in memory.
 constexpr int MaxNodesPerEntry = 5000;
 
+// The XML reader fed a megabyte at a time, so that it never holds a decoded
+// copy of a large file at once.
+class Reader {
+public:
+    explicit Reader(const QByteArray& bytes) : bytes_(bytes) {
+        xml.setNamespaceProcessing(true);
+        feed();
+    }
+    // The next token; Invalid at an error or when the file is read.
+    QXmlStreamReader::TokenType next() {
+        for (;;) {
+            const QXmlStreamReader::TokenType t = xml.readNext();
+            if (t != QXmlStreamReader::Invalid ||
+                xml.error() != QXmlStreamReader::PrematureEndOfDocumentError ||
+                offset_ >= bytes_.size())
+                return t;
+            feed();
+        }
+    }
+    // Skips the element the reader stands on, with everything inside it.
+    bool skip() {
+        for (int open = 1; open > 0;) {
+            const QXmlStreamReader::TokenType t = next();
+            if (t == QXmlStreamReader::Invalid)
+                return false;
+            if (t == QXmlStreamReader::StartElement)
+                ++open;
+            else if (t == QXmlStreamReader::EndElement)
+                --open;
+        }
+        return true;
+    }
+    QXmlStreamReader xml;
+
+private:
+    void feed() {
+        constexpr qsizetype Chunk = 1 << 20;
+        xml.addData(bytes_.mid(offset_, Chunk));
+        offset_ += Chunk;
+    }
+    const QByteArray& bytes_;
+    qsizetype offset_ = 0;
+};
+
 // Reads the element the reader stands on, with everything inside it that
 // belongs to the statement's namespace ('ns'); elements of other
 // namespaces are skipped.
-bool readNode(QXmlStreamReader& xml, Node& node, int depth, QStringView ns, int& budget) {
+bool readNode(Reader& r, Node& node, int depth, QStringView ns, int& budget) {
+    QXmlStreamReader& xml = r.xml;
     node.name = xml.name().toString();
     node.currency = xml.attributes().value(QStringLiteral("Ccy")).toString();
-    while (!xml.atEnd()) {
-        switch (xml.readNext()) {
+    for (;;) {
+        switch (r.next()) {
         case QXmlStreamReader::StartElement: {
             if (depth >= MaxDepth) {
                 xml.raiseError(QStringLiteral("zu tief verschachtelt"));
                 return false;
             }
             if (xml.namespaceUri() != ns) {
-                xml.skipCurrentElement();
+                if (!r.skip())
+                    return false;
                 break;
             }
             if (--budget < 0) {
@@ -75,7 +121,7 @@ bool readNode(QXmlStreamReader& xml, Node& node, int depth, QStringView ns, int&
                 return false;
             }
             node.children.append(Node{});
-            if (!readNode(xml, node.children.last(), depth + 1, ns, budget))
+            if (!readNode(r, node.children.last(), depth + 1, ns, budget))
                 return false;
             break;
         }
@@ -84,11 +130,13 @@ bool readNode(QXmlStreamReader& xml, Node& node, int depth, QStringView ns, int&
             break;
         case QXmlStreamReader::EndElement:
             return true;
+        case QXmlStreamReader::Invalid:
+        case QXmlStreamReader::EndDocument:
+            return false;
         default:
             break;
         }
     }
-    return false;
 }
 
 QDate dateOf(const Node* n) {
@@ -324,15 +372,17 @@ StatementFile ReadCamt(const QByteArray& bytes, const QString& currency) {
             }
         }
     }
-    QXmlStreamReader xml(bytes);
-    xml.setNamespaceProcessing(true);
+    Reader reader(bytes);
+    QXmlStreamReader& xml = reader.xml;
     QString ns; // the statement's namespace: only its elements are read
     int entries = 0;
     BankStatement* current = nullptr;
     int statementDepth = -1;
     int depth = 0;
-    while (!xml.atEnd()) {
-        const QXmlStreamReader::TokenType token = xml.readNext();
+    for (;;) {
+        const QXmlStreamReader::TokenType token = reader.next();
+        if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument)
+            break;
         if (token == QXmlStreamReader::DTD) {
             // no document type: nothing of the file is expanded or fetched
             file.statements.clear();
@@ -358,7 +408,8 @@ StatementFile ReadCamt(const QByteArray& bytes, const QString& currency) {
         if (depth == 1)
             ns = xml.namespaceUri().toString();
         if (xml.namespaceUri() != ns) {
-            xml.skipCurrentElement();
+            if (!reader.skip())
+                break;
             --depth;
             continue;
         }
@@ -376,7 +427,7 @@ StatementFile ReadCamt(const QByteArray& bytes, const QString& currency) {
         if (current && depth == statementDepth + 2) {
             Node node;
             int budget = MaxNodesPerEntry;
-            if (!readNode(xml, node, depth, ns, budget))
+            if (!readNode(reader, node, depth, ns, budget))
                 break;
             --depth; // the element's end was read with it
             if (node.name == QLatin1String("Ntry"))
