@@ -447,6 +447,27 @@ TEST_F(ImportTest, AMatchedVoucherTakesTheReferenceAndKeepsItWhenMoved) {
     import.rows[0].income = 1;
     EXPECT_EQ(BookStatementImport(*db, clock, import).imported, 1);
     EXPECT_EQ(count(*db, "VOUCHER", QStringLiteral("INCOME=1 AND AMOUNT=1000")), 1);
+
+    // by hand: a voucher ten days away stands for a row, and a row that is
+    // there is booked as new after all
+    addVoucher(*db, food, giro, 0, QDate(2024, 4, 22), 12.5, QStringLiteral("Bar"));
+    import = ReadStatementImport(*db, mt940(":61:2405020502D12,50NMSCNONREF//K7\n" + rent),
+                                 QStringLiteral("EUR"));
+    ASSERT_EQ(import.rows.size(), 2);
+    EXPECT_EQ(import.rows[0].state, ImportRow::State::New);
+    const QList<MatchCandidate> candidates = MatchCandidates(*db, import, 0);
+    ASSERT_FALSE(candidates.isEmpty());
+    EXPECT_TRUE(candidates[0].text.startsWith(QStringLiteral("Beleg vom 22.04.2024")));
+    MatchRow(*db, import, 0, candidates[0].voucher);
+    EXPECT_EQ(import.rows[0].state, ImportRow::State::Present);
+    BookRowAsNew(import.rows[1]);
+    import.rows[1].kindId = food;
+    import.rows[1].income = 0;
+    EXPECT_EQ(BookStatementImport(*db, clock, import).imported, 1);
+    EXPECT_EQ(
+        count(*db, "IMPREF", QStringLiteral("REF='K7' AND VOUCHER_ID=?"), {candidates[0].voucher}),
+        1);
+    EXPECT_EQ(count(*db, "VOUCHER", QStringLiteral("AMOUNT=80")), 2);
 }
 
 TEST_F(ImportTest, AStatementOfAnUnknownAccountOrWithWrongBalancesIsNamed) {

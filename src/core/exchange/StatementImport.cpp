@@ -252,6 +252,51 @@ void MarkPresentRows(Database& db, StatementImport& import) {
     }
 }
 
+void BookRowAsNew(ImportRow& row) {
+    if (row.state != ImportRow::State::Present)
+        return;
+    row.state = ImportRow::State::New;
+    row.matched = -1;
+    row.matchedText.clear();
+}
+
+QList<MatchCandidate> MatchCandidates(Database& db, const StatementImport& import, int r) {
+    QList<MatchCandidate> out;
+    const ImportRow& row = import.rows.value(r);
+    const qint64 account = import.accounts.value(row.statement, -1);
+    if (account < 1 || !row.date || !row.cents)
+        return out;
+    QSet<qint64> taken;
+    for (const ImportRow& other : import.rows)
+        if (other.matched > 0)
+            taken.insert(other.matched);
+    const QString cents = CentsSql(QStringLiteral("V.AMOUNT"));
+    for (Statement st = db.ExecSql(
+             QStringLiteral("SELECT V.ID FROM VOUCHER V WHERE V.ACCOUNT_ID=? AND V.INCOME=? AND "
+                            "V.BUDAT>=? AND V.BUDAT<? AND NOT EXISTS (SELECT 1 FROM IMPREF R "
+                            "WHERE R.VOUCHER_ID=V.ID AND R.REF<>'') ORDER BY %1<>? , "
+                            "abs(julianday(V.BUDAT)-julianday(?)), V.ID LIMIT 200")
+                 .arg(cents),
+             {account, *row.cents > 0 ? 1 : 0, row.date->addDays(-14).toString(Qt::ISODate),
+              DayEndKey(row.date->addDays(14)), std::llabs(*row.cents),
+              row.date->toString(Qt::ISODate)});
+         !st.eof(); st.moveNext()) {
+        const qint64 id = st.value(0).toLongLong();
+        if (!taken.contains(id))
+            out << MatchCandidate{id, matchText(db, id)};
+    }
+    return out;
+}
+
+void MatchRow(Database& db, StatementImport& import, int r, qint64 voucher) {
+    ImportRow& row = import.rows[r];
+    if (row.state != ImportRow::State::New)
+        return;
+    row.state = ImportRow::State::Present;
+    row.matched = voucher;
+    row.matchedText = matchText(db, voucher);
+}
+
 ImportBookResult BookStatementImport(Database& db, const Clock& clock,
                                      const StatementImport& import) {
     ImportBookResult result;

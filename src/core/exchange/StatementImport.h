@@ -45,6 +45,19 @@ StatementImport ReadStatementImport(Database& db, const QByteArray& bytes, const
 //    row at most.
 void MarkPresentRows(Database& db, StatementImport& import);
 
+// The user's word on a row: book it as new after all (a voucher of the
+// program stood for it), or let a voucher of the program stand for it.
+void BookRowAsNew(ImportRow& row);
+// The vouchers that may stand for a row: of its account and direction,
+// without a bank reference, within two weeks of its day, the same amount
+// first, then the nearest day; those standing for another row left out.
+struct MatchCandidate {
+    qint64 voucher = -1;
+    QString text; // "Beleg vom 01.03.2025, Miete -800,00 €"
+};
+QList<MatchCandidate> MatchCandidates(Database& db, const StatementImport& import, int row);
+void MatchRow(Database& db, StatementImport& import, int row, qint64 voucher);
+
 // Books the new rows that have a kind of the bank's direction, each on its
 // statement's account, in one transaction, with their references (a row
 // without one is marked as taken from a statement); the program's vouchers

@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -71,6 +72,15 @@ CStatementImportDlg::CStatementImportDlg(const GuiContext& context, Database& db
     auto* setKind = new QAction(QStringLiteral("&Belegart festlegen"), grid_);
     connect(setKind, &QAction::triggered, this, &CStatementImportDlg::showKinds);
     grid_->addAction(setKind);
+    auto* asNew =
+        new QAction(QStringLiteral("Als &neu übernehmen (trotz vorhandenem Beleg)"), grid_);
+    asNew->setObjectName(QStringLiteral("bookAsNew"));
+    connect(asNew, &QAction::triggered, this, &CStatementImportDlg::bookChosenAsNew);
+    grid_->addAction(asNew);
+    auto* match = new QAction(QStringLiteral("Einem vorhandenen Beleg &zuordnen..."), grid_);
+    match->setObjectName(QStringLiteral("matchByHand"));
+    connect(match, &QAction::triggered, this, &CStatementImportDlg::matchChosenRow);
+    grid_->addAction(match);
     movements_->setObjectName(QStringLiteral("movements"));
     movements_->setTextFormat(Qt::RichText);
     movements_->setWordWrap(true);
@@ -303,6 +313,49 @@ void CStatementImportDlg::assignKind(qint64 id, const QString& name, int income)
         grid_->selectRow(last + 1);
     if (kinds_)
         kinds_->setFocus();
+}
+
+void CStatementImportDlg::bookChosenAsNew() {
+    for (const QModelIndex& index : grid_->selectionModel()->selectedRows()) {
+        BookRowAsNew(import_.rows[index.row()]);
+        showRow(index.row());
+    }
+    showMovements();
+}
+
+void CStatementImportDlg::matchChosenRow() {
+    const QModelIndexList chosen = grid_->selectionModel()->selectedRows();
+    if (chosen.size() != 1 || import_.rows[chosen.first().row()].state != ImportRow::State::New) {
+        context().prompter.warning(QStringLiteral("Bitte genau einen neuen Umsatz markieren !!!"));
+        return;
+    }
+    const int r = chosen.first().row();
+    QList<MatchCandidate> candidates;
+    try {
+        candidates = MatchCandidates(db_, import_, r);
+    } catch (const DbError& e) {
+        ReportComError(context().prompter, context().app.log(), e,
+                       QStringLiteral("StatementImportDlg"), __LINE__);
+        return;
+    }
+    if (candidates.isEmpty()) {
+        context().prompter.information(
+            QStringLiteral("Kein Beleg dieses Kontos und dieser Richtung innerhalb von zwei "
+                           "Wochen, der noch keinem Umsatz der Bank zugeordnet ist."));
+        return;
+    }
+    QStringList texts;
+    for (const MatchCandidate& c : candidates)
+        texts << c.text;
+    bool ok = false;
+    const QString chosenText = QInputDialog::getItem(
+        this, QStringLiteral("Beleg zuordnen"),
+        QStringLiteral("Welcher Beleg steht für diesen Umsatz der Bank?"), texts, 0, false, &ok);
+    if (!ok)
+        return;
+    MatchRow(db_, import_, r, candidates.at(int(texts.indexOf(chosenText))).voucher);
+    showRow(r);
+    showMovements();
 }
 
 void CStatementImportDlg::rowsChosen() {

@@ -57,6 +57,10 @@ private:
     // the chosen rows: the kind window offers their direction, the status
     // line says why an unreadable one is not booked
     void rowsChosen();
+    // the row's context menu: book a row that is there as new after all, or
+    // let a voucher of the program stand for a new one
+    void bookChosenAsNew();
+    void matchChosenRow();
 
     Database& db_;
     QTableWidget* grid_;
