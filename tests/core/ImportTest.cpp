@@ -508,6 +508,19 @@ TEST_F(ImportTest, AStatementOfAnUnknownAccountOrWithWrongBalancesIsNamed) {
     EXPECT_EQ(BookStatementImport(*db, clock, import).imported, 0);
     EXPECT_FALSE(ReadStatementImport(*db, "kein Auszug", QStringLiteral("EUR")).error.isEmpty());
     EXPECT_EQ(count(*db, "VOUCHER"), 0);
+
+    // the account chosen for an IBAN the program keeps under none is asked once
+    const qint64 card = addAccount(*db, QStringLiteral("Kreditkarte"), QStringLiteral("Barkasse"));
+    QByteArray foreign = mt940(coffee);
+    foreign.replace(":25:DE02120300000000202051", ":25:FR7630006000011234567890189");
+    EXPECT_EQ(ReadStatementImport(*db, foreign, QStringLiteral("EUR")).accounts,
+              QList<qint64>({-1}));
+    RememberStatementAccount(*db, QStringLiteral("FR7630006000011234567890189"), card);
+    EXPECT_EQ(ReadStatementImport(*db, foreign, QStringLiteral("EUR")).accounts,
+              QList<qint64>({card}));
+    EXPECT_EQ(RememberedIbans(*db, card), QStringList({"FR7630006000011234567890189"}));
+    db->ExecSql(QStringLiteral("DELETE FROM ACCOUNTS WHERE ID=?"), {card});
+    EXPECT_EQ(count(*db, "ACCIBAN"), 0);
 }
 
 class DataFileImportTest : public ImportTest {

@@ -62,7 +62,10 @@ void downgradeToVersion(Database& db, std::optional<int> version) {
     Transaction tx(db);
     // Undo, newest first, what each upgrade step added.
     if (v <= 14) {
-        // one voucher per reference and account, and no trigger for moves
+        // one voucher per reference and account, no trigger for moves, no
+        // IBANs remembered for accounts
+        db.ExecSql("DROP TRIGGER ACCIBAN_ACCOUNT_DELETE");
+        db.ExecSql("DROP TABLE ACCIBAN");
         db.ExecSql("DROP TRIGGER IMPREF_VOUCHER_ACCOUNT");
         db.ExecSql("DROP TRIGGER IMPREF_VOUCHER_DELETE");
         db.ExecSql("DROP TABLE IMPREF");

@@ -21,8 +21,9 @@ namespace {
 // would remove them too). The totals kept by triggers are not recorded: the
 // triggers keep them when the vouchers are applied. IDVALUES holds the
 // file's own settings (version, client, password), which no step changes.
-constexpr const char* RecordedTables[] = {"IMPREF", "GRP2KIND", "BUDGET", "CRON",  "IMP",
-                                          "IMPRULE", "VOUCHER", "KIND",   "GRP",   "ACCOUNTS"};
+constexpr const char* RecordedTables[] = {"IMPREF", "ACCIBAN", "GRP2KIND", "BUDGET",
+                                          "CRON",   "IMP",     "IMPRULE",  "VOUCHER",
+                                          "KIND",   "GRP",     "ACCOUNTS"};
 
 QString tableNoun(const QString& table) {
     static const QHash<QString, QString> nouns = {
@@ -36,6 +37,7 @@ QString tableNoun(const QString& table) {
         {QStringLiteral("IMPRULE"), QStringLiteral("eine Importregel")},
         {QStringLiteral("IMP"), QStringLiteral("eine Importeinstellung")},
         {QStringLiteral("IMPREF"), QStringLiteral("eine Bankreferenz")},
+        {QStringLiteral("ACCIBAN"), QStringLiteral("eine IBAN eines Kontos")},
     };
     return nouns.value(table, QStringLiteral("ein Datensatz"));
 }
@@ -160,9 +162,9 @@ void UndoHistory::trim() {
 void UndoHistory::apply(const QByteArray& changeset) {
     ApplyContext context;
     Transaction tx(db_);
-    const int rc = sqlite3changeset_apply(
-        db_.handle(), int(changeset.size()), const_cast<char*>(changeset.constData()), nullptr,
-        onConflict, &context);
+    const int rc = sqlite3changeset_apply(db_.handle(), int(changeset.size()),
+                                          const_cast<char*>(changeset.constData()), nullptr,
+                                          onConflict, &context);
     if (rc == SQLITE_ABORT || !context.conflictTable.isEmpty())
         throw UndoConflictError(tableNoun(context.conflictTable));
     if (rc != SQLITE_OK)

@@ -131,6 +131,9 @@ void step13(Database& db) {
 // transfer may carry the same), vouchers taken from statements without one
 // are marked, and the references follow a voucher moved to another account.
 void step14(Database& db) {
+    // (made by the step before in this run, still empty)
+    db.ExecSql(QStringLiteral("DROP TRIGGER IF EXISTS ACCIBAN_ACCOUNT_DELETE"));
+    db.ExecSql(QStringLiteral("DROP TABLE IF EXISTS ACCIBAN"));
     // the triggers name the table: gone before it is renamed
     db.ExecSql(QStringLiteral("DROP TRIGGER IF EXISTS IMPREF_VOUCHER_DELETE"));
     db.ExecSql(QStringLiteral("DROP TRIGGER IF EXISTS IMPREF_VOUCHER_ACCOUNT"));

@@ -55,6 +55,11 @@ qint64 findAccount(Database& db, const BankStatement& s) {
         const qint64 id = FindAccount(db, s.iban);
         if (id > 0)
             return id;
+        const QVariant chosen =
+            GetSqlValue(db, QStringLiteral("ACCOUNT_ID"), QStringLiteral("ACCIBAN"),
+                        QStringLiteral("IBAN=?"), {s.iban});
+        if (chosen.isValid())
+            return chosen.toLongLong();
         // a German IBAN holds bank code and account number: an account kept
         // under its old number is found by them
         if (s.iban.size() == 22 && s.iban.startsWith(QLatin1String("DE"))) {
@@ -100,6 +105,24 @@ ImportRow rowOf(const StatementEntry& e, int statement) {
 }
 
 } // namespace
+
+void RememberStatementAccount(Database& db, const QString& iban, qint64 account) {
+    if (iban.isEmpty() || account < 1)
+        return;
+    UndoStep step(db, QStringLiteral("Konto für IBAN %1 gemerkt").arg(iban));
+    db.ExecSql(QStringLiteral("INSERT OR REPLACE INTO ACCIBAN (IBAN, ACCOUNT_ID) VALUES (?, ?)"),
+               {iban, account});
+}
+
+QStringList RememberedIbans(Database& db, qint64 account) {
+    QStringList out;
+    for (Statement st =
+             db.ExecSql(QStringLiteral("SELECT IBAN FROM ACCIBAN WHERE ACCOUNT_ID=? ORDER BY IBAN"),
+                        {account});
+         !st.eof(); st.moveNext())
+        out << st.value(0).toString();
+    return out;
+}
 
 QString StatementName(const BankStatement& s) {
     const QString account = !s.iban.isEmpty() ? s.iban

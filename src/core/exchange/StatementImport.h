@@ -29,6 +29,12 @@ struct StatementImport {
 StatementImport ReadStatementImport(Database& db, const QByteArray& bytes, const QString& currency,
                                     qint64 account = -1, const QDate& today = {});
 
+// Remembers the account the user chose for statements of an IBAN the
+// program keeps under no account (one undoable step); later statements of
+// that IBAN find it. The IBANs remembered for an account, for its dialog.
+void RememberStatementAccount(Database& db, const QString& iban, qint64 account);
+QStringList RememberedIbans(Database& db, qint64 account);
+
 // Marks again which rows are new and which the program has (after the
 // statements' accounts changed). A reference alone never decides; a row is
 // "vorhanden" only when a voucher of the program stands for it:

@@ -175,6 +175,7 @@ QStringList anonymisingStatements() {
         QStringLiteral("UPDATE IMPRULE SET RTEXT=CAST(ID AS TEXT)"),
         // the banks' references name real transactions
         QStringLiteral("UPDATE IMPREF SET REF=iif(REF='', '', 'R' || rowid)"),
+        QStringLiteral("UPDATE ACCIBAN SET IBAN='I' || rowid"),
     };
 }
 

@@ -195,6 +195,8 @@ bool CStatementImportDlg::chooseAccounts() {
         if (!account.start() || account.exec() != QDialog::Accepted || account.accountId() < 0)
             return false;
         import_.accounts[i] = account.accountId();
+        // an IBAN the program keeps under no account: asked once
+        RememberStatementAccount(db_, s.iban, account.accountId());
     }
     QStringList lines;
     for (int i = 0; i < import_.statements.size(); ++i)

@@ -1,6 +1,8 @@
 #include "AccountDlg.h"
 
 #include "RemarkEdit.h"
+#include "data/DbError.h"
+#include "exchange/StatementImport.h"
 #include "masterdata/Accounts.h"
 #include "vouchers/AdoList.h"
 
@@ -41,6 +43,11 @@ CAccountDlg::CAccountDlg(const GuiContext& context, Database& db, QWidget* paren
     fields->addWidget(new QLabel(QStringLiteral("BLZ:"), this), 1, 0);
     fields->addWidget(bankCode_, 1, 1);
     fields->addWidget(cash_, 2, 1);
+    alsoFrom_ = new QLabel(this);
+    alsoFrom_->setObjectName(QStringLiteral("alsoFrom"));
+    alsoFrom_->setWordWrap(true);
+    alsoFrom_->hide();
+    fields->addWidget(alsoFrom_, 4, 1);
     fields->addWidget(new QLabel(QStringLiteral("Bemerkung:"), this), 3, 0, Qt::AlignTop);
     fields->addWidget(remark_, 3, 1);
     buildLayout(fields, {number_, bankCode_, cash_, remark_});
@@ -71,6 +78,15 @@ void CAccountDlg::loadRow(QTreeWidgetItem* item) {
     bankCode_->setText(item->text(1));
     cash_->setChecked(IsCashAccount(item->text(1)));
     followNumber();
+    QStringList ibans;
+    try {
+        ibans = RememberedIbans(db_, CAdoList::itemId(item));
+    } catch (const DbError&) {
+        // only a note: the account's fields are shown without it
+    }
+    alsoFrom_->setText(
+        QStringLiteral("Kontoauszüge auch von: %1").arg(ibans.join(QStringLiteral(", "))));
+    alsoFrom_->setVisible(!ibans.isEmpty());
     remark_->setPlainText(item->text(2));
 }
 

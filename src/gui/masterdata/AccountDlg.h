@@ -3,6 +3,7 @@
 #include "MaintenanceDlg.h"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QValidator;
 class QPlainTextEdit;
@@ -35,6 +36,7 @@ private:
     void followNumber();
     QLineEdit* number_;
     QCheckBox* cash_;
+    QLabel* alsoFrom_; // the foreign IBANs whose statements go to this account
     QValidator* numberOrIban_;
     QLineEdit* bankCode_;
     QPlainTextEdit* remark_;
