@@ -530,6 +530,13 @@ TEST_F(VoucherDialogsTest, ABankStatementShowsItsRowsStatesAndTheMovementsAfterB
     CStatementImportDlg unknown(*context, *db, nullptr);
     ASSERT_TRUE(unknown.start(path("fremd.sta")));
     EXPECT_EQ(unknown.statementImport().accounts, QList<qint64>({cash}));
+    // remembered: the next statement of that IBAN goes there without a question
+    const qsizetype asked = prompter.shown.size();
+    CStatementImportDlg again(*context, *db, nullptr);
+    ASSERT_TRUE(again.start(path("fremd.sta")));
+    EXPECT_EQ(again.statementImport().accounts, QList<qint64>({cash}));
+    EXPECT_EQ(prompter.shown.size(), asked);
+    db->ExecSql("DELETE FROM ACCIBAN");
     prompter.answers = {PromptAnswer::Yes}; // made with the IBAN and its bank code
     CStatementImportDlg made(*context, *db, nullptr);
     ASSERT_TRUE(made.start(path("fremd.sta")));
