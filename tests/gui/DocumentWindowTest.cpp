@@ -88,6 +88,18 @@ protected:
     }
     CMainFrame* frame() const { return app->mainFrame(); }
     QAction* command(int id) const { return frame()->commands().action(id); }
+    // Account 100 with one expense of kind "Lebensmittel" today; the kind's ID.
+    qint64 oneVoucher(const QString& file) {
+        auto db = Database::open(file, core->log(), clock);
+        const qint64 giro = db->appendRow("ACCOUNTS", {{"KTNR", "100"}, {"BLZ", "1"}});
+        const qint64 kind = db->appendRow("KIND", {{"KNAME", "Lebensmittel"}, {"INCOME", 0}});
+        db->appendRow("VOUCHER", {{"KIND_ID", kind},
+                                  {"ACCOUNT_ID", giro},
+                                  {"INCOME", 0},
+                                  {"BUDAT", clock.now()},
+                                  {"AMOUNT", 3.0}});
+        return kind;
+    }
 };
 
 TEST_F(DocumentWindowTest, ANewFileAsksForClientAndPasswordTwiceAndStartsWithPanesHidden) {
@@ -604,22 +616,10 @@ TEST_F(DocumentWindowTest, TheListGroupsByAColumnAndTheTreeHasItsMenu) {
     EXPECT_EQ(texts.size(), 10);
 }
 
-// Every command with work behind it is enabled when its rule holds; every
-// command still without work is disabled.
 // A kind renamed in its dialog shows with its new name in the list at once.
 TEST_F(DocumentWindowTest, TheListFollowsTheKindsDialog) {
     const QString file = dataFile("haus.wbq");
-    qint64 kind = 0;
-    {
-        auto db = Database::open(file, core->log(), clock);
-        const qint64 giro = db->appendRow("ACCOUNTS", {{"KTNR", "100"}, {"BLZ", "1"}});
-        kind = db->appendRow("KIND", {{"KNAME", "Lebensmittel"}, {"INCOME", 0}});
-        db->appendRow("VOUCHER", {{"KIND_ID", kind},
-                                  {"ACCOUNT_ID", giro},
-                                  {"INCOME", 0},
-                                  {"BUDAT", clock.now()},
-                                  {"AMOUNT", 3.0}});
-    }
+    const qint64 kind = oneVoucher(file);
     logOnWith("Geheim");
     ASSERT_TRUE(app->openDocument(file));
     CWBQView* list = frame()->activeChild()->view();
@@ -638,6 +638,8 @@ TEST_F(DocumentWindowTest, TheListFollowsTheKindsDialog) {
     EXPECT_EQ(shownKind(), QStringLiteral("Essen"));
 }
 
+// Every command with work behind it is enabled when its rule holds; every
+// command still without work is disabled.
 TEST_F(DocumentWindowTest, CommandsAreEnabledByTheirRules) {
     struct Case {
         int id;
@@ -718,17 +720,7 @@ TEST_F(DocumentWindowTest, CommandsAreEnabledByTheirRules) {
     check(0);
 
     const QString file = dataFile("haus.wbq");
-    qint64 kind = 0;
-    {
-        auto db = Database::open(file, core->log(), clock);
-        const qint64 giro = db->appendRow("ACCOUNTS", {{"KTNR", "100"}, {"BLZ", "1"}});
-        kind = db->appendRow("KIND", {{"KNAME", "Lebensmittel"}, {"INCOME", 0}});
-        db->appendRow("VOUCHER", {{"KIND_ID", kind},
-                                  {"ACCOUNT_ID", giro},
-                                  {"INCOME", 0},
-                                  {"BUDAT", clock.now()},
-                                  {"AMOUNT", 3.0}});
-    }
+    oneVoucher(file);
     // a disabled command says why
     EXPECT_EQ(command(ID_INCOME)->toolTip(),
               QStringLiteral("Einnahme: zuerst eine Datenbasis öffnen"));

@@ -197,18 +197,77 @@ void markDuplicates(StatementImport& import) {
     }
 }
 
+// What the matching needs of a voucher of the account, read once per run.
+struct VoucherFacts {
+    qint64 id = -1;
+    QDate day;
+    int income = 0;
+    qint64 cents = 0;
+    bool fromStatement = false; // taken from a statement (any row in IMPREF)
+    QString text;               // "Beleg vom …", for the grid
+};
+
+// The columns a voucher's facts are read from (V the voucher, K its kind).
+QString voucherColumns() {
+    return QStringLiteral("V.ID, V.BUDAT, V.INCOME, %1, K.KNAME, EXISTS (SELECT 1 FROM IMPREF A "
+                          "WHERE A.VOUCHER_ID=V.ID)")
+        .arg(CentsSql(QStringLiteral("V.AMOUNT")));
+}
+
+// The facts from the columns of voucherColumns() starting at 'first'.
+VoucherFacts factsOf(const Statement& st, int first) {
+    VoucherFacts v;
+    v.id = st.value(first).toLongLong();
+    v.day = st.value(first + 1).toDateTime().date();
+    v.income = st.value(first + 2).toInt();
+    v.cents = qint64(st.value(first + 3).toDouble());
+    v.fromStatement = st.value(first + 5).toInt() != 0;
+    v.text =
+        QStringLiteral("Beleg vom %1, %2 %3")
+            .arg(v.day.toString(QStringLiteral("dd.MM.yyyy")), VariantToString(st.value(first + 4)),
+                 FormatCurrency(CentsToAmount(v.income == 1 ? v.cents : -v.cents)));
+    return v;
+}
+
 QString matchText(Database& db, qint64 voucher) {
-    Statement st = db.ExecSql(
-        QStringLiteral(
-            "SELECT V.BUDAT, K.KNAME, V.AMOUNT, V.INCOME FROM VOUCHER V LEFT JOIN KIND K "
-            "ON K.ID=V.KIND_ID WHERE V.ID=?"),
-        {voucher});
-    if (st.eof())
-        return {};
-    const double amount = st.value(2).toDouble() * (st.value(3).toInt() == 1 ? 1 : -1);
-    return QStringLiteral("Beleg vom %1, %2 %3")
-        .arg(st.value(0).toDateTime().date().toString(QStringLiteral("dd.MM.yyyy")),
-             VariantToString(st.value(1)), FormatCurrency(amount));
+    Statement st = db.ExecSql(QStringLiteral("SELECT %1 FROM VOUCHER V LEFT JOIN KIND K ON "
+                                             "K.ID=V.KIND_ID WHERE V.ID=?")
+                                  .arg(voucherColumns()),
+                              {voucher});
+    return st.eof() ? QString() : factsOf(st, 0).text;
+}
+
+// The vouchers of one account that rows may stand for: by their bank
+// references, and those without one by direction and amount (within the
+// run's days and three either side), each list in the order of their IDs.
+struct AccountVouchers {
+    QHash<QString, QList<VoucherFacts>> byReference;
+    QHash<QPair<int, qint64>, QList<VoucherFacts>> withoutReference;
+};
+
+AccountVouchers readAccountVouchers(Database& db, qint64 account, const QDate& first,
+                                    const QDate& last) {
+    AccountVouchers a;
+    const QString columns = voucherColumns();
+    for (Statement st = db.ExecSql(
+             QStringLiteral("SELECT R.REF, %1 FROM IMPREF R JOIN VOUCHER V ON V.ID=R.VOUCHER_ID "
+                            "LEFT JOIN KIND K ON K.ID=V.KIND_ID WHERE R.ACCOUNT_ID=? AND "
+                            "R.REF<>'' ORDER BY V.ID")
+                 .arg(columns),
+             {account});
+         !st.eof(); st.moveNext())
+        a.byReference[st.value(0).toString()] << factsOf(st, 1);
+    for (Statement st = db.ExecSql(
+             QStringLiteral("SELECT %1 FROM VOUCHER V LEFT JOIN KIND K ON K.ID=V.KIND_ID WHERE "
+                            "V.ACCOUNT_ID=? AND V.BUDAT>=? AND V.BUDAT<? AND NOT EXISTS (SELECT 1 "
+                            "FROM IMPREF R WHERE R.VOUCHER_ID=V.ID AND R.REF<>'') ORDER BY V.ID")
+                 .arg(columns),
+             {account, first.addDays(-3).toString(Qt::ISODate), DayEndKey(last.addDays(3))});
+         !st.eof(); st.moveNext()) {
+        const VoucherFacts v = factsOf(st, 0);
+        a.withoutReference[{v.income, v.cents}] << v;
+    }
+    return a;
 }
 
 } // namespace
@@ -221,7 +280,22 @@ void MarkPresentRows(Database& db, StatementImport& import) {
         row.matchedText.clear();
     }
     markDuplicates(import);
-    const QString cents = CentsSql(QStringLiteral("V.AMOUNT"));
+    // each account's vouchers read once for the whole run, not once per row
+    QHash<qint64, QPair<QDate, QDate>> days;
+    for (const ImportRow& row : import.rows) {
+        const qint64 account = import.accounts.value(row.statement, -1);
+        if (row.state != ImportRow::State::New || !row.date || !row.cents || account < 1)
+            continue;
+        auto it = days.find(account);
+        if (it == days.end())
+            days.insert(account, {*row.date, *row.date});
+        else
+            *it = {std::min(it->first, *row.date), std::max(it->second, *row.date)};
+    }
+    QHash<qint64, AccountVouchers> vouchers;
+    for (auto it = days.cbegin(); it != days.cend(); ++it)
+        vouchers.insert(it.key(), readAccountVouchers(db, it.key(), it->first, it->second));
+
     QSet<qint64> used; // each voucher stands for one row at most
     for (ImportRow& row : import.rows) {
         if (row.state != ImportRow::State::New || !row.date || !row.cents)
@@ -229,48 +303,36 @@ void MarkPresentRows(Database& db, StatementImport& import) {
         const qint64 account = import.accounts.value(row.statement, -1);
         if (account < 1)
             continue;
+        const AccountVouchers& a = *vouchers.constFind(account);
         const int income = *row.cents > 0 ? 1 : 0;
         const qint64 amount = std::llabs(*row.cents);
-        qint64 found = -1;
+        const VoucherFacts* found = nullptr;
         // a voucher that holds the row's reference, with its amount and direction
-        if (!row.reference.isEmpty())
-            for (Statement st = db.ExecSql(
-                     QStringLiteral("SELECT V.ID FROM IMPREF R JOIN VOUCHER V ON V.ID=R.VOUCHER_ID "
-                                    "WHERE R.ACCOUNT_ID=? AND R.REF=? AND V.INCOME=? AND %1=? "
-                                    "ORDER BY V.ID")
-                         .arg(cents),
-                     {account, row.reference, income, amount});
-                 !st.eof() && found < 0; st.moveNext())
-                if (!used.contains(st.value(0).toLongLong()))
-                    found = st.value(0).toLongLong();
+        // (found points into the lists kept for the run, never into a copy)
+        const auto held = a.byReference.constFind(row.reference);
+        if (!row.reference.isEmpty() && held != a.byReference.constEnd())
+            for (const VoucherFacts& v : *held)
+                if (!found && v.income == income && v.cents == amount && !used.contains(v.id))
+                    found = &v;
         // a voucher without a bank reference: from a statement on its own
         // day, made in the program within three days, the nearest first
-        if (found < 0) {
-            int best = 4;
-            for (Statement st = db.ExecSql(
-                     QStringLiteral(
-                         "SELECT V.ID, V.BUDAT, EXISTS (SELECT 1 FROM IMPREF R WHERE "
-                         "R.VOUCHER_ID=V.ID) FROM VOUCHER V WHERE V.ACCOUNT_ID=? AND V.INCOME=? "
-                         "AND %1=? AND V.BUDAT>=? AND V.BUDAT<? AND NOT EXISTS (SELECT 1 FROM "
-                         "IMPREF R WHERE R.VOUCHER_ID=V.ID AND R.REF<>'') ORDER BY V.ID")
-                         .arg(cents),
-                     {account, income, amount, row.date->addDays(-3).toString(Qt::ISODate),
-                      DayEndKey(row.date->addDays(3))});
-                 !st.eof(); st.moveNext()) {
-                const qint64 id = st.value(0).toLongLong();
-                const int days = int(std::llabs(st.value(1).toDateTime().date().daysTo(*row.date)));
-                const bool fromStatement = st.value(2).toInt() != 0;
-                if (used.contains(id) || (fromStatement && days != 0) || days >= best)
-                    continue;
-                best = days;
-                found = id;
-            }
+        if (!found) {
+            qint64 best = 4;
+            const auto candidates = a.withoutReference.constFind({income, amount});
+            if (candidates != a.withoutReference.constEnd())
+                for (const VoucherFacts& v : *candidates) {
+                    const qint64 days = std::llabs(v.day.daysTo(*row.date));
+                    if (used.contains(v.id) || (v.fromStatement && days != 0) || days >= best)
+                        continue;
+                    best = days;
+                    found = &v;
+                }
         }
-        if (found > 0) {
-            used.insert(found);
+        if (found) {
+            used.insert(found->id);
             row.state = ImportRow::State::Present;
-            row.matched = found;
-            row.matchedText = matchText(db, found);
+            row.matched = found->id;
+            row.matchedText = found->text;
         }
     }
 }
