@@ -80,20 +80,7 @@ int runImportStatement(CliContext& ctx, const QStringList& args) {
                 return int(Failure);
             }
         const QList<ImportRule> rules = LoadImportRules(db);
-        int byRule = 0;
-        for (int i = 0; i < import.statements.size(); ++i) {
-            // each statement's rows with the rules of its account
-            QList<ImportRow> rows;
-            QList<qsizetype> places;
-            for (qsizetype r = 0; r < import.rows.size(); ++r)
-                if (import.rows[r].statement == i) {
-                    rows << import.rows[r];
-                    places << r;
-                }
-            byRule += ApplyImportRules(rules, import.accounts[i], rows);
-            for (qsizetype r = 0; r < rows.size(); ++r)
-                import.rows[places[r]] = rows[r];
-        }
+        const int byRule = ApplyStatementRules(rules, import);
         if (parser.isSet(QStringLiteral("kind")) &&
             !AssignKindByName(ctx, db, parser.value(QStringLiteral("kind")), import.rows))
             return int(Failure);

@@ -39,7 +39,7 @@ InputFile ReadInputFile(const QString& path, qint64 maxBytes) {
                        .arg(maxBytes / (1024 * 1024));
         return in;
     }
-    in.bytes.resize(qsizetype(st.st_size));
+    in.bytes = QByteArray(qsizetype(st.st_size), Qt::Uninitialized); // exactly the file's size
     qint64 done = 0;
     while (done < st.st_size) {
         const ssize_t n = ::read(fd, in.bytes.data() + done, size_t(st.st_size - done));

@@ -108,6 +108,11 @@ SqlQuery RuleKindChoiceQuery() {
 }
 
 int ApplyImportRules(const QList<ImportRule>& rules, qint64 accountId, QList<ImportRow>& rows) {
+    return ApplyImportRules(rules, accountId, rows, [](const ImportRow&) { return true; });
+}
+
+int ApplyImportRules(const QList<ImportRule>& rules, qint64 accountId, QList<ImportRow>& rows,
+                     const std::function<bool(const ImportRow&)>& which) {
     const QList<ImportRule> ordered = rulesFor(rules, accountId);
     if (ordered.isEmpty())
         return 0;
@@ -116,7 +121,7 @@ int ApplyImportRules(const QList<ImportRule>& rules, qint64 accountId, QList<Imp
     for (ImportRow& row : rows) {
         // a rule gives a kind of the amount's direction only: a refund from the
         // supermarket is no expense
-        if (row.kindId > 0 || !row.cents || *row.cents == 0)
+        if (row.kindId > 0 || !row.cents || *row.cents == 0 || !which(row))
             continue;
         if (const ImportRule* rule = matching(ordered, folded, row.remark, *row.cents > 0 ? 1 : 0)) {
             row.kindId = rule->kindId;

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace wbq {
 
 struct ImportRow;
@@ -41,6 +43,9 @@ SqlQuery RuleKindChoiceQuery();
 // rules before the general ones, a longer text before a shorter). Returns
 // the number of rows assigned.
 int ApplyImportRules(const QList<ImportRule>& rules, qint64 accountId, QList<ImportRow>& rows);
+// The same for the rows 'which' accepts; the others stay as they are.
+int ApplyImportRules(const QList<ImportRule>& rules, qint64 accountId, QList<ImportRow>& rows,
+                     const std::function<bool(const ImportRow&)>& which);
 
 // The payees of rows whose kind was chosen by hand and that no rule covers
 // yet, once each (at most RuleTextLength characters): what the import offers

@@ -155,11 +155,21 @@ StatementImport ReadStatementImport(Database& db, const QByteArray& bytes, const
         if (!s.note.isEmpty())
             import.warnings
                 << QStringLiteral("%1: Mitteilung der Bank: %2").arg(StatementName(s), s.note);
+        import.rows.reserve(import.rows.size() + s.entries.size());
         for (const StatementEntry& e : s.entries)
             import.rows << rowOf(e, i);
     }
     MarkPresentRows(db, import);
     return import;
+}
+
+int ApplyStatementRules(const QList<ImportRule>& rules, StatementImport& import) {
+    int assigned = 0;
+    for (int i = 0; i < import.statements.size(); ++i)
+        assigned += ApplyImportRules(rules, import.accounts[i], import.rows, [i](const ImportRow& row) {
+            return row.statement == i && row.state == ImportRow::State::New;
+        });
+    return assigned;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "BankStatement.h"
 #include "CsvImport.h"
+#include "ImportRules.h"
 
 #include <QList>
 #include <QString>
@@ -50,6 +51,10 @@ QStringList RememberedIbans(Database& db, qint64 account);
 //    three days either side, the nearest first. Each voucher stands for one
 //    row at most.
 void MarkPresentRows(Database& db, StatementImport& import);
+
+// Gives the new rows of each statement the kinds of the import rules of its
+// account (ApplyImportRules); returns the number of rows assigned.
+int ApplyStatementRules(const QList<ImportRule>& rules, StatementImport& import);
 
 // The user's word on a row: book it as new after all (a voucher of the
 // program stood for it), or let a voucher of the program stand for it.

@@ -215,18 +215,7 @@ bool CStatementImportDlg::chooseAccounts() {
 }
 
 void CStatementImportDlg::applyRules() {
-    for (int i = 0; i < import_.statements.size(); ++i) {
-        QList<ImportRow> rows;
-        QList<qsizetype> places;
-        for (qsizetype r = 0; r < import_.rows.size(); ++r)
-            if (import_.rows[r].statement == i && import_.rows[r].state == ImportRow::State::New) {
-                rows << import_.rows[r];
-                places << r;
-            }
-        ApplyImportRules(rules_, import_.accounts[i], rows);
-        for (qsizetype r = 0; r < rows.size(); ++r)
-            import_.rows[places[r]] = rows[r];
-    }
+    ApplyStatementRules(rules_, import_);
 }
 
 void CStatementImportDlg::showRows() {
