@@ -40,7 +40,7 @@ bool AssignKindByName(CliContext& ctx, Database& db, const QString& name, QList<
                                  .toString();
     for (ImportRow& row : rows) {
         // a rule gave it its kind, or its amount goes the other way
-        if (row.kindId > 0 || !row.cents || (*row.cents > 0) != (income == 1))
+        if (row.kindId > 0 || row.asTransfer || !row.cents || (*row.cents > 0) != (income == 1))
             continue;
         row.kindId = id.toLongLong();
         row.kindName = kindName;

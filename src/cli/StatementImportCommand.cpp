@@ -32,16 +32,18 @@ const char* stateName(ImportRow::State state) {
 } // namespace
 
 // wbq-cli import-statement FILE --statement PATH [--account NUMBER] [--kind NAME]
-//        [--dry-run] [--pending]
+//        [--dry-run] [--pending] [--no-transfers]
 int runImportStatement(CliContext& ctx, const QStringList& args) {
     QCommandLineParser parser;
     for (const char* o : {"statement", "account", "kind"})
         parser.addOption({QString::fromLatin1(o), QString::fromLatin1(o), QStringLiteral("WERT")});
     parser.addOption({QStringLiteral("dry-run"), QStringLiteral("nur lesen")});
     parser.addOption({QStringLiteral("pending"), QStringLiteral("vorgemerkte Umsätze zeigen")});
-    const QString usage =
-        QStringLiteral("wbq-cli import-statement FILE --statement PFAD "
-                       "[--account NUMMER] [--kind NAME] [--dry-run] [--pending]");
+    parser.addOption({QStringLiteral("no-transfers"),
+                      QStringLiteral("Umsätze mit eigenen Konten nicht als Kontentransfer")});
+    const QString usage = QStringLiteral("wbq-cli import-statement FILE --statement PFAD "
+                                         "[--account NUMMER] [--kind NAME] [--dry-run] [--pending] "
+                                         "[--no-transfers]");
     if (!parseArguments(parser, args, 1, usage))
         return UsageError;
     if (parser.value(QStringLiteral("statement")).isEmpty()) {
@@ -79,6 +81,9 @@ int runImportStatement(CliContext& ctx, const QStringList& args) {
                              .arg(StatementName(import.statements[i])));
                 return int(Failure);
             }
+        if (parser.isSet(QStringLiteral("no-transfers")))
+            for (int r = 0; r < import.rows.size(); ++r)
+                SetRowTransfer(import, r, false);
         const QList<ImportRule> rules = LoadImportRules(db);
         const int byRule = ApplyStatementRules(rules, import);
         if (parser.isSet(QStringLiteral("kind")) &&

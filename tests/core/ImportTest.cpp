@@ -7,6 +7,7 @@
 #include "exchange/ImportRules.h"
 #include "exchange/StatementImport.h"
 #include "frame/Balance.h"
+#include "vouchers/VoucherList.h"
 
 using namespace wbq;
 using namespace wbq::test;
@@ -468,6 +469,137 @@ TEST_F(ImportTest, AMatchedVoucherTakesTheReferenceAndKeepsItWhenMoved) {
         count(*db, "IMPREF", QStringLiteral("REF='K7' AND VOUCHER_ID=?"), {candidates[0].voucher}),
         1);
     EXPECT_EQ(count(*db, "VOUCHER", QStringLiteral("AMOUNT=80")), 2);
+}
+
+// Money moved between two accounts of the household: offered as one
+// account transfer, whichever statement comes first or both in one run.
+TEST_F(ImportTest, ATransferBetweenOwnAccountsIsOnePairFromEitherStatement) {
+    // the giro account sends 200,00 to the savings account (kept under its
+    // old number and bank code, named by the bank with its IBAN); the
+    // savings account's statement shows it a day later
+    const QByteArray fromGiro = camtOf(
+        "053.001.02", {camtEntry("2024-05-02", "200.00", "DBIT",
+                                 "<AcctSvcrRef>G1</AcctSvcrRef><NtryDtls><TxDtls><RltdPties>"
+                                 "<Cdtr><Nm>Ich</Nm></Cdtr><CdtrAcct><Id><IBAN>DE89 3704 0044 "
+                                 "0532 0130 00</IBAN></Id></CdtrAcct></RltdPties></TxDtls>"
+                                 "</NtryDtls>")});
+    const QByteArray toSavings =
+        ":20:X\n:25:37040044/532013000\n:28C:1/1\n:60F:C240501EUR0,00\n"
+        ":61:2405030503C200,00NTRFNONREF//T1\n:86:166?00UEBERWEISUNG?20Sparen?30BYLADEM1001"
+        "?31DE02120300000000202051?32Ich\n:62F:C240503EUR200,00\n-\n";
+    // the same from an MT940 of the giro account, to go with the savings one
+    const QByteArray giroLine = ":61:2405020502D200,00NTRFNONREF//G1\n:86:166?00UEBERWEISUNG"
+                                "?20Sparen?30BYLADEM1001?31DE89370400440532013000?32Ich\n";
+    struct Setup {
+        std::unique_ptr<Database> db;
+        qint64 giro, savings, food;
+    };
+    const auto household = [&](const QString& name) {
+        Setup h{connect(newDataFile(name)), 0, 0, 0};
+        h.food = addKind(*h.db, QStringLiteral("Lebensmittel"), 0);
+        h.giro = addAccount(*h.db, QStringLiteral("DE02120300000000202051"), {});
+        h.savings = addAccount(*h.db, QStringLiteral("532013000"), QStringLiteral("37040044"));
+        return h;
+    };
+    const auto read = [&](Setup& h, const QByteArray& bytes) {
+        StatementImport import =
+            ReadStatementImport(*h.db, bytes, QStringLiteral("EUR"), -1, clock.today());
+        EXPECT_TRUE(import.error.isEmpty()) << import.error.toStdString();
+        // a rule for the text never overrides the offer
+        ApplyStatementRules(
+            {ImportRule{
+                1, QStringLiteral("ICH"), h.food, QStringLiteral("Lebensmittel"), 0, 0, {}}},
+            import);
+        return import;
+    };
+    const auto agrees = [&](Setup& h, const StatementImport& import) {
+        for (const StatementMovement& m : CompareMovements(*h.db, import))
+            if (!m.agrees())
+                return false;
+        return true;
+    };
+
+    // one after the other: the savings statement finds the program's half
+    {
+        Setup h = household(QStringLiteral("nacheinander.wbq"));
+        StatementImport giro = read(h, fromGiro);
+        ASSERT_EQ(giro.rows.size(), 1);
+        EXPECT_TRUE(giro.rows[0].asTransfer);
+        EXPECT_EQ(giro.rows[0].transferAccount, h.savings);
+        EXPECT_EQ(giro.rows[0].kindName, QStringLiteral("Kontentransfer an 532013000"));
+        EXPECT_EQ(BookStatementImport(*h.db, clock, giro).imported, 1);
+        EXPECT_EQ(count(*h.db, "VOUCHER",
+                        QStringLiteral("KIND_ID=-1 AND ACCOUNT_ID=? AND "
+                                       "INCOME=0 AND AMOUNT=200"),
+                        {h.giro}),
+                  1);
+        EXPECT_EQ(count(*h.db, "VOUCHER",
+                        QStringLiteral("KIND_ID=-2 AND ACCOUNT_ID=? AND "
+                                       "INCOME=1 AND AMOUNT=200"),
+                        {h.savings}),
+                  1);
+        StatementImport savings = read(h, toSavings);
+        ASSERT_EQ(savings.rows.size(), 1);
+        EXPECT_EQ(savings.rows[0].state, ImportRow::State::Present);
+        EXPECT_EQ(savings.rows[0].kindName,
+                  QStringLiteral("Kontentransfer von DE02120300000000202051"));
+        EXPECT_EQ(BookStatementImport(*h.db, clock, savings).imported, 0);
+        EXPECT_TRUE(agrees(h, savings));
+        EXPECT_EQ(count(*h.db, "VOUCHER"), 2);
+        EXPECT_TRUE(VerifyVoucherTotals(*h.db));
+    }
+    // both in one run: one pair, each half with its statement's reference;
+    // a second transfer of the same amount gets a pair of its own
+    {
+        Setup h = household(QStringLiteral("zusammen.wbq"));
+        StatementImport both = read(h, mt940(giroLine) + toSavings);
+        ASSERT_EQ(both.rows.size(), 2);
+        EXPECT_EQ(both.rows[0].partnerRow, 1);
+        EXPECT_EQ(both.rows[1].partnerRow, 0);
+        EXPECT_EQ(BookStatementImport(*h.db, clock, both).imported, 2);
+        EXPECT_EQ(count(*h.db, "VOUCHER"), 2);
+        EXPECT_EQ(count(*h.db, "IMPREF", QStringLiteral("ACCOUNT_ID=? AND REF='T1'"), {h.savings}),
+                  1);
+        EXPECT_EQ(count(*h.db, "VOUCHER",
+                        QStringLiteral("ACCOUNT_ID=? AND BUDAT LIKE '2024-05-03%'"), {h.savings}),
+                  1);
+        EXPECT_TRUE(agrees(h, both));
+        both = read(h, mt940(giroLine) + toSavings);
+        EXPECT_EQ(both.rows[0].state, ImportRow::State::Present);
+        EXPECT_EQ(both.rows[1].state, ImportRow::State::Present);
+
+        StatementImport again = read(
+            h, mt940(QByteArray(giroLine).replace("G1", "G2").replace("2405020502", "2405100510")));
+        EXPECT_EQ(BookStatementImport(*h.db, clock, again).imported, 1);
+        EXPECT_EQ(count(*h.db, "VOUCHER", QStringLiteral("BUDAT LIKE '2024-05-10%'")), 2);
+        EXPECT_EQ(GetSqlCount(*h.db, QStringLiteral("DISTINCT CREDAT"), QStringLiteral("VOUCHER"),
+                              QStringLiteral("1=1")),
+                  2);
+        // deleting one half takes exactly its own partner
+        DeleteVouchers(*h.db, {GetSqlValue(*h.db, QStringLiteral("max(ID)"),
+                                           QStringLiteral("VOUCHER"), QStringLiteral("KIND_ID=-1"))
+                                   .toLongLong()});
+        EXPECT_EQ(count(*h.db, "VOUCHER", QStringLiteral("BUDAT LIKE '2024-05-10%'")), 0);
+        EXPECT_EQ(count(*h.db, "VOUCHER"), 2);
+    }
+    // declined: the row and its other leg take kinds of their own
+    {
+        Setup h = household(QStringLiteral("abgelehnt.wbq"));
+        StatementImport both = read(h, mt940(giroLine) + toSavings);
+        SetRowTransfer(both, 0, false);
+        EXPECT_FALSE(both.rows[1].asTransfer);
+        EXPECT_FALSE(both.rows[0].bookable());
+        both.rows[0].kindId = h.food;
+        both.rows[0].income = 0;
+        EXPECT_EQ(BookStatementImport(*h.db, clock, both).imported, 1);
+        EXPECT_EQ(count(*h.db, "VOUCHER", QStringLiteral("KIND_ID<0")), 0);
+        // what was declined stays declined when the rows are looked at again
+        MarkPresentRows(*h.db, both);
+        EXPECT_FALSE(both.rows[1].asTransfer);
+        SetRowTransfer(both, 1, true);
+        EXPECT_EQ(both.rows[1].kindName,
+                  QStringLiteral("Kontentransfer von DE02120300000000202051"));
+    }
 }
 
 TEST_F(ImportTest, AStatementOfAnUnknownAccountOrWithWrongBalancesIsNamed) {

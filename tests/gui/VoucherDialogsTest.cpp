@@ -453,6 +453,37 @@ TEST_F(VoucherDialogsTest, AStatementIsReadKindsAssignedAndBookedOnce) {
     EXPECT_EQ(again.skipSpin()->value(), 1);
 }
 
+// A row whose counterparty is another account of the household is offered
+// as an account transfer; a kind declines it, the row's menu offers it again.
+TEST_F(VoucherDialogsTest, AStatementRowToAnOwnAccountIsBookedAsTransfer) {
+    masterData();
+    const qint64 savings = db->appendRow("ACCOUNTS", {{"KTNR", "DE89370400440532013000"}});
+    QFile sta(path("giro.sta"));
+    ASSERT_TRUE(sta.open(QIODevice::WriteOnly));
+    sta.write(":20:X\n:25:1/100\n:60F:C240501EUR300,00\n"
+              ":61:2405020502D200,00NTRFNONREF//U1\n:86:166?00UEBERWEISUNG?20Sparen"
+              "?31DE89370400440532013000?32Ich\n:62F:C240502EUR100,00\n-\n");
+    sta.close();
+    CStatementImportDlg dlg(*context, *db, nullptr);
+    ASSERT_TRUE(dlg.start(path("giro.sta")));
+    ASSERT_EQ(dlg.grid()->rowCount(), 1);
+    EXPECT_EQ(dlg.grid()->item(0, 2)->text(),
+              QStringLiteral("Kontentransfer an DE89370400440532013000"));
+    dlg.grid()->selectRow(0);
+    dlg.assignKind(food, "Lebensmittel", 0);
+    EXPECT_EQ(dlg.grid()->item(0, 2)->text(), QStringLiteral("Lebensmittel"));
+    QAction* transfer = dlg.grid()->findChild<QAction*>(QStringLiteral("asTransfer"));
+    ASSERT_NE(transfer, nullptr);
+    transfer->trigger();
+    EXPECT_EQ(dlg.grid()->item(0, 2)->text(),
+              QStringLiteral("Kontentransfer an DE89370400440532013000"));
+    dlg.book();
+    EXPECT_EQ(vouchers("KIND_ID=-1 AND ACCOUNT_ID=? AND INCOME=0", {giro}), 1);
+    EXPECT_EQ(vouchers("KIND_ID=-2 AND ACCOUNT_ID=? AND INCOME=1", {savings}), 1);
+    EXPECT_EQ(dlg.grid()->item(0, 4)->text().left(9), QStringLiteral("vorhanden"));
+    EXPECT_TRUE(dlg.movementLabel()->text().contains(QStringLiteral("#1a7f1a")));
+}
+
 TEST_F(VoucherDialogsTest, ABankStatementShowsItsRowsStatesAndTheMovementsAfterBooking) {
     masterData();
     // an MT940 statement of account 100 at bank 1: a rent, a pending line

@@ -25,8 +25,12 @@ struct StatementEntry {
     QString payee;               // the counterparty (remark 1)
     QString purpose;             // the remittance text (remark 2)
     QString bookingText;         // the bank's text of the transaction kind
-    QString reference;           // the bank's own reference; empty when it has none (never
-                                 // one the customer or the payer chose, nor "NONREF")
+    // the counterparty's account: an IBAN, or an account number with its
+    // bank code (MT940 "?31" and "?30"); empty when the bank names none
+    QString counterAccount;
+    QString counterBankCode;
+    QString reference; // the bank's own reference; empty when it has none (never
+                       // one the customer or the payer chose, nor "NONREF")
     EntryState state = EntryState::Booked;
     QString note; // why unreadable, or a date the reader corrected
 };

@@ -202,6 +202,18 @@ QString partyName(const Node& tx, QStringView roleName) {
     return {};
 }
 
+// The account of the party (its IBAN, else its other identifier).
+QString partyAccount(const Node& tx, QStringView roleName) {
+    const Node* parties = tx.child(u"RltdPties");
+    if (!parties)
+        return {};
+    const QString account = roleName.toString() + QStringLiteral("Acct/Id/");
+    QString id = parties->textAt(account + QStringLiteral("IBAN"));
+    if (id.isEmpty())
+        id = parties->textAt(account + QStringLiteral("Othr/Id"));
+    return id.remove(QLatin1Char(' ')).toUpper();
+}
+
 QString remittance(const Node& tx) {
     QStringList lines;
     if (const Node* r = tx.child(u"RmtInf"))
@@ -285,6 +297,7 @@ void readEntry(const Node& ntry, int number, const QString& currency, BankStatem
             part.cents = cents;
             sum += *cents;
             part.payee = partyName(*tx, counterparty(*cents));
+            part.counterAccount = partyAccount(*tx, counterparty(*cents));
             part.purpose = remittance(*tx);
             if (part.purpose.isEmpty())
                 part.purpose = entryInfo;
@@ -301,6 +314,7 @@ void readEntry(const Node& ntry, int number, const QString& currency, BankStatem
     }
     if (transactions.size() == 1) {
         e.payee = partyName(*transactions.first(), role);
+        e.counterAccount = partyAccount(*transactions.first(), role);
         e.purpose = remittance(*transactions.first());
     }
     if (e.purpose.isEmpty())

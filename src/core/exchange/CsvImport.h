@@ -55,9 +55,18 @@ struct ImportRow {
     QString note;
     qint64 matched = -1; // Present: the program's voucher that stands for the row
     QString matchedText; // "Beleg vom 01.03.2025, Miete 800,00 €"
+    // the counterparty's account as the bank gives it, and the household's
+    // own account it is (-1: none); such a row is booked as an account
+    // transfer while asTransfer holds (choosing a kind declines it)
+    QString counterAccount;
+    QString counterBankCode;
+    qint64 transferAccount = -1;
+    QString transferText; // "Kontentransfer an 9876543210", shown as its kind
+    bool asTransfer = false;
+    int partnerRow = -1; // the transfer's other leg in another statement of the run
     bool bookable() const {
-        return state == State::New && date && cents && *cents != 0 && kindId > 0 &&
-               (income == 0 || income == 1);
+        return state == State::New && date && cents && *cents != 0 &&
+               (asTransfer ? transferAccount > 0 : kindId > 0 && (income == 0 || income == 1));
     }
 };
 

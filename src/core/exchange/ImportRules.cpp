@@ -65,17 +65,17 @@ QList<ImportRule> LoadImportRules(Database& db) {
         "WHERE KIND.ID>0 AND (IMPRULE.ACCOUNT_ID IS NULL OR ACCOUNTS.ID IS NOT NULL) "
         "ORDER BY UCASE(IMPRULE.RTEXT), IMPRULE.ID"));
     for (; !st.eof(); st.moveNext())
-        rules << ImportRule{st.value(0).toLongLong(), VariantToString(st.value(1)),
-                            st.value(2).toLongLong(),  VariantToString(st.value(3)),
-                            st.value(4).toInt(),       st.value(5).toLongLong(),
+        rules << ImportRule{st.value(0).toLongLong(),    VariantToString(st.value(1)),
+                            st.value(2).toLongLong(),    VariantToString(st.value(3)),
+                            st.value(4).toInt(),         st.value(5).toLongLong(),
                             VariantToString(st.value(6))};
     return rules;
 }
 
 SaveResult AddImportRule(Database& db, QString text, qint64 kindId, qint64 accountId) {
-    if (auto message = CheckName(text, RuleTextLength,
-                                 QStringLiteral("Bitte einen Suchtext angeben !!!"),
-                                 QStringLiteral("Der Suchtext")))
+    if (auto message =
+            CheckName(text, RuleTextLength, QStringLiteral("Bitte einen Suchtext angeben !!!"),
+                      QStringLiteral("Der Suchtext")))
         return {Refusal{*message, 0}};
     if (kindId <= 0 || GetSqlCount(db, QStringLiteral("ID"), QStringLiteral("KIND"),
                                    QStringLiteral("ID=?"), {kindId}) == 0)
@@ -97,7 +97,10 @@ SaveResult AddImportRule(Database& db, QString text, qint64 kindId, qint64 accou
 }
 
 void DeleteImportRule(Database& db, qint64 id) {
-    UndoStep step(db, QStringLiteral("Regel '%1' gelöscht").arg(VariantToString(GetSqlValue(db, QStringLiteral("RTEXT"), QStringLiteral("IMPRULE"), QStringLiteral("ID=?"), {id}))));
+    UndoStep step(db, QStringLiteral("Regel '%1' gelöscht")
+                          .arg(VariantToString(GetSqlValue(db, QStringLiteral("RTEXT"),
+                                                           QStringLiteral("IMPRULE"),
+                                                           QStringLiteral("ID=?"), {id}))));
     db.ExecSql(QStringLiteral("DELETE FROM IMPRULE WHERE ID=?"), {id});
 }
 
@@ -121,9 +124,10 @@ int ApplyImportRules(const QList<ImportRule>& rules, qint64 accountId, QList<Imp
     for (ImportRow& row : rows) {
         // a rule gives a kind of the amount's direction only: a refund from the
         // supermarket is no expense
-        if (row.kindId > 0 || !row.cents || *row.cents == 0 || !which(row))
+        if (row.kindId > 0 || row.asTransfer || !row.cents || *row.cents == 0 || !which(row))
             continue;
-        if (const ImportRule* rule = matching(ordered, folded, row.remark, *row.cents > 0 ? 1 : 0)) {
+        if (const ImportRule* rule =
+                matching(ordered, folded, row.remark, *row.cents > 0 ? 1 : 0)) {
             row.kindId = rule->kindId;
             row.kindName = rule->kindName;
             row.income = rule->income;

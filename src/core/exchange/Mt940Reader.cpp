@@ -91,6 +91,7 @@ void account(const QString& text, BankStatement& s) {
 // the lines joined where they were cut.
 struct Details {
     QString bookingText, purpose, payee;
+    QString account, bankCode; // the counterparty's ("?31", "?30")
 };
 
 Details details(const QString& text) {
@@ -130,10 +131,16 @@ Details details(const QString& text) {
             append(d.purpose, value, lastPurpose);
         else if (n == 32 || n == 33)
             append(d.payee, value, lastPayee);
+        else if (n == 30)
+            d.bankCode += value;
+        else if (n == 31)
+            d.account += value;
     }
     d.bookingText = d.bookingText.simplified();
     d.purpose = d.purpose.simplified();
     d.payee = d.payee.simplified();
+    d.account = d.account.remove(QLatin1Char(' ')).toUpper();
+    d.bankCode = d.bankCode.remove(QLatin1Char(' ')).toUpper();
     return d;
 }
 
@@ -258,6 +265,8 @@ StatementFile ReadMt940(const QByteArray& bytes, const QString& currency, const 
                 e.bookingText = d.bookingText;
                 e.purpose = d.purpose;
                 e.payee = d.payee;
+                e.counterAccount = d.account;
+                e.counterBankCode = d.bankCode;
             }
         }
         if (interim)

@@ -4,6 +4,7 @@
 #include "data/Amount.h"
 #include "data/Conversions.h"
 #include "data/Database.h"
+#include "data/DbValues.h"
 #include "data/SqlValues.h"
 #include "data/TextRules.h"
 #include "data/UndoHistory.h"
@@ -11,6 +12,7 @@
 #include "vouchers/Booking.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -50,26 +52,30 @@ QString germanIban(const QString& bankCode, const QString& number) {
     return QStringLiteral("DE%1%2").arg(98 - rest, 2, 10, QLatin1Char('0')).arg(bban);
 }
 
+// The program's account of an IBAN: kept under it, chosen for it before,
+// or (a German IBAN) kept under its bank code and account number.
+qint64 accountOfIban(Database& db, const QString& iban) {
+    const qint64 id = FindAccount(db, iban);
+    if (id > 0)
+        return id;
+    const QVariant chosen = GetSqlValue(db, QStringLiteral("ACCOUNT_ID"), QStringLiteral("ACCIBAN"),
+                                        QStringLiteral("IBAN=?"), {iban});
+    if (chosen.isValid())
+        return chosen.toLongLong();
+    if (iban.size() == 22 && iban.startsWith(QLatin1String("DE"))) {
+        QString number = iban.mid(12);
+        while (number.size() > 1 && number.startsWith(QLatin1Char('0')))
+            number.remove(0, 1);
+        return accountWithBankCode(db, number, iban.mid(4, 8));
+    }
+    return -1;
+}
+
 qint64 findAccount(Database& db, const BankStatement& s) {
     if (!s.iban.isEmpty()) {
-        const qint64 id = FindAccount(db, s.iban);
+        const qint64 id = accountOfIban(db, s.iban);
         if (id > 0)
             return id;
-        const QVariant chosen =
-            GetSqlValue(db, QStringLiteral("ACCOUNT_ID"), QStringLiteral("ACCIBAN"),
-                        QStringLiteral("IBAN=?"), {s.iban});
-        if (chosen.isValid())
-            return chosen.toLongLong();
-        // a German IBAN holds bank code and account number: an account kept
-        // under its old number is found by them
-        if (s.iban.size() == 22 && s.iban.startsWith(QLatin1String("DE"))) {
-            QString number = s.iban.mid(12);
-            while (number.size() > 1 && number.startsWith(QLatin1Char('0')))
-                number.remove(0, 1);
-            const qint64 old = accountWithBankCode(db, number, s.iban.mid(4, 8));
-            if (old > 0)
-                return old;
-        }
     }
     if (!s.accountNumber.isEmpty()) {
         const qint64 id = accountWithBankCode(db, s.accountNumber, s.bankCode);
@@ -81,6 +87,17 @@ qint64 findAccount(Database& db, const BankStatement& s) {
             return FindAccount(db, iban);
     }
     return -1;
+}
+
+// The household's account that a row's counterparty account is: by its
+// IBAN, or by account number and German bank code (never by a number alone,
+// which any bank may give out).
+qint64 counterpartyAccount(Database& db, const ImportRow& row) {
+    static const QRegularExpression ibanForm(QStringLiteral("^[A-Z]{2}[0-9]{2}[A-Z0-9]{11,30}$"));
+    if (ibanForm.match(row.counterAccount).hasMatch())
+        return accountOfIban(db, row.counterAccount);
+    const QString iban = germanIban(row.counterBankCode, row.counterAccount);
+    return iban.isEmpty() ? -1 : accountOfIban(db, iban);
 }
 
 ImportRow rowOf(const StatementEntry& e, int statement) {
@@ -97,6 +114,8 @@ ImportRow rowOf(const StatementEntry& e, int statement) {
     row.payee = CleanRemark(first);
     row.remark = CleanRemark(first + QLatin1Char(' ') + e.purpose);
     row.reference = e.reference;
+    row.counterAccount = e.counterAccount;
+    row.counterBankCode = e.counterBankCode;
     row.note = e.note;
     row.state = e.state == EntryState::Pending      ? ImportRow::State::Pending
                 : e.state == EntryState::Unreadable ? ImportRow::State::Unreadable
@@ -166,9 +185,10 @@ StatementImport ReadStatementImport(Database& db, const QByteArray& bytes, const
 int ApplyStatementRules(const QList<ImportRule>& rules, StatementImport& import) {
     int assigned = 0;
     for (int i = 0; i < import.statements.size(); ++i)
-        assigned += ApplyImportRules(rules, import.accounts[i], import.rows, [i](const ImportRow& row) {
-            return row.statement == i && row.state == ImportRow::State::New;
-        });
+        assigned +=
+            ApplyImportRules(rules, import.accounts[i], import.rows, [i](const ImportRow& row) {
+                return row.statement == i && row.state == ImportRow::State::New;
+            });
     return assigned;
 }
 
@@ -280,6 +300,83 @@ AccountVouchers readAccountVouchers(Database& db, qint64 account, const QDate& f
     return a;
 }
 
+// Finds the rows whose counterparty is another account of the household and
+// offers them as transfers (unless a kind was chosen for them).
+void markTransfers(Database& db, StatementImport& import) {
+    QHash<QString, qint64> accounts; // the counterparty's account as given -> the household's
+    QHash<qint64, QString> numbers;
+    for (ImportRow& row : import.rows) {
+        row.partnerRow = -1;
+        const qint64 own = import.accounts.value(row.statement, -1);
+        qint64 other = -1;
+        if (own > 0 && !row.counterAccount.isEmpty()) {
+            const QString key = row.counterBankCode + QLatin1Char('/') + row.counterAccount;
+            auto it = accounts.find(key);
+            if (it == accounts.end())
+                it = accounts.insert(key, counterpartyAccount(db, row));
+            other = *it == own ? -1 : *it;
+        }
+        // offered once, when the account is first known: a declined offer stays declined
+        const bool found = row.transferAccount != other;
+        row.transferAccount = other;
+        if (other < 1) {
+            if (row.asTransfer)
+                row.kindName.clear();
+            row.asTransfer = false;
+            row.transferText.clear();
+            continue;
+        }
+        auto number = numbers.find(other);
+        if (number == numbers.end())
+            number = numbers.insert(other, GetSqlValue(db, QStringLiteral("KTNR"),
+                                                       QStringLiteral("ACCOUNTS"),
+                                                       QStringLiteral("ID=?"), {other})
+                                               .toString());
+        row.transferText = (row.cents && *row.cents > 0 ? QStringLiteral("Kontentransfer von %1")
+                                                        : QStringLiteral("Kontentransfer an %1"))
+                               .arg(*number);
+        if (found && row.kindId <= 0)
+            row.asTransfer = true;
+        if (row.asTransfer)
+            row.kindName = row.transferText;
+    }
+}
+
+// The two legs of one transfer in the statements of both accounts of the
+// run: the nearest day within three, each leg paired once; booked as one pair.
+void pairTransfers(StatementImport& import) {
+    QList<int> legs;
+    for (int r = 0; r < import.rows.size(); ++r) {
+        const ImportRow& row = import.rows[r];
+        if (row.state == ImportRow::State::New && row.asTransfer && row.date && row.cents)
+            legs << r;
+    }
+    for (const int a : legs) {
+        ImportRow& first = import.rows[a];
+        if (first.partnerRow >= 0)
+            continue;
+        const qint64 own = import.accounts.value(first.statement, -1);
+        int best = -1;
+        qint64 bestDays = 4;
+        for (const int b : legs) {
+            const ImportRow& second = import.rows[b];
+            if (b == a || second.partnerRow >= 0 ||
+                import.accounts.value(second.statement, -1) != first.transferAccount ||
+                second.transferAccount != own || *second.cents != -*first.cents)
+                continue;
+            const qint64 days = std::llabs(first.date->daysTo(*second.date));
+            if (days < bestDays) {
+                bestDays = days;
+                best = b;
+            }
+        }
+        if (best >= 0) {
+            first.partnerRow = best;
+            import.rows[best].partnerRow = a;
+        }
+    }
+}
+
 } // namespace
 
 void MarkPresentRows(Database& db, StatementImport& import) {
@@ -289,6 +386,7 @@ void MarkPresentRows(Database& db, StatementImport& import) {
         row.matched = -1;
         row.matchedText.clear();
     }
+    markTransfers(db, import);
     markDuplicates(import);
     // each account's vouchers read once for the whole run, not once per row
     QHash<qint64, QPair<QDate, QDate>> days;
@@ -344,6 +442,23 @@ void MarkPresentRows(Database& db, StatementImport& import) {
             row.matched = found->id;
             row.matchedText = found->text;
         }
+    }
+    pairTransfers(import);
+}
+
+void SetRowTransfer(StatementImport& import, int r, bool transfer) {
+    ImportRow& row = import.rows[r];
+    if (row.transferAccount < 1 || row.asTransfer == transfer)
+        return;
+    const int partner = row.partnerRow;
+    for (ImportRow* leg : {&row, partner >= 0 ? &import.rows[partner] : nullptr}) {
+        if (!leg)
+            continue;
+        leg->asTransfer = transfer;
+        leg->byRule = false;
+        leg->kindId = -1;
+        leg->income = -1;
+        leg->kindName = transfer ? leg->transferText : QString();
     }
 }
 
@@ -404,31 +519,81 @@ ImportBookResult BookStatementImport(Database& db, const Clock& clock,
                                   "VALUES (?, ?, ?)"),
                    {voucher, account, reference});
     };
-    for (const ImportRow& row : import.rows) {
+    const auto add = [&db](const QDateTime& stamp, qint64 kind, qint64 account, const QDate& day,
+                           int income, qint64 cents, const QString& remark) {
+        return db.appendRow(
+            QStringLiteral("VOUCHER"),
+            {{QStringLiteral("CREDAT"), stamp},
+             {QStringLiteral("KIND_ID"), kind},
+             {QStringLiteral("ACCOUNT_ID"), account},
+             {QStringLiteral("BUDAT"), QDateTime(day, QTime(0, 0))},
+             {QStringLiteral("INCOME"), income},
+             {QStringLiteral("AMOUNT"), CentsToAmount(std::llabs(cents))},
+             {QStringLiteral("SPEZIAL"), 0},
+             {QStringLiteral("REM"), remark.isEmpty() ? QVariant() : QVariant(remark)}});
+    };
+    const auto bookableNow = [&now](const ImportRow& row) {
+        return row.bookable() && IsBookingDateInRange(*row.date) && *row.date <= now.date();
+    };
+    // the two halves of a transfer are tied by their time stamp alone: each
+    // pair gets one that no other transfer has
+    QSet<QString> stamps;
+    bool stampsRead = false;
+    const auto transferStamp = [&]() {
+        if (!stampsRead) {
+            for (Statement st = db.ExecSql(QStringLiteral(
+                     "SELECT DISTINCT CREDAT FROM VOUCHER WHERE KIND_ID IN (-1, -2)"));
+                 !st.eof(); st.moveNext())
+                stamps.insert(toDbDateTime(st.value(0).toDateTime()));
+            stampsRead = true;
+        }
+        QDateTime stamp = now;
+        while (stamps.contains(toDbDateTime(stamp)))
+            stamp = stamp.addSecs(-1);
+        stamps.insert(toDbDateTime(stamp));
+        return stamp;
+    };
+    QSet<int> booked; // legs booked with their transfer's other leg
+    for (int r = 0; r < import.rows.size(); ++r) {
+        const ImportRow& row = import.rows[r];
         const qint64 account = import.accounts.value(row.statement, -1);
-        if (account < 1)
+        if (account < 1 || booked.contains(r))
             continue;
         // a voucher of the program that stands for the row takes its reference
         if (row.state == ImportRow::State::Present && row.matched > 0 && !row.reference.isEmpty()) {
             keep(row.matched, account, row.reference);
             continue;
         }
-        if (!row.bookable() || !IsBookingDateInRange(*row.date) || *row.date > now.date())
+        if (!bookableNow(row))
             continue;
-        // the direction is the bank's: a kind of the other direction books nothing
         const int income = *row.cents > 0 ? 1 : 0;
+        if (row.asTransfer) {
+            // the pair of an account transfer; the other account's half is its
+            // statement's row when the run holds it, else the program's own
+            // (which that statement will find later)
+            const ImportRow* other = row.partnerRow >= 0 ? &import.rows[row.partnerRow] : nullptr;
+            if (other && (!bookableNow(*other) || !other->asTransfer ||
+                          import.accounts.value(other->statement, -1) != row.transferAccount))
+                other = nullptr;
+            const QDateTime stamp = transferStamp();
+            keep(add(stamp, income == 1 ? -2 : -1, account, *row.date, income, *row.cents,
+                     row.remark),
+                 account, row.reference);
+            const qint64 half = add(stamp, income == 1 ? -1 : -2, row.transferAccount,
+                                    other ? *other->date : *row.date, 1 - income, *row.cents,
+                                    other ? other->remark : row.remark);
+            ++result.imported;
+            if (other) {
+                keep(half, row.transferAccount, other->reference);
+                booked.insert(row.partnerRow);
+                ++result.imported;
+            }
+            continue;
+        }
+        // the direction is the bank's: a kind of the other direction books nothing
         if (row.income != income)
             continue;
-        const qint64 id = db.appendRow(
-            QStringLiteral("VOUCHER"),
-            {{QStringLiteral("CREDAT"), now},
-             {QStringLiteral("KIND_ID"), row.kindId},
-             {QStringLiteral("ACCOUNT_ID"), account},
-             {QStringLiteral("BUDAT"), QDateTime(*row.date, QTime(0, 0))},
-             {QStringLiteral("INCOME"), income},
-             {QStringLiteral("AMOUNT"), CentsToAmount(std::llabs(*row.cents))},
-             {QStringLiteral("SPEZIAL"), 0},
-             {QStringLiteral("REM"), row.remark.isEmpty() ? QVariant() : QVariant(row.remark)}});
+        const qint64 id = add(now, row.kindId, account, *row.date, income, *row.cents, row.remark);
         // taken from a statement: with the bank's reference, or marked as such
         keep(id, account, row.reference);
         ++result.imported;

@@ -59,6 +59,11 @@ int ApplyStatementRules(const QList<ImportRule>& rules, StatementImport& import)
 // The user's word on a row: book it as new after all (a voucher of the
 // program stood for it), or let a voucher of the program stand for it.
 void BookRowAsNew(ImportRow& row);
+
+// Books a row whose counterparty is another account of the household as an
+// account transfer again, or declines that (the row then waits for a kind);
+// its other leg in the run goes with it.
+void SetRowTransfer(StatementImport& import, int row, bool transfer);
 // The vouchers that may stand for a row: of its account and direction,
 // without a bank reference, within two weeks of its day, the same amount
 // first, then the nearest day; those standing for another row left out.
@@ -72,7 +77,10 @@ void MatchRow(Database& db, StatementImport& import, int row, qint64 voucher);
 // Books the new rows that have a kind of the bank's direction, each on its
 // statement's account, in one transaction, with their references (a row
 // without one is marked as taken from a statement); the program's vouchers
-// that matched a row take its reference. Rows after today stay out.
+// that matched a row take its reference. A row offered as a transfer books
+// the pair (kinds -1 and -2, a time stamp of their own), the other half on
+// the other account, from that account's leg of the run when it holds it.
+// Rows after today stay out.
 ImportBookResult BookStatementImport(Database& db, const Clock& clock,
                                      const StatementImport& import);
 

@@ -36,7 +36,9 @@ namespace {
 QString stateText(const ImportRow& row) {
     switch (row.state) {
     case ImportRow::State::New:
-        return QStringLiteral("neu");
+        return row.asTransfer && row.partnerRow >= 0
+                   ? QStringLiteral("neu – Gegenbuchung in Zeile %1").arg(row.partnerRow + 1)
+                   : QStringLiteral("neu");
     case ImportRow::State::Present:
         return row.matchedText.isEmpty() ? QStringLiteral("vorhanden")
                                          : QStringLiteral("vorhanden – %1").arg(row.matchedText);
@@ -81,6 +83,12 @@ CStatementImportDlg::CStatementImportDlg(const GuiContext& context, Database& db
     match->setObjectName(QStringLiteral("matchByHand"));
     connect(match, &QAction::triggered, this, &CStatementImportDlg::matchChosenRow);
     grid_->addAction(match);
+    auto* transfer = new QAction(QStringLiteral("Als &Kontentransfer buchen"), grid_);
+    transfer->setObjectName(QStringLiteral("asTransfer"));
+    transfer->setToolTip(QStringLiteral("Der Umsatz geht an ein anderes Konto des Haushalts oder "
+                                        "kommt von dort: als Paar von Transferbelegen buchen"));
+    connect(transfer, &QAction::triggered, this, &CStatementImportDlg::bookChosenAsTransfer);
+    grid_->addAction(transfer);
     movements_->setObjectName(QStringLiteral("movements"));
     movements_->setTextFormat(Qt::RichText);
     movements_->setWordWrap(true);
@@ -285,6 +293,13 @@ void CStatementImportDlg::assignKind(qint64 id, const QString& name, int income)
             ++otherDirection;
             continue;
         }
+        // a kind declines the transfer (its other leg then waits for a kind too)
+        if (row.asTransfer) {
+            const int partner = row.partnerRow;
+            SetRowTransfer(import_, index.row(), false);
+            if (partner >= 0)
+                showRow(partner);
+        }
         row.byRule = false;
         row.kindId = id;
         row.kindName = name;
@@ -312,6 +327,26 @@ void CStatementImportDlg::bookChosenAsNew() {
         showRow(index.row());
     }
     showMovements();
+}
+
+void CStatementImportDlg::bookChosenAsTransfer() {
+    int none = 0;
+    for (const QModelIndex& index : grid_->selectionModel()->selectedRows()) {
+        const ImportRow& row = import_.rows[index.row()];
+        if (row.state != ImportRow::State::New || row.transferAccount < 1) {
+            ++none;
+            continue;
+        }
+        const int partner = row.partnerRow;
+        SetRowTransfer(import_, index.row(), true);
+        showRow(index.row());
+        if (partner >= 0)
+            showRow(partner);
+    }
+    if (none > 0)
+        status_->setText(QStringLiteral("%1 markierte Umsätze gehen an kein anderes Konto des "
+                                        "Haushalts und bleiben, wie sie sind.")
+                             .arg(none));
 }
 
 void CStatementImportDlg::matchChosenRow() {

@@ -60,6 +60,7 @@ private:
     // the row's context menu: book a row that is there as new after all, or
     // let a voucher of the program stand for a new one
     void bookChosenAsNew();
+    void bookChosenAsTransfer();
     void matchChosenRow();
 
     Database& db_;
