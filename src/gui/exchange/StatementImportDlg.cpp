@@ -254,6 +254,11 @@ void CStatementImportDlg::showRow(int r) {
     auto* kind = ImportGridCell(row.kindName);
     if (row.byRule)
         kind->setToolTip(QStringLiteral("durch Regel zugeordnet"));
+    else if (row.asTransfer)
+        kind->setToolTip(QStringLiteral("%1: als Paar von Transferbelegen auf beiden Konten; "
+                                        "stattdessen eine Belegart wählen oder über das "
+                                        "Kontextmenü wieder als Kontentransfer")
+                             .arg(row.transferText));
     auto* amount = ImportGridCell(row.cents ? GermanCentsText(*row.cents) : QStringLiteral("?"));
     amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     const QList<QTableWidgetItem*> cells{
