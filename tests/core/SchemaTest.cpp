@@ -53,7 +53,7 @@ TEST_F(SchemaTest, ANewFileHoldsExactlyTheStartingRows) {
                                    {"PASSWORD", QVariant()},
                                    {"SHOW_BUDGET", "1"},
                                    {"SHOW_PROCESS", "1"},
-                                   {"VERSION", "15"}}));
+                                   {"VERSION", QString::number(schema::CurrentVersion)}}));
     EXPECT_EQ(rows("SELECT ID, KNAME, INCOME, REM, SYMBL FROM KIND ORDER BY ID"),
               (QList<QVariantList>{
                   {-2, "Kontentransfer Eingang", 1, "interne Buchungsart", QVariant()},

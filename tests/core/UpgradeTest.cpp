@@ -41,7 +41,7 @@ protected:
 };
 
 TEST_F(UpgradeTest, EveryOlderVersionReachesTheSchemaOfANewFile) {
-    for (int version = 1; version <= 14; ++version) {
+    for (int version = 1; version < schema::CurrentVersion; ++version) {
         SCOPED_TRACE(version);
         const QString file = oldFile(QStringLiteral("v%1.wbq").arg(version), version);
         {
@@ -55,9 +55,9 @@ TEST_F(UpgradeTest, EveryOlderVersionReachesTheSchemaOfANewFile) {
         auto doc = document();
         ASSERT_TRUE(doc->OpenDataFile(file)) << prompter.texts().join('|').toStdString();
         EXPECT_EQ(prompter.texts(), QStringList({"Datenbasis aktualisiert..."}));
-        EXPECT_EQ(doc->version(), 15);
+        EXPECT_EQ(doc->version(), schema::CurrentVersion);
         EXPECT_EQ(test::schemaSignature(*doc->connection()), expectedSchema);
-        EXPECT_EQ(idValue(*doc->connection(), "VERSION"), "15");
+        EXPECT_EQ(idValue(*doc->connection(), "VERSION"), QString::number(schema::CurrentVersion));
         // every view can be read
         for (const QString& view : schema::viewNames())
             EXPECT_NO_THROW(doc->connection()->ExecSql("SELECT * FROM " + view))
@@ -102,14 +102,14 @@ TEST_F(UpgradeTest, AMissingOrInvalidVersionRunsEveryStep) {
 }
 
 TEST_F(UpgradeTest, ACurrentFileIsNotTouched) {
-    const QString file = oldFile(QStringLiteral("v15.wbq"), 15);
+    const QString file = oldFile(QStringLiteral("aktuell.wbq"), schema::CurrentVersion);
     auto doc = document();
     ASSERT_TRUE(doc->OpenDataFile(file));
     EXPECT_EQ(prompter.count("Datenbasis aktualisiert..."), 0);
 }
 
 TEST_F(UpgradeTest, AFileWithoutVersionRowIsNeitherUpgradedNorGivenOne) {
-    const QString file = oldFile(QStringLiteral("ohne.wbq"), 15);
+    const QString file = oldFile(QStringLiteral("ohne.wbq"), schema::CurrentVersion);
     connect(file)->execute("DELETE FROM IDVALUES WHERE ID='VERSION'");
     auto doc = document();
     ASSERT_TRUE(doc->OpenDataFile(file));
@@ -119,7 +119,7 @@ TEST_F(UpgradeTest, AFileWithoutVersionRowIsNeitherUpgradedNorGivenOne) {
 }
 
 TEST_F(UpgradeTest, ANewerVersionIsRefusedAndLeftByteForByte) {
-    const QString file = oldFile(QStringLiteral("v16.wbq"), 16);
+    const QString file = oldFile(QStringLiteral("neuer.wbq"), schema::CurrentVersion + 1);
     const QByteArray before = readBytes(file);
     auto doc = document();
     EXPECT_FALSE(doc->OpenDataFile(file));

@@ -61,6 +61,17 @@ void downgradeToVersion(Database& db, std::optional<int> version) {
     const int v = version.value_or(1);
     Transaction tx(db);
     // Undo, newest first, what each upgrade step added.
+    if (v <= 15) {
+        // no bank balances or opening balances, no day of confirmation, the
+        // account index on the account alone
+        db.ExecSql("DROP TRIGGER BANKBAL_ACCOUNT_DELETE");
+        db.ExecSql("DROP TABLE BANKBAL");
+        db.ExecSql("DROP TRIGGER ACCSTART_ACCOUNT_DELETE");
+        db.ExecSql("DROP TABLE ACCSTART");
+        db.ExecSql("ALTER TABLE IMPREF DROP COLUMN DAY");
+        db.ExecSql("DROP INDEX VOUCHER_ACCOUNT_ID");
+        db.ExecSql("CREATE INDEX VOUCHER_ACCOUNT_ID ON VOUCHER (ACCOUNT_ID)");
+    }
     if (v <= 14) {
         // one voucher per reference and account, no trigger for moves, no
         // IBANs remembered for accounts

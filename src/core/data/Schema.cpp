@@ -72,7 +72,9 @@ const char* const TableStatements[] = {
     // vouchers were booked in
     "CREATE INDEX VOUCHER_BDAT ON VOUCHER (BUDAT, INCOME, KIND_ID, AMOUNT)",
     "CREATE INDEX VOUCHER_KIND_ID ON VOUCHER (KIND_ID)",
-    "CREATE INDEX VOUCHER_ACCOUNT_ID ON VOUCHER (ACCOUNT_ID)",
+    // by account and date, carrying the amount: an account's balance on a
+    // day is read from the index alone
+    "CREATE INDEX VOUCHER_ACCOUNT_ID ON VOUCHER (ACCOUNT_ID, BUDAT, INCOME, AMOUNT)",
     "CREATE INDEX VOUCHER_INCOME ON VOUCHER (INCOME)",
 };
 
@@ -93,8 +95,10 @@ const char* const RuleStatements[] = {
 // voucher taken from a statement whose bank gave no reference. A voucher's
 // rows go with it wherever it goes: moved to another account, or deleted.
 const char* const ReferenceStatements[] = {
+    // DAY: the statement's day that confirmed the voucher (NULL in files of
+    // before: the voucher's own day)
     "CREATE TABLE IMPREF (VOUCHER_ID INTEGER NOT NULL, ACCOUNT_ID INTEGER NOT NULL, "
-    "REF TEXT NOT NULL, PRIMARY KEY (ACCOUNT_ID, REF, VOUCHER_ID))",
+    "REF TEXT NOT NULL, DAY DATETIME, PRIMARY KEY (ACCOUNT_ID, REF, VOUCHER_ID))",
     "CREATE INDEX IMPREF_VOUCHER_ID ON IMPREF (VOUCHER_ID)",
     "CREATE TRIGGER IMPREF_VOUCHER_DELETE AFTER DELETE ON VOUCHER BEGIN "
     "DELETE FROM IMPREF WHERE VOUCHER_ID=OLD.ID; END",
@@ -105,6 +109,21 @@ const char* const ReferenceStatements[] = {
     "CREATE TABLE ACCIBAN (IBAN TEXT NOT NULL PRIMARY KEY, ACCOUNT_ID INTEGER NOT NULL)",
     "CREATE TRIGGER ACCIBAN_ACCOUNT_DELETE AFTER DELETE ON ACCOUNTS BEGIN "
     "DELETE FROM ACCIBAN WHERE ACCOUNT_ID=OLD.ID; END",
+};
+
+// What the bank says of an account: the balances its statements state per
+// day (closing, and available where given), and per account the opening
+// balance the program counts from and the overdraft limit the forecast
+// warns of. Rows go with their account.
+const char* const BankBalanceStatements[] = {
+    "CREATE TABLE BANKBAL (ACCOUNT_ID INTEGER NOT NULL, DAY DATETIME NOT NULL, "
+    "BALANCE DOUBLE NOT NULL, AVAILABLE DOUBLE, PRIMARY KEY (ACCOUNT_ID, DAY))",
+    "CREATE TRIGGER BANKBAL_ACCOUNT_DELETE AFTER DELETE ON ACCOUNTS BEGIN "
+    "DELETE FROM BANKBAL WHERE ACCOUNT_ID=OLD.ID; END",
+    "CREATE TABLE ACCSTART (ACCOUNT_ID INTEGER NOT NULL PRIMARY KEY, OPENDAY DATETIME, "
+    "OPENING DOUBLE, CREDITLIMIT DOUBLE)",
+    "CREATE TRIGGER ACCSTART_ACCOUNT_DELETE AFTER DELETE ON ACCOUNTS BEGIN "
+    "DELETE FROM ACCSTART WHERE ACCOUNT_ID=OLD.ID; END",
 };
 
 struct View {
@@ -186,6 +205,13 @@ QStringList referenceTableStatements() {
     return list;
 }
 
+QStringList bankBalanceStatements() {
+    QStringList list;
+    for (const char* s : BankBalanceStatements)
+        list << QString::fromUtf8(s);
+    return list;
+}
+
 QString monthKeySql(const QString& row) {
     return QStringLiteral("coalesce(strftime('%Y-%m', %1.BUDAT), '')").arg(row);
 }
@@ -254,7 +280,8 @@ QStringList RestoreIndexesAndTriggers(Database& db) {
     QStringList expected;
     for (const char* sql : TableStatements)
         expected << QString::fromUtf8(sql);
-    expected << ruleTableStatements() << referenceTableStatements() << totalsStatements();
+    expected << ruleTableStatements() << referenceTableStatements() << bankBalanceStatements()
+             << totalsStatements();
     QSet<QString> tables;
     QHash<QString, QString> present; // name -> its statement
     for (Statement st = db.ExecSql(QStringLiteral(
@@ -374,7 +401,7 @@ void writeTemplate(Database& db) {
     for (const char* s : TableStatements)
         db.ExecSql(QString::fromUtf8(s));
     for (const QString& s : impTableStatements() + ruleTableStatements() + totalsStatements() +
-                                referenceTableStatements())
+                                referenceTableStatements() + bankBalanceStatements())
         db.ExecSql(s);
     for (const QString& name : viewNames())
         db.ExecSql(createViewStatement(name));

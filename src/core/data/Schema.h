@@ -13,7 +13,7 @@ class Log;
 namespace schema {
 
 // The schema version that this program writes and reads.
-constexpr int CurrentVersion = 15;
+constexpr int CurrentVersion = 16;
 // SQLite application_id of a data file ("WBQ!").
 constexpr int ApplicationId = 0x57425121;
 
@@ -28,6 +28,10 @@ QStringList ruleTableStatements();
 // The statements that create the table of the banks' references of
 // imported vouchers (IMPREF) with the trigger that removes a voucher's rows.
 QStringList referenceTableStatements();
+// The statements that create the bank's balances per account and day
+// (BANKBAL) and the accounts' opening balances and overdraft limits
+// (ACCSTART), with the triggers that remove an account's rows.
+QStringList bankBalanceStatements();
 // The statements that create the running totals of the vouchers (table
 // VOUCHER_TOTALS: per account and direction the sum in cents and the count;
 // VOUCHER_MONTHS: the same per booking month, kind and direction) and the

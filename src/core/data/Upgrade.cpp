@@ -148,6 +148,20 @@ void step14(Database& db) {
     db.ExecSql(QStringLiteral("DROP TABLE IMPREF_OLD"));
 }
 
+// The bank's balances and the accounts' opening balances; the day a
+// statement confirmed a voucher; the account index carries the date and
+// amount for balances on a day.
+void step15(Database& db) {
+    if (db.ExecSql(QStringLiteral("SELECT 1 FROM pragma_table_info('IMPREF') WHERE name='DAY'"))
+            .eof())
+        db.ExecSql(QStringLiteral("ALTER TABLE IMPREF ADD COLUMN DAY DATETIME"));
+    for (const QString& s : schema::bankBalanceStatements())
+        db.ExecSql(s);
+    db.ExecSql(QStringLiteral("DROP INDEX IF EXISTS VOUCHER_ACCOUNT_ID"));
+    db.ExecSql(QStringLiteral(
+        "CREATE INDEX VOUCHER_ACCOUNT_ID ON VOUCHER (ACCOUNT_ID, BUDAT, INCOME, AMOUNT)"));
+}
+
 } // namespace
 
 int UpgradeDataFile(Database& db, int version) {
@@ -155,7 +169,8 @@ int UpgradeDataFile(Database& db, int version) {
         return 0;
     static const std::function<void(Database&)> steps[] = {step1,  step2,  step3,  step4, step5,
                                                            step6,  step7,  step8,  step9, step10,
-                                                           step11, step12, step13, step14};
+                                                           step11, step12, step13, step14,
+                                                           step15};
     for (int step = version; step < schema::CurrentVersion; ++step) {
         Transaction tx(db);
         steps[step - 1](db);

@@ -176,6 +176,8 @@ QStringList anonymisingStatements() {
         // the banks' references name real transactions
         QStringLiteral("UPDATE IMPREF SET REF=iif(REF='', '', 'R' || rowid)"),
         QStringLiteral("UPDATE ACCIBAN SET IBAN='I' || rowid"),
+        // what the bank said of the accounts is no part of the bookings
+        QStringLiteral("DELETE FROM BANKBAL"),
     };
 }
 
@@ -211,7 +213,9 @@ QString MakeBackupCopy(const QString& given, const QString& folder, Log& log, co
             {
                 Transaction tx(*copy);
                 for (const QString& sql : anonymisingStatements())
-                    if (tableExists(*copy, sql.section(QLatin1Char(' '), 1, 1)))
+                    if (tableExists(*copy, sql.startsWith(QLatin1String("DELETE FROM "))
+                                               ? sql.section(QLatin1Char(' '), 2, 2)
+                                               : sql.section(QLatin1Char(' '), 1, 1)))
                         copy->ExecSql(sql); // files before the rules table have none
                 tx.commit();
             }
