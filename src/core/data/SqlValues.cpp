@@ -74,6 +74,13 @@ long CountKinds(Database& db) {
     return GetSqlCount(db, QStringLiteral("ID"), QStringLiteral("KIND"), {});
 }
 
+bool HasTable(Database& db, const QString& name) {
+    return db.rememberedOr<bool>(QStringLiteral("HasTable/") + name, [&db, &name] {
+        return GetSqlCount(db, QStringLiteral("*"), QStringLiteral("sqlite_master"),
+                           QStringLiteral("type='table' AND name=?"), {name}) > 0;
+    });
+}
+
 long CountAccounts(Database& db) {
     return GetSqlCount(db, QStringLiteral("ID"), QStringLiteral("ACCOUNTS"), {});
 }

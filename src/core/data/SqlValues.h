@@ -21,6 +21,9 @@ QVariant GetSqlMax(Database& db, const QString& column, const QString& table, co
 long GetSqlCount(Database& db, const QString& column, const QString& table, const QString& where,
                  const QVariantList& params = {});
 
+// Whether the file has the table (a file of an older version may lack it).
+bool HasTable(Database& db, const QString& name);
+
 // Usage counts before deleting. These report a database error themselves
 // ("COM-Fehler") and then return 0.
 long CountAccountVouchers(Database& db, Prompter& prompter, int accountId);

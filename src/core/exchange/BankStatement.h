@@ -38,6 +38,7 @@ struct StatementEntry {
 struct StatementBalance {
     qint64 cents = 0; // signed
     QDate date;
+    bool endOfDay = false; // dated to the end of the day (MT940 ":60F:", CAMT "PRCD")
 };
 
 struct BankStatement {
@@ -48,6 +49,7 @@ struct BankStatement {
     QString currency;
     std::optional<StatementBalance> opening;
     std::optional<StatementBalance> closing;
+    std::optional<StatementBalance> available; // MT940 ":64:", CAMT "CLAV"
     QList<StatementEntry> entries;
     QString note; // the bank's message to the account owner (MT940 ":86:" after the balance)
 };

@@ -243,13 +243,19 @@ StatementFile ReadMt940(const QByteArray& bytes, const QString& currency, const 
                 s.id = f.text.simplified();
             else if (f.tag == QLatin1String("25"))
                 account(f.text, s);
-            else if (f.tag == QLatin1String("60F") || f.tag == QLatin1String("60M"))
+            else if (f.tag == QLatin1String("60F") || f.tag == QLatin1String("60M")) {
                 s.opening = balance(f.text, &s.currency, today);
+                if (s.opening)
+                    s.opening->endOfDay = true; // the closing of the statement before
+            }
             else if (f.tag == QLatin1String("62F") || f.tag == QLatin1String("62M")) {
                 s.closing = balance(f.text, &s.currency, today);
                 afterBalances = true;
-            } else if (f.tag == QLatin1String("64") || f.tag == QLatin1String("65"))
+            } else if (f.tag == QLatin1String("64") || f.tag == QLatin1String("65")) {
+                if (f.tag == QLatin1String("64"))
+                    s.available = balance(f.text, &s.currency, today);
                 afterBalances = true;
+            }
             else if (f.tag == QLatin1String("34F") || f.tag == QLatin1String("13D")) {
                 interim = true;
                 if (f.tag == QLatin1String("34F") && s.currency.isEmpty())

@@ -9,6 +9,7 @@
 #include "data/TextRules.h"
 #include "data/UndoHistory.h"
 #include "masterdata/Accounts.h"
+#include "reconcile/BankBalances.h"
 #include "vouchers/Booking.h"
 
 #include <QHash>
@@ -233,14 +234,15 @@ struct VoucherFacts {
     QDate day;
     int income = 0;
     qint64 cents = 0;
-    bool fromStatement = false; // taken from a statement (any row in IMPREF)
+    bool fromStatement = false; // taken from or confirmed by a statement (a row in IMPREF)
+    QDate statementDay;         // then the statement's day
     QString text;               // "Beleg vom …", for the grid
 };
 
 // The columns a voucher's facts are read from (V the voucher, K its kind).
 QString voucherColumns() {
-    return QStringLiteral("V.ID, V.BUDAT, V.INCOME, %1, K.KNAME, EXISTS (SELECT 1 FROM IMPREF A "
-                          "WHERE A.VOUCHER_ID=V.ID)")
+    return QStringLiteral("V.ID, V.BUDAT, V.INCOME, %1, K.KNAME, (SELECT coalesce(A.DAY, V.BUDAT) "
+                          "FROM IMPREF A WHERE A.VOUCHER_ID=V.ID ORDER BY A.DAY LIMIT 1)")
         .arg(CentsSql(QStringLiteral("V.AMOUNT")));
 }
 
@@ -251,7 +253,9 @@ VoucherFacts factsOf(const Statement& st, int first) {
     v.day = st.value(first + 1).toDateTime().date();
     v.income = st.value(first + 2).toInt();
     v.cents = qint64(st.value(first + 3).toDouble());
-    v.fromStatement = st.value(first + 5).toInt() != 0;
+    v.fromStatement = !st.value(first + 5).isNull();
+    if (v.fromStatement)
+        v.statementDay = st.value(first + 5).toDateTime().date();
     v.text =
         QStringLiteral("Beleg vom %1, %2 %3")
             .arg(v.day.toString(QStringLiteral("dd.MM.yyyy")), VariantToString(st.value(first + 4)),
@@ -430,7 +434,8 @@ void MarkPresentRows(Database& db, StatementImport& import) {
             if (candidates != a.withoutReference.constEnd())
                 for (const VoucherFacts& v : *candidates) {
                     const qint64 days = std::llabs(v.day.daysTo(*row.date));
-                    if (used.contains(v.id) || (v.fromStatement && days != 0) || days >= best)
+                    if (used.contains(v.id) || (v.fromStatement && v.statementDay != *row.date) ||
+                        days >= best)
                         continue;
                     best = days;
                     found = &v;
@@ -514,10 +519,12 @@ ImportBookResult BookStatementImport(Database& db, const Clock& clock,
     const QDateTime now = clock.now();
     UndoStep step(db, {});
     Transaction tx(db);
-    const auto keep = [&db](qint64 voucher, qint64 account, const QString& reference) {
-        db.ExecSql(QStringLiteral("INSERT OR IGNORE INTO IMPREF (VOUCHER_ID, ACCOUNT_ID, REF) "
-                                  "VALUES (?, ?, ?)"),
-                   {voucher, account, reference});
+    // the reference, and the statement's day that confirms the voucher
+    const auto keep = [&db](qint64 voucher, qint64 account, const QString& reference,
+                            const QDate& day) {
+        db.ExecSql(QStringLiteral("INSERT OR IGNORE INTO IMPREF (VOUCHER_ID, ACCOUNT_ID, REF, "
+                                  "DAY) VALUES (?, ?, ?, ?)"),
+                   {voucher, account, reference, QDateTime(day, QTime(0, 0))});
     };
     const auto add = [&db](const QDateTime& stamp, qint64 kind, qint64 account, const QDate& day,
                            int income, qint64 cents, const QString& remark) {
@@ -560,8 +567,9 @@ ImportBookResult BookStatementImport(Database& db, const Clock& clock,
         if (account < 1 || booked.contains(r))
             continue;
         // a voucher of the program that stands for the row takes its reference
-        if (row.state == ImportRow::State::Present && row.matched > 0 && !row.reference.isEmpty()) {
-            keep(row.matched, account, row.reference);
+        // (or, without one, the mark) and the statement's day: confirmed
+        if (row.state == ImportRow::State::Present && row.matched > 0) {
+            keep(row.matched, account, row.reference, *row.date);
             continue;
         }
         if (!bookableNow(row))
@@ -578,13 +586,13 @@ ImportBookResult BookStatementImport(Database& db, const Clock& clock,
             const QDateTime stamp = transferStamp();
             keep(add(stamp, income == 1 ? -2 : -1, account, *row.date, income, *row.cents,
                      row.remark),
-                 account, row.reference);
+                 account, row.reference, *row.date);
             const qint64 half = add(stamp, income == 1 ? -1 : -2, row.transferAccount,
                                     other ? *other->date : *row.date, 1 - income, *row.cents,
                                     other ? other->remark : row.remark);
             ++result.imported;
             if (other) {
-                keep(half, row.transferAccount, other->reference);
+                keep(half, row.transferAccount, other->reference, *other->date);
                 booked.insert(row.partnerRow);
                 ++result.imported;
             }
@@ -595,9 +603,10 @@ ImportBookResult BookStatementImport(Database& db, const Clock& clock,
             continue;
         const qint64 id = add(now, row.kindId, account, *row.date, income, *row.cents, row.remark);
         // taken from a statement: with the bank's reference, or marked as such
-        keep(id, account, row.reference);
+        keep(id, account, row.reference, *row.date);
         ++result.imported;
     }
+    KeepBankBalances(db, import);
     tx.commit();
     step.setName(ImportedStepName(result.imported));
     return result;

@@ -4,7 +4,9 @@
 #include "data/Database.h"
 #include "data/Schema.h"
 
+#include "masterdata/AccountStart.h"
 #include "masterdata/Accounts.h"
+#include "reconcile/Reconciliation.h"
 #include <QMap>
 #include <QPair>
 
@@ -87,6 +89,9 @@ Balance ComputeBalance(Database& db, int accountId) {
     b.income = CentsToAmount(t.incomeCents);
     b.expense = CentsToAmount(t.expenseCents);
     b.balance = CentsToAmount(t.incomeCents - t.expenseCents);
+    // an account with an opening balance counts from it
+    if (accountId > 0 && LoadAccountStart(db, accountId).hasOpening())
+        b.balance = CentsToAmount(AccountBalanceCents(db, accountId));
     return b;
 }
 

@@ -27,7 +27,9 @@ VoucherTotals AllVoucherTotals(Database& db);
 
 // Income, expense and their difference over all vouchers (accountId < 1;
 // transfers left out) or over the vouchers of one account (its transfers
-// included: they move that account's money). Throws DbError.
+// included: they move that account's money); an account with an opening
+// balance has that balance plus its vouchers from the opening day on.
+// Throws DbError.
 Balance ComputeBalance(Database& db, int accountId);
 
 // Whether the file keeps the running totals (VOUCHER_TOTALS and

@@ -65,6 +65,10 @@ SaveResult SaveAccount(Database& db, const AccountInput& input) {
     }
     if (auto message = CheckRemark(in.remark, true))
         return {Refusal{*message}};
+    AccountStart start;
+    if (in.start)
+        if (auto refusal = ReadAccountStart(*in.start, &start))
+            return {refusal};
     const long same = in.id < 0 ? GetSqlCount(db, QStringLiteral("ID"), QStringLiteral("ACCOUNTS"),
                                               QStringLiteral("UCASE(KTNR)=UCASE(?)"), {in.number})
                                 : GetSqlCount(db, QStringLiteral("ID"), QStringLiteral("ACCOUNTS"),
@@ -77,11 +81,17 @@ SaveResult SaveAccount(Database& db, const AccountInput& input) {
                              {QStringLiteral("BLZ"), in.bankCode},
                              {QStringLiteral("REM"), textOrNull(in.remark)}};
     UndoStep step(db, QStringLiteral("Konto '%1' gespeichert").arg(in.number));
-    if (in.id < 0)
-        return {std::nullopt, db.appendRow(QStringLiteral("ACCOUNTS"), fields)};
-    db.ExecSql(QStringLiteral("UPDATE ACCOUNTS SET KTNR=?, BLZ=?, REM=? WHERE ID=?"),
-               {in.number, in.bankCode, textOrNull(in.remark), in.id});
-    return {std::nullopt, in.id};
+    Transaction tx(db);
+    qint64 id = in.id;
+    if (id < 0)
+        id = db.appendRow(QStringLiteral("ACCOUNTS"), fields);
+    else
+        db.ExecSql(QStringLiteral("UPDATE ACCOUNTS SET KTNR=?, BLZ=?, REM=? WHERE ID=?"),
+                   {in.number, in.bankCode, textOrNull(in.remark), id});
+    if (in.start)
+        StoreAccountStart(db, id, start);
+    tx.commit();
+    return {std::nullopt, id};
 }
 
 std::optional<Refusal> CheckAccountDeletable(Database& db, qint64 id) {

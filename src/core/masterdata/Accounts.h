@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AccountStart.h"
 #include "Refusal.h"
 #include "data/Database.h"
 
@@ -11,6 +12,8 @@ struct AccountInput {
     QString bankCode;
     QString remark;
     bool cash = false; // a cash box: a name for its number, no bank
+    // the opening balance and overdraft limit as typed; nullopt leaves them
+    std::optional<AccountStartInput> start;
 };
 
 // The bank code of a cash box ("Barkasse"), kept in the bank code's place.

@@ -1,0 +1,125 @@
+#include "Reconciliation.h"
+
+#include "BankBalances.h"
+#include "data/Amount.h"
+#include "data/Conversions.h"
+#include "data/Database.h"
+#include "data/SqlValues.h"
+#include "masterdata/AccountStart.h"
+
+namespace wbq {
+
+namespace {
+
+QString signedCents() {
+    return QStringLiteral("iif(INCOME=1, %1, -%1)").arg(CentsSql(QStringLiteral("AMOUNT")));
+}
+
+// The vouchers' sum of the account in [from, to] (days; an invalid 'from'
+// from the first voucher on).
+qint64 netCents(Database& db, qint64 account, const QDate& from, const QDate& to) {
+    QString where = QStringLiteral("ACCOUNT_ID=? AND INCOME IN (0, 1) AND BUDAT<?");
+    QVariantList params{account, DayEndKey(to)};
+    if (from.isValid()) {
+        where += QStringLiteral(" AND BUDAT>=?");
+        params << from.toString(Qt::ISODate);
+    }
+    return qint64(db.ExecSql(QStringLiteral("SELECT total(%1) FROM VOUCHER INDEXED BY "
+                                            "VOUCHER_ACCOUNT_ID WHERE %2")
+                                 .arg(signedCents(), where),
+                             params)
+                      .value(0)
+                      .toDouble());
+}
+
+} // namespace
+
+QList<std::optional<qint64>> ProgramBalancesAt(Database& db, qint64 account,
+                                               const QList<QDate>& days) {
+    QList<std::optional<qint64>> out;
+    if (days.isEmpty())
+        return out;
+    const AccountStart start = LoadAccountStart(db, account);
+    const QDate from = start.openingDay.value_or(QDate());
+    qsizetype i = 0;
+    for (; i < days.size() && from.isValid() && days[i] < from; ++i)
+        out << std::nullopt;
+    if (i == days.size())
+        return out;
+    qint64 balance = start.openingCents + netCents(db, account, from, days[i]);
+    out << balance;
+    if (i + 1 == days.size())
+        return out;
+    // the days after: one pass over the vouchers between them, in date order
+    Statement st = db.ExecSql(QStringLiteral("SELECT BUDAT, %1 FROM VOUCHER INDEXED BY "
+                                             "VOUCHER_ACCOUNT_ID WHERE ACCOUNT_ID=? AND INCOME "
+                                             "IN (0, 1) AND BUDAT>=? AND BUDAT<? ORDER BY BUDAT")
+                                  .arg(signedCents()),
+                              {account, DayEndKey(days[i]), DayEndKey(days.last())});
+    for (++i; i < days.size(); ++i) {
+        const QString end = DayEndKey(days[i]);
+        for (; !st.eof() && st.value(0).toString() < end; st.moveNext())
+            balance += qint64(st.value(1).toDouble());
+        out << balance;
+    }
+    return out;
+}
+
+qint64 AccountBalanceCents(Database& db, qint64 account) {
+    const AccountStart start = LoadAccountStart(db, account);
+    return start.openingCents +
+           netCents(db, account, start.openingDay.value_or(QDate()), QDate(9999, 12, 31));
+}
+
+Reconciliation Reconcile(Database& db, qint64 account) {
+    Reconciliation r;
+    const QList<BankBalance> bank = BankBalances(db, account);
+    QList<QDate> days;
+    for (const BankBalance& b : bank)
+        days << b.day;
+    const QList<std::optional<qint64>> program = ProgramBalancesAt(db, account, days);
+    for (qsizetype i = 0; i < bank.size(); ++i) {
+        r.days << ReconcileDay{bank[i].day, bank[i].cents, program.value(i)};
+        if (r.firstDifference < 0 && !r.days.last().agrees())
+            r.firstDifference = int(i);
+    }
+    return r;
+}
+
+QString BankComparison::text() const {
+    const QString line =
+        QStringLiteral("laut Bank am %1: %2 – im Programm: %3")
+            .arg(day.day.toString(QStringLiteral("dd.MM.yyyy")),
+                 FormatCurrency(CentsToAmount(day.bankCents)),
+                 day.programCents ? FormatCurrency(CentsToAmount(*day.programCents))
+                                  : QStringLiteral("vor dem Anfangsbestand"));
+    return day.agrees() ? line
+                        : line + QStringLiteral(" (Differenz %1)")
+                                     .arg(FormatCurrency(CentsToAmount(day.differenceCents())));
+}
+
+std::optional<BankComparison> CompareWithBank(Database& db, qint64 account) {
+    const auto last = LastBankBalance(db, account);
+    if (!last)
+        return std::nullopt;
+    return BankComparison{
+        ReconcileDay{last->day, last->cents, ProgramBalancesAt(db, account, {last->day}).value(0)}};
+}
+
+QList<qint64> UnconfirmedVouchers(Database& db, qint64 account) {
+    QList<qint64> out;
+    const QList<BankBalance> bank = BankBalances(db, account);
+    if (bank.isEmpty() || !HasTable(db, QStringLiteral("IMPREF")))
+        return out;
+    const QDate from = bank.first().day;
+    for (Statement st = db.ExecSql(
+             QStringLiteral("SELECT V.ID FROM VOUCHER V WHERE V.ACCOUNT_ID=? AND V.BUDAT>=? AND "
+                            "V.BUDAT<? AND NOT EXISTS (SELECT 1 FROM IMPREF R WHERE "
+                            "R.VOUCHER_ID=V.ID) ORDER BY V.BUDAT, V.ID"),
+             {account, from.toString(Qt::ISODate), DayEndKey(bank.last().day)});
+         !st.eof(); st.moveNext())
+        out << st.value(0).toLongLong();
+    return out;
+}
+
+} // namespace wbq
