@@ -158,6 +158,9 @@ TEST_F(CompactionTest, TheAnonymisedCopyKeepsNoTextOfAnyColumn) {
         db->appendRow("BUDGET", {{"SC", "GEH"}});
         db->ExecSql("UPDATE ACCOUNTS SET BLZ='GEHEIM BLZ', REM='GEHEIM Konto'");
         db->ExecSql("UPDATE KIND SET REM='GEHEIM Art' WHERE ID>0");
+        // what the bank said of an account is left out; its opening balance is an amount
+        db->appendRow("BANKBAL", {{"ACCOUNT_ID", 1}, {"DAY", "2024-05-02"}, {"BALANCE", 12.5}});
+        db->appendRow("ACCSTART", {{"ACCOUNT_ID", 1}, {"OPENDAY", "2024-05-01"}, {"OPENING", 7.0}});
         for (Statement t = db->ExecSql("SELECT name FROM sqlite_master WHERE type='table' AND "
                                        "name NOT LIKE 'sqlite_%'");
              !t.eof(); t.moveNext()) {
@@ -192,6 +195,8 @@ TEST_F(CompactionTest, TheAnonymisedCopyKeepsNoTextOfAnyColumn) {
                 << name.toStdString() << " keeps its text: anonymise it or list it as harmless";
         }
     EXPECT_EQ(GetSqlCount(*c, "*", "IDVALUES", "IDVAL LIKE '%GEHEIM%'"), 0);
+    EXPECT_EQ(GetSqlCount(*c, "*", "BANKBAL", "1=1"), 0);
+    EXPECT_EQ(GetSqlCount(*c, "*", "ACCSTART", "OPENING=7"), 1);
     c.reset();
     // nor in the file's free pages
     const QByteArray bytes = readBytes(copy);
