@@ -107,6 +107,9 @@ int runCalendar(CliContext& ctx, const QStringList& args);
 int runImportCsv(CliContext& ctx, const QStringList& args);
 int runImportWbq(CliContext& ctx, const QStringList& args);
 int runImportStatement(CliContext& ctx, const QStringList& args);
+int runSetOpening(CliContext& ctx, const QStringList& args);
+int runReconcile(CliContext& ctx, const QStringList& args);
+int runForecast(CliContext& ctx, const QStringList& args);
 // Gives the rows without kind whose amount goes the kind's way the kind of
 // that name (--kind); false with the program's message when there is none.
 bool AssignKindByName(CliContext& ctx, Database& db, const QString& name, QList<ImportRow>& rows);

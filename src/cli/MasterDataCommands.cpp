@@ -89,13 +89,22 @@ int runAddAccount(CliContext& ctx, const QStringList& args) {
         {QStringLiteral("bank-code"), QStringLiteral("Bankleitzahl"), QStringLiteral("B")});
     parser.addOption({QStringLiteral("remark"), QStringLiteral("Bemerkung"), QStringLiteral("R")});
     parser.addOption({QStringLiteral("cash"), QStringLiteral("Barkasse (ohne Bankleitzahl)")});
+    for (const char* o : {"opening", "opening-date", "limit"})
+        parser.addOption({QString::fromLatin1(o), QString::fromLatin1(o), QStringLiteral("WERT")});
     if (!parseArguments(parser, args, 1,
                         QStringLiteral("wbq-cli add-account FILE --number N [--bank-code B|--cash] "
-                                       "[--remark R]")))
+                                       "[--remark R] [--opening BETRAG --opening-date TT.MM.JJJJ] "
+                                       "[--limit BETRAG]")))
         return UsageError;
-    const AccountInput input{
-        -1, parser.value(QStringLiteral("number")), parser.value(QStringLiteral("bank-code")),
-        parser.value(QStringLiteral("remark")), parser.isSet(QStringLiteral("cash"))};
+    const AccountInput input{-1,
+                             parser.value(QStringLiteral("number")),
+                             parser.value(QStringLiteral("bank-code")),
+                             parser.value(QStringLiteral("remark")),
+                             parser.isSet(QStringLiteral("cash")),
+                             AccountStartInput{parser.value(QStringLiteral("opening")),
+                                               parser.value(QStringLiteral("opening-date")),
+                                               parser.value(QStringLiteral("limit")),
+                                               ctx.clock.today()}};
     qint64 id = -1;
     QString bankCode;
     const int rc = withDocument(ctx, parser.positionalArguments().at(0), [&](Database& db) {

@@ -20,11 +20,11 @@ int runRules(CliContext& ctx, const QStringList& args) {
     const QString action = pos.value(1);
     bool idOk = false;
     const qint64 id = pos.value(2).toLongLong(&idOk);
-    const bool valid = (action == QLatin1String("list") && pos.size() == 2) ||
-                       (action == QLatin1String("add") && pos.size() == 2 &&
-                        parser.isSet(QStringLiteral("text")) &&
-                        parser.isSet(QStringLiteral("kind"))) ||
-                       (action == QLatin1String("delete") && pos.size() == 3 && idOk && id > 0);
+    const bool valid =
+        (action == QLatin1String("list") && pos.size() == 2) ||
+        (action == QLatin1String("add") && pos.size() == 2 &&
+         parser.isSet(QStringLiteral("text")) && parser.isSet(QStringLiteral("kind"))) ||
+        (action == QLatin1String("delete") && pos.size() == 3 && idOk && id > 0);
     if (!valid) {
         ctx.fail(QStringLiteral("Aufruf: %1").arg(usage));
         return UsageError;
@@ -46,10 +46,9 @@ int runRules(CliContext& ctx, const QStringList& args) {
             DeleteImportRule(db, id);
             return int(Success);
         }
-        const QVariant kind =
-            GetSqlValue(db, QStringLiteral("ID"), QStringLiteral("KIND"),
-                        QStringLiteral("ID>0 AND UCASE(KNAME)=UCASE(?)"),
-                        {parser.value(QStringLiteral("kind"))});
+        const QVariant kind = GetSqlValue(db, QStringLiteral("ID"), QStringLiteral("KIND"),
+                                          QStringLiteral("ID>0 AND UCASE(KNAME)=UCASE(?)"),
+                                          {parser.value(QStringLiteral("kind"))});
         if (!kind.isValid()) {
             ctx.prompter.warning(QStringLiteral("Belegart nicht vorhanden !!!"));
             return int(Failure);

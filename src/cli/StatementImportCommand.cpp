@@ -1,10 +1,14 @@
 #include "CliContext.h"
 #include "app/InputFile.h"
+#include "data/Amount.h"
+#include "data/Conversions.h"
 #include "data/SqlValues.h"
 #include "data/TextUtil.h"
 #include "exchange/ImportRules.h"
 #include "exchange/StatementImport.h"
+#include "masterdata/AccountStart.h"
 #include "masterdata/Accounts.h"
+#include "reconcile/BankBalances.h"
 
 #include <QFile>
 #include <cstdio>
@@ -32,18 +36,20 @@ const char* stateName(ImportRow::State state) {
 } // namespace
 
 // wbq-cli import-statement FILE --statement PATH [--account NUMBER] [--kind NAME]
-//        [--dry-run] [--pending] [--no-transfers]
+//        [--dry-run] [--pending] [--no-transfers] [--take-opening]
 int runImportStatement(CliContext& ctx, const QStringList& args) {
     QCommandLineParser parser;
     for (const char* o : {"statement", "account", "kind"})
         parser.addOption({QString::fromLatin1(o), QString::fromLatin1(o), QStringLiteral("WERT")});
     parser.addOption({QStringLiteral("dry-run"), QStringLiteral("nur lesen")});
     parser.addOption({QStringLiteral("pending"), QStringLiteral("vorgemerkte Umsätze zeigen")});
+    parser.addOption({QStringLiteral("take-opening"),
+                      QStringLiteral("Anfangssaldo des ersten Auszugs als Anfangsbestand")});
     parser.addOption({QStringLiteral("no-transfers"),
                       QStringLiteral("Umsätze mit eigenen Konten nicht als Kontentransfer")});
     const QString usage = QStringLiteral("wbq-cli import-statement FILE --statement PFAD "
                                          "[--account NUMMER] [--kind NAME] [--dry-run] [--pending] "
-                                         "[--no-transfers]");
+                                         "[--no-transfers] [--take-opening]");
     if (!parseArguments(parser, args, 1, usage))
         return UsageError;
     if (parser.value(QStringLiteral("statement")).isEmpty()) {
@@ -112,6 +118,16 @@ int runImportStatement(CliContext& ctx, const QStringList& args) {
             }
             std::fputs(out.constData(), stdout);
         } else {
+            // the first import of an account: its statement's opening balance
+            if (parser.isSet(QStringLiteral("take-opening")))
+                for (const OpeningOffer& offer : OpeningOffers(db, import)) {
+                    SetOpeningBalance(db, offer.account, offer.day, offer.cents);
+                    std::fprintf(
+                        stderr, "%s\n",
+                        qPrintable(QStringLiteral("Anfangsbestand am %1: %2")
+                                       .arg(offer.day.toString(QStringLiteral("dd.MM.yyyy")),
+                                            FormatCurrency(CentsToAmount(offer.cents)))));
+                }
             const ImportBookResult booked = BookStatementImport(db, ctx.clock, import);
             ctx.prompter.information(QStringLiteral("%1 von %2 importiert...")
                                          .arg(VoucherCountText(booked.imported))

@@ -28,6 +28,15 @@ const char* const Usage =
     "                              Konten, Belegarten, Beleggruppen oder\n"
     "                              Daueraufträge auflisten\n"
     "  add-account FILE --number N [--bank-code B|--cash] [--remark R]\n"
+    "       [--opening BETRAG --opening-date TT.MM.JJJJ] [--limit BETRAG]\n"
+    "  set-opening FILE --account NUMMER [--opening BETRAG --opening-date TT.MM.JJJJ|\n"
+    "       --no-opening] [--limit BETRAG|--no-limit]\n"
+    "                              Anfangsbestand und Dispositionsrahmen eines Kontos\n"
+    "  reconcile FILE --account NUMMER\n"
+    "                              Kontostände laut Bank neben denen des Programms,\n"
+    "                              erster Unterschied\n"
+    "  forecast FILE --account NUMMER [--months N]\n"
+    "                              Kontostand voraus aus den Daueraufträgen\n"
     "  add-kind FILE --name N --expense|--income [--symbol ID] [--remark R]\n"
     "  assign FILE --group G --kind K\n"
     "                              Belegart einer Gruppe zuordnen (Gruppe wird\n"
@@ -55,7 +64,7 @@ const char* const Usage =
     "       [--kind NAME] [--duplicate yes|no]\n"
     "       [--dry-run] [--detect]   Kontoauszug einlesen und buchen\n"
     "  import-statement FILE --statement PFAD [--account NUMMER] [--kind NAME]\n"
-    "       [--dry-run] [--pending] [--no-transfers]\n"
+    "       [--dry-run] [--pending] [--no-transfers] [--take-opening]\n"
     "                              Kontoauszug der Bank (CAMT, auch ZIP, MT940)\n"
     "                              buchen, jeden Umsatz nur einmal; Umsätze mit\n"
     "                              einem anderen eigenen Konto als Kontentransfer\n"
@@ -186,6 +195,12 @@ int main(int argc, char* argv[]) {
         rc = wbq::cli::runPivot(ctx, args);
     else if (command == QLatin1String("rules"))
         rc = wbq::cli::runRules(ctx, args);
+    else if (command == QLatin1String("set-opening"))
+        rc = wbq::cli::runSetOpening(ctx, args);
+    else if (command == QLatin1String("reconcile"))
+        rc = wbq::cli::runReconcile(ctx, args);
+    else if (command == QLatin1String("forecast"))
+        rc = wbq::cli::runForecast(ctx, args);
     else if (command == QLatin1String("import-statement"))
         rc = wbq::cli::runImportStatement(ctx, args);
     else if (command == QLatin1String("import-wbq"))

@@ -813,6 +813,50 @@ TEST_F(CliTest, ImportStatementBooksACamtFileOnceAndComparesTheMovements) {
     EXPECT_TRUE(r.err.contains("kein Kontoauszug")) << r.err.toStdString();
 }
 
+// The bank's balances kept by the import, beside the program's, and the
+// balance ahead.
+TEST_F(CliTest, ReconcileAndForecastShowTheBankBesideTheProgram) {
+    const QString file = newDataFile("haus.wbq");
+    for (const QStringList& setup :
+         {QStringList{"add-account", file, "--number", "DE02120300000000202051"},
+          QStringList{"add-kind", file, "--name", "Einkauf", "--expense"}})
+        ASSERT_EQ(run(setup, "Geheim\n").exitCode, 0);
+    QFile sta(path("auszug.sta"));
+    ASSERT_TRUE(sta.open(QIODevice::WriteOnly));
+    sta.write(":20:S\n:25:DE02120300000000202051\n:28C:1\n:60F:C240501EUR100,00\n"
+              ":61:2405020502D12,50NMSCNONREF\n:86:005?00KARTE?32Markt\n"
+              ":62F:C240502EUR87,50\n-\n");
+    sta.close();
+    Result r = run({"import-statement", file, "--statement", path("auszug.sta"), "--kind",
+                    "Einkauf", "--take-opening"},
+                   "Geheim\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("Anfangsbestand am 02.05.2024: 100,00 €")) << r.err.toStdString();
+    const QStringList reconcile{"reconcile", file, "--account", "DE02120300000000202051"};
+    r = run(reconcile, "Geheim\n");
+    EXPECT_EQ(r.out, "01.05.2024\t100.00\t\t\n02.05.2024\t87.50\t87.50\t0.00\n"
+                     "übereinstimmend\n");
+    // another opening balance: the program parts from the bank on its day
+    r = run({"set-opening", file, "--account", "DE02120300000000202051", "--opening", "90",
+             "--opening-date", "1.5.2024", "--limit", "1.000"},
+            "Geheim\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    r = run(reconcile, "Geheim\n");
+    EXPECT_EQ(r.out, "01.05.2024\t100.00\t90.00\t-10.00\n02.05.2024\t87.50\t77.50\t-10.00\n"
+                     "erster Unterschied\t01.05.2024\n");
+    EXPECT_EQ(run({"set-opening", file, "--account", "DE02120300000000202051", "--opening", "90"},
+                  "Geheim\n")
+                  .exitCode,
+              1); // a day is needed
+    r = run({"forecast", file, "--account", "DE02120300000000202051", "--months", "2"},
+            "Geheim\n");
+    EXPECT_EQ(r.out, QDate::currentDate().toString("dd.MM.yyyy") + "\t77.50\tStand heute\n");
+    EXPECT_EQ(run({"forecast", file, "--account", "DE02120300000000202051", "--months", "0"},
+                  "Geheim\n")
+                  .exitCode,
+              2);
+}
+
 TEST_F(CliTest, ImportWbqTakesTheSourcesPasswordFromTheSecondLine) {
     const QString file = newDataFile("haus.wbq");
     const QString source = path("quelle.wbq");

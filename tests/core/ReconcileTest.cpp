@@ -34,8 +34,8 @@ public:
     }
     // reads a statement and books its new rows, every kind but 'leftOut''s
     StatementImport import(const QByteArray& bytes, const QString& leftOut = {}) {
-        StatementImport read = ReadStatementImport(*db, bytes, QStringLiteral("EUR"), -1,
-                                                   clock.today());
+        StatementImport read =
+            ReadStatementImport(*db, bytes, QStringLiteral("EUR"), -1, clock.today());
         EXPECT_TRUE(read.error.isEmpty()) << read.error.toStdString();
         for (ImportRow& r : read.rows) {
             if (!leftOut.isEmpty() && r.remark.contains(leftOut))
@@ -57,13 +57,11 @@ QByteArray statementOf(const char* before, const char* opening, const char* day,
     return ":20:S\n:25:DE02120300000000202051\n:28C:1\n:60F:C" + QByteArray(before) + "EUR" +
            opening + "\n" + lines + ":62F:C" + day + "EUR" + closing + "\n-\n";
 }
-const QByteArray day2 =
-    statementOf("240501", "1000,00", "240502", "950,00",
-                ":61:2405020502D50,00NMSCNONREF\n:86:005?00KARTE?32Markt\n");
-const QByteArray day3 = statementOf(
-    "240502", "950,00", "240503", "1120,00",
-    ":61:2405030503C200,00NMSCNONREF\n:86:051?00GEHALT?32Firma\n"
-    ":61:2405030503D30,00NMSCNONREF\n:86:005?00KARTE?32Kino\n");
+const QByteArray day2 = statementOf("240501", "1000,00", "240502", "950,00",
+                                    ":61:2405020502D50,00NMSCNONREF\n:86:005?00KARTE?32Markt\n");
+const QByteArray day3 = statementOf("240502", "950,00", "240503", "1120,00",
+                                    ":61:2405030503C200,00NMSCNONREF\n:86:051?00GEHALT?32Firma\n"
+                                    ":61:2405030503D30,00NMSCNONREF\n:86:005?00KARTE?32Kino\n");
 
 } // namespace
 
@@ -74,20 +72,31 @@ TEST_F(ReconcileTest, TheFirstDayOnWhichProgramAndBankPartIsFound) {
         const char* what;
         bool takeOpening = true;
         std::function<void(ReconcileTest&)> before = {};
-        QString leftOut;            // a row of the second day left without a kind
-        QString firstDifference;    // empty: they agree
+        QString leftOut;         // a row of the second day left without a kind
+        QString firstDifference; // empty: they agree
         int unconfirmed = 0;
         bool lastAgrees = false; // on the last day, whatever came before
     };
     const Case cases[] = {
         {"the statements add up from the opening balance taken"},
-        {"without an opening balance the program lacks the 1.000,00 € of the start", false, {},
-         {}, "01.05.2024"},
+        {"without an opening balance the program lacks the 1.000,00 € of the start",
+         false,
+         {},
+         {},
+         "01.05.2024"},
         {"a row of the bank left out", true, {}, "Kino", "03.05.2024"},
-        {"a purchase typed in that the bank never booked", true,
-         [](ReconcileTest& t) { t.voucher(QDate(2024, 5, 2), 0, 20); }, {}, "02.05.2024", 1},
+        {"a purchase typed in that the bank never booked",
+         true,
+         [](ReconcileTest& t) { t.voucher(QDate(2024, 5, 2), 0, 20); },
+         {},
+         "02.05.2024",
+         1},
         {"a purchase typed in a day after the bank booked it is confirmed; the day between parts",
-         true, [](ReconcileTest& t) { t.voucher(QDate(2024, 5, 3), 0, 50); }, {}, "02.05.2024", 0,
+         true,
+         [](ReconcileTest& t) { t.voucher(QDate(2024, 5, 3), 0, 50); },
+         {},
+         "02.05.2024",
+         0,
          true},
     };
     int n = 0;
@@ -150,9 +159,13 @@ TEST_F(ReconcileTest, TheMessageBarComparisonAndTakingBackAnImport) {
     voucher(QDate(2024, 4, 1), 1, 5000); // before the opening day: not counted
     EXPECT_EQ(AccountBalanceCents(*db, giro), 95000);
     // an opening balance is typed with the account, checked by the readers
-    AccountInput in{giro, QStringLiteral("DE02120300000000202051"), {}, {}, false,
-                    AccountStartInput{QStringLiteral("1.000"), QStringLiteral("2.5."), {},
-                                      clock.today()}};
+    AccountInput in{
+        giro,
+        QStringLiteral("DE02120300000000202051"),
+        {},
+        {},
+        false,
+        AccountStartInput{QStringLiteral("1.000"), QStringLiteral("2.5."), {}, clock.today()}};
     ASSERT_TRUE(SaveAccount(*db, in).saved());
     EXPECT_EQ(LoadAccountStart(*db, giro).openingDay, QDate(2024, 5, 2));
     in.start->openingDayText.clear();
@@ -205,8 +218,8 @@ TEST_F(ReconcileTest, TheForecastFollowsTheStandingOrdersAndWarnsBeforeTheAccoun
     EXPECT_TRUE(salaryDays.contains(QDate(2025, 2, 28)));
     EXPECT_TRUE(salaryDays.contains(QDate(2024, 12, 31)));
     ASSERT_FALSE(f.days.isEmpty());
-    EXPECT_EQ(f.days.last().balanceCents, 1000 * 100 - 9600 * 100 + 22000 * 100 - 3600 * 100 -
-                                              150 * 100);
+    EXPECT_EQ(f.days.last().balanceCents,
+              1000 * 100 - 9600 * 100 + 22000 * 100 - 3600 * 100 - 150 * 100);
     EXPECT_EQ(ForecastWarnings(*db, clock.today()),
               QStringList({"Konto DE02120300000000202051 unterschreitet am 01.06.2024 "
                            "voraussichtlich -500,00 €"}));

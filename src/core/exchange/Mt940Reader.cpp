@@ -245,11 +245,15 @@ StatementFile ReadMt940(const QByteArray& bytes, const QString& currency, const 
                 account(f.text, s);
             else if (f.tag == QLatin1String("60F") || f.tag == QLatin1String("60M")) {
                 s.opening = balance(f.text, &s.currency, today);
-                if (s.opening)
+                if (s.opening) {
                     s.opening->endOfDay = true; // the closing of the statement before
+                    s.opening->intermediate = f.tag == QLatin1String("60M");
+                }
             }
             else if (f.tag == QLatin1String("62F") || f.tag == QLatin1String("62M")) {
                 s.closing = balance(f.text, &s.currency, today);
+                if (s.closing)
+                    s.closing->intermediate = f.tag == QLatin1String("62M");
                 afterBalances = true;
             } else if (f.tag == QLatin1String("64") || f.tag == QLatin1String("65")) {
                 if (f.tag == QLatin1String("64"))

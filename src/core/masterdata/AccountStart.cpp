@@ -70,13 +70,13 @@ void StoreAccountStart(Database& db, qint64 account, const AccountStart& start) 
     if (!start.hasOpening() && !start.limitCents)
         db.ExecSql(QStringLiteral("DELETE FROM ACCSTART WHERE ACCOUNT_ID=?"), {account});
     else
-        db.ExecSql(QStringLiteral("INSERT OR REPLACE INTO ACCSTART (ACCOUNT_ID, OPENDAY, OPENING, "
-                                  "CREDITLIMIT) VALUES (?, ?, ?, ?)"),
-                   {account,
-                    start.openingDay ? QVariant(QDateTime(*start.openingDay, QTime(0, 0)))
-                                     : QVariant(),
-                    start.openingDay ? QVariant(CentsToAmount(start.openingCents)) : QVariant(),
-                    start.limitCents ? QVariant(CentsToAmount(*start.limitCents)) : QVariant()});
+        db.ExecSql(
+            QStringLiteral("INSERT OR REPLACE INTO ACCSTART (ACCOUNT_ID, OPENDAY, OPENING, "
+                           "CREDITLIMIT) VALUES (?, ?, ?, ?)"),
+            {account,
+             start.openingDay ? QVariant(QDateTime(*start.openingDay, QTime(0, 0))) : QVariant(),
+             start.openingDay ? QVariant(CentsToAmount(start.openingCents)) : QVariant(),
+             start.limitCents ? QVariant(CentsToAmount(*start.limitCents)) : QVariant()});
 }
 
 void SetOpeningBalance(Database& db, qint64 account, const QDate& day, qint64 cents) {

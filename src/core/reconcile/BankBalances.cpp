@@ -27,7 +27,7 @@ void KeepBankBalances(Database& db, const StatementImport& import) {
                                       "VALUES (?, ?, ?)"),
                        {account, QDateTime(opened.addDays(-1), QTime(0, 0)),
                         CentsToAmount(s.opening->cents)});
-        if (!s.closing || !s.closing->date.isValid())
+        if (!s.closing || !s.closing->date.isValid() || s.closing->intermediate)
             continue;
         const bool sameDay = s.available && s.available->date == s.closing->date;
         db.ExecSql(QStringLiteral("INSERT OR REPLACE INTO BANKBAL (ACCOUNT_ID, DAY, BALANCE, "
@@ -76,7 +76,7 @@ std::optional<BankBalance> LastBankBalance(Database& db, qint64 account) {
 }
 
 QDate OpeningDayOf(const BankStatement& s) {
-    if (!s.opening)
+    if (!s.opening || s.opening->intermediate)
         return {};
     const QDate day = s.opening->date;
     if (!s.opening->endOfDay)

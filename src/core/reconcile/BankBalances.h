@@ -30,7 +30,8 @@ std::optional<BankBalance> LastBankBalance(Database& db, qint64 account);
 
 // The day a statement's opening balance is the balance at the start of: a
 // balance the bank dates to the end of a day (MT940 ":60F:", CAMT "PRCD")
-// opens the next day, unless the statement books on that day itself.
+// opens the next day, unless the statement books on that day itself;
+// invalid for none or a page's balance within a day (MT940 ":60M:").
 QDate OpeningDayOf(const BankStatement& statement);
 
 // What the first import of an account offers as its opening balance: for
@@ -40,7 +41,8 @@ struct OpeningOffer {
     qint64 account = 0;
     QDate day;
     qint64 cents = 0;
-    QString question() const; // "Der Kontoauszug beginnt am … mit … €. Als Anfangsbestand übernehmen?"
+    QString
+    question() const; // "Der Kontoauszug beginnt am … mit … €. Als Anfangsbestand übernehmen?"
 };
 QList<OpeningOffer> OpeningOffers(Database& db, const StatementImport& import);
 

@@ -30,7 +30,7 @@ struct ReconcileDay {
 };
 
 struct Reconciliation {
-    QList<ReconcileDay> days;  // oldest first
+    QList<ReconcileDay> days; // oldest first
     int firstDifference = -1; // the first day on which the two part
 };
 

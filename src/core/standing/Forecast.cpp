@@ -53,8 +53,7 @@ AccountForecast ForecastAccount(Database& db, qint64 account, const QDate& today
     AccountForecast f;
     const AccountStart start = LoadAccountStart(db, account);
     f.thresholdCents = -start.limitCents.value_or(0);
-    f.startCents =
-        ProgramBalancesAt(db, account, {today}).value(0).value_or(start.openingCents);
+    f.startCents = ProgramBalancesAt(db, account, {today}).value(0).value_or(start.openingCents);
     const QDate last = today.addMonths(months);
     QMap<QDate, Change> changes;
     addOrders(db, account, today, last, changes);

@@ -22,15 +22,14 @@ struct ForecastDay {
 struct AccountForecast {
     qint64 startCents = 0; // the balance at the end of today
     QList<ForecastDay> days;
-    qint64 thresholdCents = 0; // zero, or minus the overdraft limit
+    qint64 thresholdCents = 0;       // zero, or minus the overdraft limit
     std::optional<QDate> firstBelow; // the first day below the threshold
 };
 
 // The account's balance from today for 'months' months, from its active
 // standing orders on the program's schedule and its vouchers dated ahead.
 // Throws DbError.
-AccountForecast ForecastAccount(Database& db, qint64 account, const QDate& today,
-                                int months = 12);
+AccountForecast ForecastAccount(Database& db, qint64 account, const QDate& today, int months = 12);
 
 // For every account whose balance falls below zero (or its overdraft limit)
 // within the next 'days' days: "Konto 1234567890 unterschreitet am
