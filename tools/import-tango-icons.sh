@@ -67,6 +67,7 @@ application-menu accessories-calculator
 newest go-next
 edit-undo edit-undo
 edit-redo edit-redo
+reconcile system-search
 MAP
 out=packaging/icons
 mkdir -p "$out"

@@ -58,7 +58,7 @@ TEST_F(CliTest, NewInfoAndPasswd) {
 
     r = run({"info", file}, "Ge'heim\n");
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, "version: 15\nclient: Anna's Haushalt\nbackup: \naccounts: 0\nkinds: 2\n"
+    EXPECT_EQ(r.out, "version: 16\nclient: Anna's Haushalt\nbackup: \naccounts: 0\nkinds: 2\n"
                      "stdkinds: 54\nvouchers: 0\ngroups: 0\nbudgets: 0\nstanding_orders: 0\n");
 
     r = run({"info", file}, "geheim\n");

@@ -3,15 +3,18 @@
 #include "app/AppCore.h"
 #include "app/Clock.h"
 #include "app/GuiContext.h"
+#include "app/Prompter.h"
 #include "data/DbError.h"
+#include "data/ErrorReport.h"
 #include "data/UndoHistory.h"
 #include "dialogs/LogonDlg.h"
 #include "dialogs/StartTipDlg.h"
 #include "frame/ChildFrame.h"
-#include "frame/OpeningFigures.h"
 #include "frame/Commands.h"
+#include "frame/OpeningFigures.h"
 #include "frame/WaitCursor.h"
 #include "masterdata/MasterDataCommands.h"
+#include "standing/Forecast.h"
 #include "standing/StandingCommands.h"
 #include "standing/StandingOrders.h"
 #include "vouchers/WBQView.h"
@@ -133,17 +136,34 @@ void GuiDocument::refreshAfterChange(bool changed, int bits) {
 }
 
 void GuiDocument::showDueStandingOrders(CWBQDoc& doc) {
+    bool due = true;
     try {
         // the dialog only when something is due
-        if (DueStandingOrders(*doc.connection(), context_.app.clock().today()).isEmpty())
-            return;
+        due = !DueStandingOrders(*doc.connection(), context_.app.clock().today()).isEmpty();
     } catch (const DbError&) {
         // the dialog reads again and reports it
     }
+    if (due) {
+        emit windowMayShow();
+        // a window built during the logon shows what was booked
+        if (RunDueStandingOrders(context_, *doc.connection(), dialogParent_) && frame_)
+            frame_->refresh(RefreshAll);
+    }
+    warnAhead(doc);
+}
+
+void GuiDocument::warnAhead(CWBQDoc& doc) {
+    QStringList warnings;
+    try {
+        warnings = ForecastWarnings(*doc.connection(), context_.app.clock().today());
+    } catch (const DbError&) {
+        return; // only a look ahead: a file that cannot be read is reported by its opening
+    }
+    if (warnings.isEmpty())
+        return;
     emit windowMayShow();
-    // a window built during the logon shows what was booked
-    if (RunDueStandingOrders(context_, *doc.connection(), dialogParent_) && frame_)
-        frame_->refresh(RefreshAll);
+    context_.prompter.warning(warnings.join(QLatin1Char('\n')) +
+                              QStringLiteral("\n\n(aus den Daueraufträgen der nächsten 30 Tage)"));
 }
 
 void GuiDocument::showStandardKinds(CWBQDoc& doc) {

@@ -47,6 +47,9 @@ public:
     std::optional<bool> showStartTips() override;
     void showStandardKinds(CWBQDoc& doc) override;
     void showDueStandingOrders(CWBQDoc& doc) override;
+    // an account that the standing orders will take below zero (or its
+    // overdraft limit) within 30 days is named once the file is open
+    void warnAhead(CWBQDoc& doc);
     void refresh(CWBQDoc& doc, int bits) override;
     bool keepsUndoHistory() const override { return true; }
 

@@ -14,8 +14,10 @@
 #include "data/SqlFunctions.h"
 #include "data/SqlValues.h"
 #include "frame/WaitCursor.h"
+#include "masterdata/AccountStart.h"
 #include "masterdata/Accounts.h"
 #include "masterdata/DirectionIcons.h"
+#include "reconcile/BankBalances.h"
 #include "vouchers/SelKindDlg.h"
 #include "vouchers/SelKtnrDlg.h"
 
@@ -145,6 +147,10 @@ bool CStatementImportDlg::start(const QString& path) {
             context().prompter.warning(import_.warnings.join(QLatin1Char('\n')));
         if (!chooseAccounts())
             return false;
+        // the first import of an account offers its statement's opening balance
+        for (const OpeningOffer& offer : OpeningOffers(db_, import_))
+            if (context().prompter.askYesNo(offer.question()))
+                SetOpeningBalance(db_, offer.account, offer.day, offer.cents);
         rules_ = LoadImportRules(db_);
         applyRules();
     } catch (const DbError& e) {

@@ -1,4 +1,5 @@
 #include "ChildFrame.h"
+#include "reconcile/Reconciliation.h"
 
 #include "ChartViewer.h"
 #include "budget/BudgetView.h"
@@ -135,6 +136,12 @@ void CChildFrame::computeBalance() {
     try {
         balance_ = ComputeBalance(*document_.connection(), selectedAccount());
         messageBar_->showBalance(balance_);
+        // for one account: what its bank last said beside the program
+        const auto bank = selectedAccount() > 0
+                              ? CompareWithBank(*document_.connection(), selectedAccount())
+                              : std::nullopt;
+        messageBar_->showBankComparison(bank ? bank->text() : QString(),
+                                        bank ? bank->day.agrees() : true);
     } catch (const DbError& e) {
         WBQ_REPORT_COM_ERROR(context_.prompter, context_.app.log(), e);
     }

@@ -11,6 +11,7 @@
 #include "extras/ExtrasCommands.h"
 #include "masterdata/MasterDataCommands.h"
 #include "navigation/NavigationCommands.h"
+#include "reconcile/ReconcileCommands.h"
 #include "standing/StandingCommands.h"
 #include "vouchers/VoucherCommands.h"
 
@@ -29,6 +30,7 @@ void RegisterFeatureCommands(CommandHandlers& handlers) {
     RegisterExtrasCommands(handlers);
     RegisterMasterDataCommands(handlers);
     RegisterNavigationCommands(handlers);
+    RegisterReconcileCommands(handlers);
     RegisterStandingCommands(handlers);
     RegisterVoucherCommands(handlers);
 }

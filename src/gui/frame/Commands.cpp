@@ -266,6 +266,10 @@ const QList<CommandInfo>& commandTable() {
          {},
          Route::Doc,
          "move"},
+        {ID_RECONCILE, "&Abgleich...",
+         "Kontostände laut Bank neben denen des Programms; der erste Tag, an dem sie "
+         "auseinandergehen",
+         "Abgleich", key("Ctrl+Shift+B"), Route::Child, "reconcile"},
         {ID_TRANSFER, "&Kontentransfer", "Betrag von einem Konto auf ein anderes übertragen",
          "Transfer", key("Ctrl+T"), Route::Doc, "transfer"},
         {ID_DELETE_ALL,

@@ -67,6 +67,7 @@ enum CommandId : int {
     ID_PIVOT = 32837,
     ID_PROCESS_CURYEAR = 32843,
     ID_RIBBON_FOLD = 32860,
+    ID_RECONCILE = 32861,
 };
 
 // Who handles a command.

@@ -5,8 +5,8 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QTextDocument>
 #include <QLabel>
+#include <QTextDocument>
 #include <QTimer>
 #include <cmath>
 
@@ -22,6 +22,10 @@ CWBQMessageBar::CWBQMessageBar(QWidget* parent) : QWidget(parent) {
     balance_->setWordWrap(false);
     balance_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     balance_->setMinimumWidth(0);
+    bank_ = new QLabel(this);
+    bank_->setObjectName(QStringLiteral("bank"));
+    bank_->setTextFormat(Qt::RichText);
+    bank_->hide();
     note_ = new QLabel(this);
     note_->setObjectName(QStringLiteral("note"));
     note_->setTextFormat(Qt::PlainText);
@@ -43,6 +47,7 @@ CWBQMessageBar::CWBQMessageBar(QWidget* parent) : QWidget(parent) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 6, 10, 6);
     layout->addWidget(balance_, 1);
+    layout->addWidget(bank_);
     layout->addWidget(note_);
     layout->addSpacing(10);
     layout->addWidget(selector_);
@@ -95,6 +100,26 @@ void CWBQMessageBar::fitBalance() {
             used = idealWidth(brief);
         }
     }
+    // the bank's figure where there is room after the balance (else in the
+    // balance's tooltip)
+    bank_->hide();
+    if (!bankText_.isEmpty()) {
+        const QString html =
+            QStringLiteral("<span style=\"font-weight:bold;color:%1\">%2</span>")
+                .arg(bankAgrees_ ? QStringLiteral("#009900") : QStringLiteral("#CC0000"),
+                     bankText_.toHtmlEscaped());
+        QTextDocument measure;
+        measure.setDefaultFont(bank_->font());
+        measure.setDocumentMargin(0);
+        measure.setHtml(html);
+        const int width = int(std::ceil(measure.idealWidth())) + 4;
+        if (used + 16 + width <= room()) {
+            bank_->setText(html);
+            bank_->setFixedWidth(width);
+            bank_->show();
+            used += 16 + width;
+        }
+    }
     fitNote(used);
 }
 
@@ -121,9 +146,26 @@ void CWBQMessageBar::showNote(const QString& text) {
 void CWBQMessageBar::showBalance(const Balance& balance) {
     shown_ = balance;
     fitBalance();
-    balance_->setToolTip(QStringLiteral("Einnahmen: %1\nAusgaben: %2\nBilanz: %3")
-                             .arg(FormatCurrency(balance.income), FormatCurrency(balance.expense),
-                                  FormatCurrency(balance.balance)));
+    balanceTip();
+}
+
+void CWBQMessageBar::showBankComparison(const QString& text, bool agrees) {
+    bankText_ = text;
+    bankAgrees_ = agrees;
+    bank_->setToolTip(text);
+    fitBalance();
+    balanceTip();
+}
+
+void CWBQMessageBar::balanceTip() {
+    if (!shown_)
+        return;
+    QString tip = QStringLiteral("Einnahmen: %1\nAusgaben: %2\nBilanz: %3")
+                      .arg(FormatCurrency(shown_->income), FormatCurrency(shown_->expense),
+                           FormatCurrency(shown_->balance));
+    if (!bankText_.isEmpty())
+        tip += QLatin1Char('\n') + bankText_;
+    balance_->setToolTip(tip);
 }
 
 } // namespace wbq::gui

@@ -21,6 +21,9 @@ public:
     QLineEdit* bankCodeEdit() const { return bankCode_; }
     QCheckBox* cashBox() const { return cash_; }
     QPlainTextEdit* remarkEdit() const { return remark_; }
+    QLineEdit* openingEdit() const { return opening_; }
+    QLineEdit* openingDayEdit() const { return openingDay_; }
+    QLineEdit* limitEdit() const { return limit_; }
 
 protected:
     bool fillList() override;
@@ -40,6 +43,9 @@ private:
     QValidator* numberOrIban_;
     QLineEdit* bankCode_;
     QPlainTextEdit* remark_;
+    QLineEdit* opening_;
+    QLineEdit* openingDay_;
+    QLineEdit* limit_;
 };
 
 } // namespace wbq::gui
