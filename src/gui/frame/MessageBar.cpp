@@ -77,48 +77,62 @@ int CWBQMessageBar::room() const {
 }
 
 void CWBQMessageBar::fitBalance() {
+    const auto idealWidth = [](const QString& html, const QFont& font) {
+        QTextDocument measure;
+        measure.setDefaultFont(font);
+        measure.setDocumentMargin(0);
+        measure.setHtml(html);
+        return int(std::ceil(measure.idealWidth()));
+    };
+    // the bank's figure for one account: worth more than income and expense
+    QString bankHtml;
+    int bankWidth = 0;
+    if (!bankText_.isEmpty()) {
+        bankHtml = QStringLiteral("<span style=\"font-weight:bold;color:%1\">%2</span>")
+                       .arg(bankAgrees_ ? QStringLiteral("#009900") : QStringLiteral("#CC0000"),
+                            bankText_.toHtmlEscaped());
+        bankWidth = idealWidth(bankHtml, bank_->font()) + 4 + 16;
+    }
     int used = 0;
+    bool withBank = false;
     if (shown_) {
-        const auto idealWidth = [this](const QString& html) {
-            QTextDocument measure;
-            measure.setDefaultFont(balance_->font());
-            measure.setDocumentMargin(0);
-            measure.setHtml(html);
-            return int(std::ceil(measure.idealWidth()));
-        };
         const QString full = balanceMarkup(*shown_);
         const QString brief =
             QStringLiteral(
                 "<span style=\"font-weight:bold;color:%1\">&nbsp;<u>Bilanz: %2</u></span>")
                 .arg(shown_->balance < 0 ? QStringLiteral("#CC0000") : QStringLiteral("#009900"),
                      FormatCurrency(shown_->balance).toHtmlEscaped());
-        used = idealWidth(full);
-        if (used <= room()) {
-            balance_->setText(full);
-        } else {
-            balance_->setText(brief);
-            used = idealWidth(brief);
-        }
+        const int fullWidth = idealWidth(full, balance_->font());
+        const int briefWidth = idealWidth(brief, balance_->font());
+        // the whole line with the bank's; the balance alone with it; the whole
+        // line without; the balance alone (the tooltips hold the rest)
+        struct Choice {
+            const QString* html;
+            int width;
+            bool bank;
+        };
+        const Choice choices[] = {{&full, fullWidth, true},
+                                  {&brief, briefWidth, true},
+                                  {&full, fullWidth, false},
+                                  {&brief, briefWidth, false}};
+        const Choice* chosen = &choices[3];
+        for (const Choice& c : choices)
+            if ((!c.bank || !bankHtml.isEmpty()) &&
+                c.width + (c.bank ? bankWidth : 0) <= room()) {
+                chosen = &c;
+                break;
+            }
+        balance_->setText(*chosen->html);
+        used = chosen->width;
+        withBank = chosen->bank;
+    } else {
+        withBank = !bankHtml.isEmpty() && bankWidth <= room();
     }
-    // the bank's figure where there is room after the balance (else in the
-    // balance's tooltip)
-    bank_->hide();
-    if (!bankText_.isEmpty()) {
-        const QString html =
-            QStringLiteral("<span style=\"font-weight:bold;color:%1\">%2</span>")
-                .arg(bankAgrees_ ? QStringLiteral("#009900") : QStringLiteral("#CC0000"),
-                     bankText_.toHtmlEscaped());
-        QTextDocument measure;
-        measure.setDefaultFont(bank_->font());
-        measure.setDocumentMargin(0);
-        measure.setHtml(html);
-        const int width = int(std::ceil(measure.idealWidth())) + 4;
-        if (used + 16 + width <= room()) {
-            bank_->setText(html);
-            bank_->setFixedWidth(width);
-            bank_->show();
-            used += 16 + width;
-        }
+    bank_->setVisible(withBank);
+    if (withBank) {
+        bank_->setText(bankHtml);
+        bank_->setFixedWidth(bankWidth - 16);
+        used += bankWidth;
     }
     fitNote(used);
 }
