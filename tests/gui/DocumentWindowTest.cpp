@@ -7,6 +7,7 @@
 #include "budget/ProcessView.h"
 #include "calendar/CalNaviDlg.h"
 #include "calendar/CalendarDlg.h"
+#include "reconcile/ReconcileDlg.h"
 #include "calendar/CalendarView.h"
 #include "data/DbError.h"
 #include "data/Schema.h"
@@ -1169,6 +1170,81 @@ TEST_F(DocumentWindowTest, ImportierenTakesABankStatementStraightToItsAccount) {
     });
     command(ID_IMPORT)->trigger();
     EXPECT_TRUE(reached);
+}
+
+// The bank's balances beside the program's: in the message bar for the
+// chosen account, and day by day in the window "Abgleich" with the first day
+// on which they part; an account the standing orders will take below its
+// limit is named when the file opens.
+TEST_F(DocumentWindowTest, TheBankBesideTheProgramInTheBarTheReconcileWindowAndAtOpening) {
+    const QString file = dataFile("haus.wbq");
+    qint64 giro = 0;
+    {
+        auto db = Database::open(file, core->log(), clock);
+        giro = db->appendRow("ACCOUNTS", {{"KTNR", "100"}, {"BLZ", "1"}});
+        const qint64 food = db->appendRow("KIND", {{"KNAME", "Lebensmittel"}, {"INCOME", 0}});
+        db->appendRow("ACCSTART", {{"ACCOUNT_ID", giro},
+                                   {"OPENDAY", "2024-05-01 00:00:00"},
+                                   {"OPENING", 100.0},
+                                   {"CREDITLIMIT", 50.0}});
+        for (const auto& [day, amount] : {std::pair{"2024-05-02 00:00:00", 20.0},
+                                          std::pair{"2024-05-03 00:00:00", 5.0}})
+            db->appendRow("VOUCHER", {{"KIND_ID", food},
+                                      {"ACCOUNT_ID", giro},
+                                      {"INCOME", 0},
+                                      {"BUDAT", day},
+                                      {"AMOUNT", amount}});
+        // the bank: 80,00 after the 2nd, 80,00 after the 3rd (it never booked the 5,00)
+        for (const char* day : {"2024-05-02 00:00:00", "2024-05-03 00:00:00"})
+            db->appendRow("BANKBAL", {{"ACCOUNT_ID", giro}, {"DAY", day}, {"BALANCE", 80.0}});
+        // the rent on the 1st of June takes the account below its limit of 50,00
+        db->appendRow("CRON", {{"CNAME", "Miete"},
+                               {"INCOME", 0},
+                               {"KIND_ID", food},
+                               {"ACCOUNT_ID", giro},
+                               {"AMOUNT", 200.0},
+                               {"SEQUENZE", 0},
+                               {"CDAY", 1},
+                               {"CMONTH", 1},
+                               {"NEXT_EXEC", "2024-06-01 00:00:00"},
+                               {"ACTIVE", 1}});
+    }
+    frame()->resize(1366, 768);
+    frame()->show();
+    logOnWith("Geheim");
+    ASSERT_TRUE(app->openDocument(file));
+    EXPECT_TRUE(prompter.texts().contains(
+        "Konto 100 unterschreitet am 01.06.2024 voraussichtlich -50,00 €\n\n"
+        "(aus den Daueraufträgen der nächsten 30 Tage)"))
+        << prompter.texts().join('|').toStdString();
+    CChildFrame* child = frame()->activeChild();
+    QComboBox* selector = child->messageBar()->accountSelector();
+    selector->setCurrentIndex(selector->findData(int(giro)));
+    emit selector->activated(selector->currentIndex());
+    QApplication::processEvents();
+    const QLabel* bank = child->messageBar()->bankLabel();
+    EXPECT_TRUE(bank->isVisible());
+    EXPECT_TRUE(bank->text().contains("laut Bank am 03.05.2024: 80,00 € – im Programm: 75,00 € "
+                                      "(Differenz -5,00 €)"))
+        << bank->text().toStdString();
+    EXPECT_TRUE(bank->text().contains("#CC0000"));
+
+    command(ID_RECONCILE)->trigger();
+    auto* window = child->findChild<CReconcileDlg*>("ReconcileDlg");
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->days()->rowCount(), 2);
+    EXPECT_EQ(window->days()->currentRow(), 1); // the 3rd: the first day they part
+    EXPECT_TRUE(window->summary()->text().contains("Erster Unterschied am 03.05.2024"));
+    ASSERT_EQ(window->vouchers()->rowCount(), 1);
+    EXPECT_EQ(window->vouchers()->item(0, 3)->text(), QStringLiteral("–")); // not confirmed
+    window->unconfirmedButton()->click();
+    EXPECT_EQ(window->vouchers()->rowCount(), 2);
+    // the window goes with its document
+    QPointer<CReconcileDlg> alive(window);
+    child->close();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
 }
 
 TEST_F(DocumentWindowTest, ABudgetBarListsItsVouchersAndTheChartsWindowSavesItsPicture) {
