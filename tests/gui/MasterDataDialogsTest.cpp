@@ -96,7 +96,21 @@ TEST_F(MasterDataDialogsTest, AccountsBrowseAndEdit) {
     EXPECT_EQ(dlg.remarkEdit()->toPlainText(), QStringLiteral("Girokonto"));
     dlg.remarkEdit()->setPlainText(QString(300, QLatin1Char('x')));
     EXPECT_EQ(dlg.remarkEdit()->toPlainText().size(), 250);
+    // an opening balance needs its day; an overdrawn one is typed back as shown
+    dlg.openingEdit()->setText("-1.234,56");
+    dlg.onSave();
+    EXPECT_EQ(prompter.texts().last(), QStringLiteral("Bitte den Tag des Anfangsbestands angeben !!!"));
+    EXPECT_EQ(dlg.focusWidget(), dlg.openingDayEdit());
+    dlg.openingDayEdit()->setText("1.5.24");
+    dlg.limitEdit()->setText("500");
     dlg.onSave(); // its own number
+    EXPECT_FALSE(dlg.isEditing());
+    select(dlg.list(), "12345");
+    dlg.onEdit();
+    EXPECT_EQ(dlg.openingEdit()->text(), QStringLiteral("-1.234,56"));
+    EXPECT_EQ(dlg.openingDayEdit()->text(), QStringLiteral("01.05.2024"));
+    EXPECT_EQ(dlg.limitEdit()->text(), QStringLiteral("500,00"));
+    dlg.onSave();
     EXPECT_FALSE(dlg.isEditing());
 
     const qint64 id = dlg.lastSavedId();
