@@ -7,7 +7,6 @@
 #include "budget/ProcessView.h"
 #include "calendar/CalNaviDlg.h"
 #include "calendar/CalendarDlg.h"
-#include "reconcile/ReconcileDlg.h"
 #include "calendar/CalendarView.h"
 #include "data/DbError.h"
 #include "data/Schema.h"
@@ -29,6 +28,7 @@
 #include "masterdata/KindDlg.h"
 #include "masterdata/StdKindDlg.h"
 #include "navigation/NaviView.h"
+#include "reconcile/ReconcileDlg.h"
 #include "standing/CronExecDlg.h"
 #include "vouchers/AdoCombo.h"
 #include "vouchers/AdoList.h"
@@ -1187,8 +1187,8 @@ TEST_F(DocumentWindowTest, TheBankBesideTheProgramInTheBarTheReconcileWindowAndA
                                    {"OPENDAY", "2024-05-01 00:00:00"},
                                    {"OPENING", 100.0},
                                    {"CREDITLIMIT", 50.0}});
-        for (const auto& [day, amount] : {std::pair{"2024-05-02 00:00:00", 20.0},
-                                          std::pair{"2024-05-03 00:00:00", 5.0}})
+        for (const auto& [day, amount] :
+             {std::pair{"2024-05-02 00:00:00", 20.0}, std::pair{"2024-05-03 00:00:00", 5.0}})
             db->appendRow("VOUCHER", {{"KIND_ID", food},
                                       {"ACCOUNT_ID", giro},
                                       {"INCOME", 0},

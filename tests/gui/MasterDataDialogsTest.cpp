@@ -99,7 +99,8 @@ TEST_F(MasterDataDialogsTest, AccountsBrowseAndEdit) {
     // an opening balance needs its day; an overdrawn one is typed back as shown
     dlg.openingEdit()->setText("-1.234,56");
     dlg.onSave();
-    EXPECT_EQ(prompter.texts().last(), QStringLiteral("Bitte den Tag des Anfangsbestands angeben !!!"));
+    EXPECT_EQ(prompter.texts().last(),
+              QStringLiteral("Bitte den Tag des Anfangsbestands angeben !!!"));
     EXPECT_EQ(dlg.focusWidget(), dlg.openingDayEdit());
     dlg.openingDayEdit()->setText("1.5.24");
     dlg.limitEdit()->setText("500");

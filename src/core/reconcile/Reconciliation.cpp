@@ -5,6 +5,7 @@
 #include "data/Conversions.h"
 #include "data/Database.h"
 #include "data/SqlValues.h"
+#include "frame/Balance.h"
 #include "masterdata/AccountStart.h"
 
 namespace wbq {
@@ -15,21 +16,62 @@ QString signedCents() {
     return QStringLiteral("iif(INCOME=1, %1, -%1)").arg(CentsSql(QStringLiteral("AMOUNT")));
 }
 
-// The vouchers' sum of the account in [from, to] (days; an invalid 'from'
-// from the first voucher on).
-qint64 netCents(Database& db, qint64 account, const QDate& from, const QDate& to) {
-    QString where = QStringLiteral("ACCOUNT_ID=? AND INCOME IN (0, 1) AND BUDAT<?");
-    QVariantList params{account, DayEndKey(to)};
-    if (from.isValid()) {
-        where += QStringLiteral(" AND BUDAT>=?");
-        params << from.toString(Qt::ISODate);
-    }
+// The sum of the account's vouchers whose day satisfies 'where', read from
+// the account's date index.
+qint64 sumWhere(Database& db, qint64 account, const QString& where, const QVariantList& params) {
     return qint64(db.ExecSql(QStringLiteral("SELECT total(%1) FROM VOUCHER INDEXED BY "
-                                            "VOUCHER_ACCOUNT_ID WHERE %2")
+                                            "VOUCHER_ACCOUNT_ID WHERE ACCOUNT_ID=? AND INCOME IN "
+                                            "(0, 1) AND %2")
                                  .arg(signedCents(), where),
-                             params)
+                             QVariantList{account} + params)
                       .value(0)
                       .toDouble());
+}
+
+// The vouchers' sum of the account in [from, to] (days; an invalid 'from'
+// from the first voucher on). The shorter way: the days themselves, or the
+// account's running total less the days outside, whichever spans fewer days
+// of the file's vouchers.
+qint64 netCents(Database& db, qint64 account, const QDate& from, const QDate& to) {
+    const QString fromKey = from.isValid() ? from.toString(Qt::ISODate) : QString();
+    const QString toKey = DayEndKey(to);
+    if (HasRunningTotals(db)) {
+        const auto span =
+            db.rememberedOr<QPair<QDate, QDate>>(QStringLiteral("VoucherDaySpan"), [&db] {
+                // each on its own, so that both are read from the end of the date index
+                return qMakePair(db.ExecSql(QStringLiteral("SELECT min(BUDAT) FROM VOUCHER"))
+                                     .value(0)
+                                     .toDateTime()
+                                     .date(),
+                                 db.ExecSql(QStringLiteral("SELECT max(BUDAT) FROM VOUCHER"))
+                                     .value(0)
+                                     .toDateTime()
+                                     .date());
+            });
+        if (span.first.isValid() && span.second.isValid()) {
+            const QDate first = std::max(span.first, from.isValid() ? from : span.first);
+            const QDate last = std::min(span.second, to);
+            const qint64 inside = std::max<qint64>(0, first.daysTo(last));
+            const qint64 outside = span.first.daysTo(span.second) - inside;
+            if (outside < inside) {
+                qint64 net = qint64(
+                    db.ExecSql(QStringLiteral("SELECT total(iif(INCOME=1, CENTS, -CENTS)) FROM "
+                                              "VOUCHER_TOTALS WHERE ACCOUNT_ID=? AND INCOME IN "
+                                              "(0, 1)"),
+                               {account})
+                        .value(0)
+                        .toDouble());
+                if (from.isValid())
+                    net -= sumWhere(db, account, QStringLiteral("BUDAT<?"), {fromKey});
+                net -= sumWhere(db, account, QStringLiteral("BUDAT>=?"), {toKey});
+                net -= sumWhere(db, account, QStringLiteral("BUDAT IS NULL"), {});
+                return net;
+            }
+        }
+    }
+    return from.isValid()
+               ? sumWhere(db, account, QStringLiteral("BUDAT>=? AND BUDAT<?"), {fromKey, toKey})
+               : sumWhere(db, account, QStringLiteral("BUDAT<?"), {toKey});
 }
 
 } // namespace

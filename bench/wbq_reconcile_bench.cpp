@@ -1,0 +1,162 @@
+// The bank beside the program at 10,000, 100,000 and 1,000,000 vouchers: the
+// message bar's comparison, the window "Abgleich" over a year of daily
+// statements, the unconfirmed vouchers and the 12-month forecast of the
+// account with the most vouchers. Each size uses a copy of the demo file of
+// the opening benchmark (made when missing) with an opening balance and the
+// bank's balance for every day of the last year; each step on a new
+// connection (the file in the system's cache).
+//   wbq_reconcile_bench [--sizes 10000,100000,1000000] [benchmark options]
+
+#include "BenchSupport.h"
+#include "app/AppCore.h"
+#include "app/Clock.h"
+#include "app/ProcessSetup.h"
+#include "app/Prompter.h"
+#include "data/Database.h"
+#include "data/WBQDoc.h"
+#include "demo/DemoData.h"
+#include "masterdata/AccountStart.h"
+#include "reconcile/Reconciliation.h"
+#include "standing/Forecast.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+using namespace wbq;
+
+using bench::DemoHooks;
+using bench::SilentPrompter;
+
+SystemClock clock_;
+SilentPrompter prompter_;
+DemoHooks hooks_;
+AppCore* app_ = nullptr;
+
+// The demo household of that size with a year of the bank's daily balances
+// on its busiest account; returns the file and sets 'account'.
+QString bankFile(int vouchers, qint64* account) {
+    const QString demo =
+        QDir::temp().filePath(QStringLiteral("wbq-bench-open-%1.wbq").arg(vouchers));
+    if (!QFile::exists(demo)) {
+        std::fprintf(stderr, "Erzeuge %s (%d Belege) ...\n", qPrintable(demo), vouchers);
+        CWBQDoc doc(*app_, prompter_, hooks_);
+        if (!doc.OnNewDocument(demo))
+            std::exit(1);
+        WriteDemoData(*doc.connection(), clock_, DemoOptions{vouchers, 30, 1});
+        doc.OnCloseDocument(std::nullopt);
+    }
+    const QString file =
+        QDir::temp().filePath(QStringLiteral("wbq-bench-bank-%1.wbq").arg(vouchers));
+    QFile::remove(file);
+    QFile::copy(demo, file);
+    {
+        // brought to the current version, as the program opens it
+        CWBQDoc doc(*app_, prompter_, hooks_);
+        if (!doc.OpenDataFile(file))
+            std::exit(1);
+        doc.OnCloseDocument(std::nullopt);
+    }
+    auto db = Database::open(file, app_->log(), clock_);
+    *account = db->ExecSql(QStringLiteral("SELECT ACCOUNT_ID FROM VOUCHER_TOTALS GROUP BY "
+                                          "ACCOUNT_ID ORDER BY sum(VOUCHERS) DESC LIMIT 1"))
+                   .value(0)
+                   .toLongLong();
+    const QDate today = clock_.today();
+    AccountStart start;
+    start.openingDay = today.addYears(-2); // taken at the first statement import
+    start.openingCents = 100000;
+    start.limitCents = 50000;
+    Transaction tx(*db);
+    StoreAccountStart(*db, *account, start);
+    QList<QDate> days;
+    for (QDate d = today.addYears(-1); d < today; d = d.addDays(1))
+        days << d;
+    const QList<std::optional<qint64>> program = ProgramBalancesAt(*db, *account, days);
+    for (qsizetype i = 0; i < days.size(); ++i)
+        db->ExecSql(
+            QStringLiteral("INSERT INTO BANKBAL (ACCOUNT_ID, DAY, BALANCE) VALUES (?, ?, ?)"),
+            {*account, QDateTime(days[i], QTime(0, 0)),
+             double(program[i].value_or(0) + (i > 300 ? 500 : 0)) / 100.0});
+    tx.commit();
+    return file;
+}
+
+using Step = std::function<void(Database&)>;
+
+void runStep(benchmark::State& state, const QString& file, const Step& step) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = Database::open(file, app_->log(), clock_);
+        state.ResumeTiming();
+        step(*db);
+        state.PauseTiming();
+        db.reset();
+        state.ResumeTiming();
+    }
+}
+
+void registerSize(int vouchers) {
+    qint64 account = 0;
+    const QString file = bankFile(vouchers, &account);
+    const QDate today = clock_.today();
+    const struct {
+        const char* name;
+        Step step;
+    } steps[] = {
+        {"side_by_side",
+         [account](Database& db) { benchmark::DoNotOptimize(CompareWithBank(db, account)); }},
+        {"reconcile_year",
+         [account](Database& db) { benchmark::DoNotOptimize(Reconcile(db, account).days.size()); }},
+        {"unconfirmed",
+         [account](Database& db) {
+             benchmark::DoNotOptimize(UnconfirmedVouchers(db, account).size());
+         }},
+        {"forecast_12_months",
+         [account, today](Database& db) {
+             benchmark::DoNotOptimize(ForecastAccount(db, account, today).days.size());
+         }},
+        {"warnings_at_opening",
+         [today](Database& db) { benchmark::DoNotOptimize(ForecastWarnings(db, today).size()); }},
+    };
+    for (const auto& s : steps) {
+        const Step step = s.step;
+        const std::string name =
+            QStringLiteral("bank/%1/%2").arg(QLatin1StringView(s.name)).arg(vouchers).toStdString();
+        benchmark::RegisterBenchmark(name.c_str(), [file, step](benchmark::State& state) {
+            runStep(state, file, step);
+        })->Unit(benchmark::kMillisecond);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    wbq::PrepareProcess();
+    QCoreApplication qapp(argc, argv);
+    AppCore app(QCoreApplication::applicationFilePath(), clock_);
+    app_ = &app;
+    app.options().logOn = false;
+    QList<int> sizes{10000, 100000, 1000000};
+    for (int i = 1; i + 1 < argc; ++i)
+        if (QByteArray(argv[i]) == "--sizes") {
+            sizes.clear();
+            for (const QByteArray& n : QByteArray(argv[i + 1]).split(','))
+                sizes << n.toInt();
+            for (int j = i; j + 2 < argc + 1; ++j)
+                argv[j] = argv[j + 2];
+            argc -= 2;
+            break;
+        }
+    for (const int n : sizes)
+        registerSize(n);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
