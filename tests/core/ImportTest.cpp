@@ -469,6 +469,20 @@ TEST_F(ImportTest, AMatchedVoucherTakesTheReferenceAndKeepsItWhenMoved) {
         count(*db, "IMPREF", QStringLiteral("REF='K7' AND VOUCHER_ID=?"), {candidates[0].voucher}),
         1);
     EXPECT_EQ(count(*db, "VOUCHER", QStringLiteral("AMOUNT=80")), 2);
+
+    // without a bank reference, a hand match far off is remembered by the
+    // statement's day: read again, the row is there
+    addVoucher(*db, food, giro, 0, QDate(2024, 4, 20), 7.25, QStringLiteral("Bar"));
+    const QByteArray noRef = mt940(":61:2405020502D7,25NMSCNONREF\n");
+    import = ReadStatementImport(*db, noRef, QStringLiteral("EUR"));
+    ASSERT_EQ(import.rows[0].state, ImportRow::State::New);
+    const QList<MatchCandidate> far = MatchCandidates(*db, import, 0);
+    ASSERT_FALSE(far.isEmpty());
+    MatchRow(*db, import, 0, far[0].voucher);
+    EXPECT_EQ(BookStatementImport(*db, clock, import).imported, 0);
+    import = ReadStatementImport(*db, noRef, QStringLiteral("EUR"));
+    EXPECT_EQ(import.rows[0].state, ImportRow::State::Present);
+    EXPECT_EQ(import.rows[0].matched, far[0].voucher);
 }
 
 // Money moved between two accounts of the household: offered as one

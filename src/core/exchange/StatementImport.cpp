@@ -301,6 +301,21 @@ AccountVouchers readAccountVouchers(Database& db, qint64 account, const QDate& f
         const VoucherFacts v = factsOf(st, 0);
         a.withoutReference[{v.income, v.cents}] << v;
     }
+    // and those a statement of these days confirmed without a reference
+    // whose own day lies further off (given to a row by hand)
+    for (Statement st = db.ExecSql(
+             QStringLiteral("SELECT %1 FROM IMPREF R JOIN VOUCHER V ON V.ID=R.VOUCHER_ID LEFT "
+                            "JOIN KIND K ON K.ID=V.KIND_ID WHERE R.ACCOUNT_ID=? AND R.REF='' AND "
+                            "R.DAY>=? AND R.DAY<? AND NOT (V.BUDAT>=? AND V.BUDAT<?) AND NOT "
+                            "EXISTS (SELECT 1 FROM IMPREF X WHERE X.VOUCHER_ID=V.ID AND "
+                            "X.REF<>'') ORDER BY V.ID")
+                 .arg(columns),
+             {account, first.toString(Qt::ISODate), DayEndKey(last),
+              first.addDays(-3).toString(Qt::ISODate), DayEndKey(last.addDays(3))});
+         !st.eof(); st.moveNext()) {
+        const VoucherFacts v = factsOf(st, 0);
+        a.withoutReference[{v.income, v.cents}] << v;
+    }
     return a;
 }
 
@@ -433,9 +448,11 @@ void MarkPresentRows(Database& db, StatementImport& import) {
             const auto candidates = a.withoutReference.constFind({income, amount});
             if (candidates != a.withoutReference.constEnd())
                 for (const VoucherFacts& v : *candidates) {
-                    const qint64 days = std::llabs(v.day.daysTo(*row.date));
-                    if (used.contains(v.id) || (v.fromStatement && v.statementDay != *row.date) ||
-                        days >= best)
+                    // one taken from or confirmed by a statement: on that statement's day only
+                    const qint64 days = v.fromStatement
+                                            ? (v.statementDay == *row.date ? 0 : best)
+                                            : std::llabs(v.day.daysTo(*row.date));
+                    if (used.contains(v.id) || days >= best)
                         continue;
                     best = days;
                     found = &v;
