@@ -168,6 +168,7 @@ TEST_F(ReconcileTest, TheMessageBarComparisonAndTakingBackAnImport) {
         AccountStartInput{QStringLiteral("1.000"), QStringLiteral("2.5."), {}, clock.today()}};
     ASSERT_TRUE(SaveAccount(*db, in).saved());
     EXPECT_EQ(LoadAccountStart(*db, giro).openingDay, QDate(2024, 5, 2));
+    EXPECT_FALSE(LoadAccountStart(*db, giro).limitCents.has_value()); // none typed
     in.start->openingDayText.clear();
     EXPECT_EQ(SaveAccount(*db, in).refusal->field, AccountOpeningDay);
     in.start = AccountStartInput{{}, {}, QStringLiteral("-500"), clock.today()};

@@ -14,8 +14,9 @@ AccountStart LoadAccountStart(Database& db, qint64 account) {
     return db.rememberedOr<AccountStart>(
         QStringLiteral("AccountStart/%1").arg(account), [&db, account] {
             AccountStart start;
-            Statement st = db.ExecSql(QStringLiteral("SELECT OPENDAY, %1, %2 FROM ACCSTART "
-                                                     "WHERE ACCOUNT_ID=?")
+            Statement st = db.ExecSql(QStringLiteral("SELECT OPENDAY, %1, iif(CREDITLIMIT IS "
+                                                     "NULL, NULL, %2) FROM ACCSTART WHERE "
+                                                     "ACCOUNT_ID=?")
                                           .arg(CentsSql(QStringLiteral("OPENING")),
                                                CentsSql(QStringLiteral("CREDITLIMIT"))),
                                       {account});
