@@ -689,6 +689,7 @@ TEST_F(DocumentWindowTest, CommandsAreEnabledByTheirRules) {
         {ID_PROCESS_CURYEAR, false, true, true},
         {ID_REFRESH, false, true, true},
         {ID_CALENDAR, false, true, true},
+        {ID_RECONCILE, false, true, true},
         {ID_CHARTS, false, false, false}, // more than one voucher
         {ID_NAVI_DATE, false, true, true},
         {ID_NAVI_KIND, false, true, true},
@@ -1194,6 +1195,10 @@ TEST_F(DocumentWindowTest, TheBankBesideTheProgramInTheBarTheReconcileWindowAndA
                                       {"INCOME", 0},
                                       {"BUDAT", day},
                                       {"AMOUNT", amount}});
+        // the bank confirmed the 20,00 of the 2nd
+        db->appendRow(
+            "IMPREF",
+            {{"VOUCHER_ID", 1}, {"ACCOUNT_ID", giro}, {"REF", ""}, {"DAY", "2024-05-02 00:00:00"}});
         // the bank: 80,00 after the 2nd, 80,00 after the 3rd (it never booked the 5,00)
         for (const char* day : {"2024-05-02 00:00:00", "2024-05-03 00:00:00"})
             db->appendRow("BANKBAL", {{"ACCOUNT_ID", giro}, {"DAY", day}, {"BALANCE", 80.0}});
@@ -1228,6 +1233,14 @@ TEST_F(DocumentWindowTest, TheBankBesideTheProgramInTheBarTheReconcileWindowAndA
                                       "(Differenz -5,00 €)"))
         << bank->text().toStdString();
     EXPECT_TRUE(bank->text().contains("#CC0000"));
+    // the list marks what the bank confirmed
+    const auto* list = child->findChild<QAbstractItemView*>("voucherList");
+    ASSERT_NE(list, nullptr);
+    QStringList marks;
+    for (int r = 0; r < list->model()->rowCount(); ++r)
+        marks << list->model()->index(r, VoucherListModel::Confirmed).data().toString();
+    marks.sort();
+    EXPECT_EQ(marks, QStringList({"", "✓"}));
 
     command(ID_RECONCILE)->trigger();
     auto* window = child->findChild<CReconcileDlg*>("ReconcileDlg");
@@ -1238,7 +1251,7 @@ TEST_F(DocumentWindowTest, TheBankBesideTheProgramInTheBarTheReconcileWindowAndA
     ASSERT_EQ(window->vouchers()->rowCount(), 1);
     EXPECT_EQ(window->vouchers()->item(0, 3)->text(), QStringLiteral("–")); // not confirmed
     window->unconfirmedButton()->click();
-    EXPECT_EQ(window->vouchers()->rowCount(), 2);
+    EXPECT_EQ(window->vouchers()->rowCount(), 1);
     // the window goes with its document
     QPointer<CReconcileDlg> alive(window);
     child->close();

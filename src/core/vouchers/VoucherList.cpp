@@ -8,6 +8,7 @@
 #include "data/SqlValues.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <cstring>
@@ -141,6 +142,27 @@ void readRows(Statement& st, const QHash<qint64, QStringList>& groups, VoucherLi
     result.sum = double(cents) / 100.0;
 }
 
+// Marks the rows a bank statement booked or matched: a few looked up one by
+// one, many against the set of all confirmed vouchers.
+void markConfirmed(Database& db, VoucherListResult& result) {
+    if (result.rows.isEmpty() || !HasTable(db, QStringLiteral("IMPREF")) ||
+        db.ExecSql(QStringLiteral("SELECT 1 FROM IMPREF LIMIT 1")).eof())
+        return;
+    if (result.rows.size() <= 1000) {
+        for (VoucherRow& r : result.rows)
+            r.confirmed =
+                !db.ExecSql(QStringLiteral("SELECT 1 FROM IMPREF WHERE VOUCHER_ID=?"), {r.id})
+                     .eof();
+        return;
+    }
+    QSet<qint64> confirmed;
+    for (Statement st = db.ExecSql(QStringLiteral("SELECT DISTINCT VOUCHER_ID FROM IMPREF"));
+         !st.eof(); st.moveNext())
+        confirmed.insert(st.integer(0));
+    for (VoucherRow& r : result.rows)
+        r.confirmed = confirmed.contains(r.id);
+}
+
 VoucherListResult newResult(Database& db) {
     VoucherListResult result;
     const QVariant newest = GetSqlMax(db, QStringLiteral("ID"), QStringLiteral("VOUCHER"), {});
@@ -155,6 +177,7 @@ VoucherListResult LoadVoucherRows(Database& db, const SqlQuery& query, bool show
     const auto groups = showGroups ? groupNamesOfKinds(db) : QHash<qint64, QStringList>();
     Statement st = db.ExecSql(query);
     readRows(st, groups, result, nullptr, nullptr, nullptr);
+    markConfirmed(db, result);
     return result;
 }
 
@@ -211,6 +234,7 @@ VoucherListResult LoadVoucherRows(Database& db, const VoucherQuery& query, qint6
             at = from;
         }
     }
+    markConfirmed(db, result);
     return result;
 }
 

@@ -20,6 +20,7 @@ struct VoucherRow {
     QString account;
     QString remark;
     bool newest = false;
+    bool confirmed = false; // a bank statement booked or matched it
 };
 
 } // namespace wbq

@@ -84,6 +84,16 @@ QVariant VoucherListModel::data(const QModelIndex& index, int role) const {
             return bold;
         }
         break;
+    case Confirmed:
+        if (role == Qt::DisplayRole)
+            return r.confirmed ? QStringLiteral("✓") : QString();
+        if (role == SortRole)
+            return r.confirmed;
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignCenter);
+        if (role == Qt::ToolTipRole && r.confirmed)
+            return QStringLiteral("von einem Kontoauszug der Bank bestätigt");
+        break;
     case Account:
         if (role == Qt::DisplayRole || role == SortRole)
             return r.account;
@@ -111,6 +121,8 @@ QVariant VoucherListModel::headerData(int section, Qt::Orientation orientation, 
             return QStringLiteral("Belegart");
         case Amount:
             return QStringLiteral("Betrag (%1)").arg(currency_);
+        case Confirmed:
+            return QStringLiteral("Bank");
         case Account:
             return QStringLiteral("Konto");
         case Remark:
@@ -121,6 +133,8 @@ QVariant VoucherListModel::headerData(int section, Qt::Orientation orientation, 
     }
     if (role == Qt::ToolTipRole && section == Direction)
         return QStringLiteral("Einnahmen / Ausgaben");
+    if (role == Qt::ToolTipRole && section == Confirmed)
+        return QStringLiteral("Von einem Kontoauszug der Bank bestätigt");
     if (role == Qt::TextAlignmentRole && section == Amount)
         return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};

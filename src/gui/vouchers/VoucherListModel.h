@@ -9,11 +9,12 @@ namespace wbq::gui {
 
 class IconLibrary;
 
-// The rows of the voucher list: E/A, Datum, Belegart, Betrag, Konto, Bemerkung.
+// The rows of the voucher list: E/A, Datum, Belegart, Betrag, Bank (a check
+// when a bank statement confirmed the voucher), Konto, Bemerkung.
 class VoucherListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { Direction, Date, Kind, Amount, Account, Remark, ColumnCount };
+    enum Column { Direction, Date, Kind, Amount, Confirmed, Account, Remark, ColumnCount };
     static constexpr int IdRole = Qt::UserRole;
     static constexpr int SortRole = Qt::UserRole + 1;
 

@@ -87,6 +87,7 @@ CWBQView::CWBQView(const GuiContext& context, CWBQDoc& document, CChildFrame& fr
     header->resizeSection(VoucherListModel::Date, 110);
     header->resizeSection(VoucherListModel::Kind, 200);
     header->resizeSection(VoucherListModel::Amount, 125); // "Betrag (EUR)" and the sort arrow
+    header->resizeSection(VoucherListModel::Confirmed, 42);
     header->resizeSection(VoucherListModel::Account, 110);
     header->setStretchLastSection(true);
     // shown over the empty list
@@ -265,6 +266,8 @@ bool CWBQView::printList() {
     QStringList captions;
     QList<bool> right;
     for (int c = 0; c < VoucherListModel::ColumnCount; ++c) {
+        if (c == VoucherListModel::Confirmed)
+            continue; // the printed list keeps its columns
         captions << model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
         right << (c == VoucherListModel::Amount);
     }
