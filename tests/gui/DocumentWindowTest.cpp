@@ -1234,7 +1234,7 @@ TEST_F(DocumentWindowTest, TheBankBesideTheProgramInTheBarTheReconcileWindowAndA
         << bank->text().toStdString();
     EXPECT_TRUE(bank->text().contains("#CC0000"));
     // the list marks what the bank confirmed
-    const auto* list = child->findChild<QAbstractItemView*>("voucherList");
+    const auto* list = child->findChild<QAbstractItemView*>("voucherTree");
     ASSERT_NE(list, nullptr);
     QStringList marks;
     for (int r = 0; r < list->model()->rowCount(); ++r)
