@@ -1242,6 +1242,9 @@ TEST_F(DocumentWindowTest, TheBankBesideTheProgramInTheBarTheReconcileWindowAndA
     marks.sort();
     EXPECT_EQ(marks, QStringList({"", "✓"}));
 
+    // the account selector's menu leads there too
+    ASSERT_NE(child->accountMenu(), nullptr);
+    EXPECT_TRUE(child->accountMenu()->actions().contains(command(ID_RECONCILE)));
     command(ID_RECONCILE)->trigger();
     auto* window = child->findChild<CReconcileDlg*>("ReconcileDlg");
     ASSERT_NE(window, nullptr);

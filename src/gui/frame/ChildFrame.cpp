@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QLabel>
+#include <QMenu>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -87,6 +88,22 @@ CChildFrame::CChildFrame(const GuiContext& context, CWBQDoc& document, QWidget* 
                 computeBalance();
                 list_->setFocus();
             });
+    QComboBox* selector = messageBar_->accountSelector();
+    selector->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(selector, &QWidget::customContextMenuRequested, this, [this, selector](QPoint pos) {
+        if (QMenu* menu = accountMenu())
+            menu->exec(selector->mapToGlobal(pos));
+    });
+}
+
+QMenu* CChildFrame::accountMenu() {
+    if (!accountMenu_) {
+        accountMenu_ = new QMenu(QStringLiteral("Konto"), this);
+        for (int id : {int(ID_RECONCILE), int(ID_ACCOUNTS)})
+            if (QAction* a = window()->findChild<QAction*>(QStringLiteral("cmd%1").arg(id)))
+                accountMenu_->addAction(a);
+    }
+    return accountMenu_->isEmpty() ? nullptr : accountMenu_;
 }
 
 QDockWidget* CChildFrame::addPane(int id, const QString& caption, Qt::DockWidgetArea area,

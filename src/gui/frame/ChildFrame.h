@@ -8,6 +8,7 @@
 #include <QPointer>
 
 class QLabel;
+class QMenu;
 
 namespace wbq {
 class CWBQDoc;
@@ -67,6 +68,9 @@ public:
     const QString& caption() const { return caption_; }
     // The calendar and the charts window of this document window, if open.
     QWidget* calendar() const;
+    // The account selector's context menu: the account's own commands
+    // ("Abgleich...", "Konten"), made when first asked for.
+    QMenu* accountMenu();
     void setPaneCaption(int paneId, const QString& caption);
 
     QDockWidget* pane(int paneId) const { return panes_.value(paneId); }
@@ -106,6 +110,7 @@ private:
     const GuiContext& context_;
     CWBQDoc& document_;
     CWBQMessageBar* messageBar_;
+    QMenu* accountMenu_ = nullptr;
     QLabel* title_;
     CWBQView* view_;
     CNaviView* navigation_ = nullptr;
