@@ -43,17 +43,7 @@ DemoHooks hooks_;
 AppCore* app_ = nullptr;
 
 QString demoFile(int vouchers) {
-    const QString file =
-        QDir::temp().filePath(QStringLiteral("wbq-bench-open-%1.wbq").arg(vouchers));
-    if (QFile::exists(file))
-        return file;
-    std::fprintf(stderr, "Erzeuge %s (%d Belege) ...\n", qPrintable(file), vouchers);
-    CWBQDoc doc(*app_, prompter_, hooks_);
-    if (!doc.OnNewDocument(file))
-        std::exit(1);
-    WriteDemoData(*doc.connection(), clock_, DemoOptions{vouchers, 30, 1});
-    doc.OnCloseDocument(std::nullopt);
-    return file;
+    return bench::DemoFile(*app_, clock_, vouchers);
 }
 
 // The process's resident and peak memory (kB); writing 5 to clear_refs sets
@@ -123,8 +113,7 @@ void registerSize(int vouchers) {
          [today](Database& db) { benchmark::DoNotOptimize(DueStandingOrders(db, today).size()); }},
         {"accounts", [](Database& db) { benchmark::DoNotOptimize(AccountChoices(db).size()); }},
         {"balance", [](Database& db) { benchmark::DoNotOptimize(ComputeBalance(db, 0).balance); }},
-        {"tree_quarters",
-         [](Database& db) { benchmark::DoNotOptimize(QuarterGroups(db).size()); }},
+        {"tree_quarters", [](Database& db) { benchmark::DoNotOptimize(QuarterGroups(db).size()); }},
         {"list_top100",
          [top100](Database& db) {
              benchmark::DoNotOptimize(LoadVoucherRows(db, top100, 0, false).rows.size());
@@ -134,24 +123,22 @@ void registerSize(int vouchers) {
         const Step step = s.step;
         const std::string name =
             QStringLiteral("open/%1/%2").arg(QLatin1StringView(s.name)).arg(vouchers).toStdString();
-        benchmark::RegisterBenchmark(
-            name.c_str(), [file, step](benchmark::State& state) { runStep(state, file, step); })
-            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(name.c_str(), [file, step](benchmark::State& state) {
+            runStep(state, file, step);
+        })->Unit(benchmark::kMillisecond);
     }
     // the whole sequence without a display: connection, version, password
     // check (the same cost at every size), due standing orders
     const std::string sequence =
         QStringLiteral("open/sequence_with_logon/%1").arg(vouchers).toStdString();
-    benchmark::RegisterBenchmark(
-        sequence.c_str(), [file](benchmark::State& state) {
-            for (auto _ : state) {
-                CWBQDoc doc(*app_, prompter_, hooks_);
-                if (!doc.OpenDataFile(file))
-                    state.SkipWithError("opening failed");
-                doc.OnCloseDocument(std::nullopt);
-            }
-        })
-        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(sequence.c_str(), [file](benchmark::State& state) {
+        for (auto _ : state) {
+            CWBQDoc doc(*app_, prompter_, hooks_);
+            if (!doc.OpenDataFile(file))
+                state.SkipWithError("opening failed");
+            doc.OnCloseDocument(std::nullopt);
+        }
+    })->Unit(benchmark::kMillisecond);
 }
 
 } // namespace
@@ -162,18 +149,7 @@ int main(int argc, char** argv) {
     AppCore app(QCoreApplication::applicationFilePath(), clock_);
     app_ = &app;
     app.options().logOn = true;
-    QList<int> sizes{10000, 100000, 1000000};
-    for (int i = 1; i + 1 < argc; ++i)
-        if (QByteArray(argv[i]) == "--sizes") {
-            sizes.clear();
-            for (const QByteArray& n : QByteArray(argv[i + 1]).split(','))
-                sizes << n.toInt();
-            for (int j = i; j + 2 < argc + 1; ++j)
-                argv[j] = argv[j + 2];
-            argc -= 2;
-            break;
-        }
-    for (const int n : sizes)
+    for (const int n : bench::TakeSizes(argc, argv))
         registerSize(n);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

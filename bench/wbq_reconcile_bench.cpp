@@ -41,16 +41,7 @@ AppCore* app_ = nullptr;
 // The demo household of that size with a year of the bank's daily balances
 // on its busiest account; returns the file and sets 'account'.
 QString bankFile(int vouchers, qint64* account) {
-    const QString demo =
-        QDir::temp().filePath(QStringLiteral("wbq-bench-open-%1.wbq").arg(vouchers));
-    if (!QFile::exists(demo)) {
-        std::fprintf(stderr, "Erzeuge %s (%d Belege) ...\n", qPrintable(demo), vouchers);
-        CWBQDoc doc(*app_, prompter_, hooks_);
-        if (!doc.OnNewDocument(demo))
-            std::exit(1);
-        WriteDemoData(*doc.connection(), clock_, DemoOptions{vouchers, 30, 1});
-        doc.OnCloseDocument(std::nullopt);
-    }
+    const QString demo = bench::DemoFile(*app_, clock_, vouchers);
     const QString file =
         QDir::temp().filePath(QStringLiteral("wbq-bench-bank-%1.wbq").arg(vouchers));
     QFile::remove(file);
@@ -142,18 +133,7 @@ int main(int argc, char** argv) {
     AppCore app(QCoreApplication::applicationFilePath(), clock_);
     app_ = &app;
     app.options().logOn = false;
-    QList<int> sizes{10000, 100000, 1000000};
-    for (int i = 1; i + 1 < argc; ++i)
-        if (QByteArray(argv[i]) == "--sizes") {
-            sizes.clear();
-            for (const QByteArray& n : QByteArray(argv[i + 1]).split(','))
-                sizes << n.toInt();
-            for (int j = i; j + 2 < argc + 1; ++j)
-                argv[j] = argv[j + 2];
-            argc -= 2;
-            break;
-        }
-    for (const int n : sizes)
+    for (const int n : bench::TakeSizes(argc, argv))
         registerSize(n);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
