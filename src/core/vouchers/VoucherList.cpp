@@ -142,22 +142,21 @@ void readRows(Statement& st, const QHash<qint64, QStringList>& groups, VoucherLi
     result.sum = double(cents) / 100.0;
 }
 
-// Marks the rows a bank statement booked or matched: a few looked up one by
-// one, many against the set of all confirmed vouchers.
+// Marks the rows a bank statement booked or matched: the few rows of a
+// short list in one look-up, a long list against the set of all of them.
 void markConfirmed(Database& db, VoucherListResult& result) {
     if (result.rows.isEmpty() || !HasTable(db, QStringLiteral("IMPREF")) ||
         db.ExecSql(QStringLiteral("SELECT 1 FROM IMPREF LIMIT 1")).eof())
         return;
+    QString sql = QStringLiteral("SELECT DISTINCT VOUCHER_ID FROM IMPREF");
     if (result.rows.size() <= 1000) {
-        for (VoucherRow& r : result.rows)
-            r.confirmed =
-                !db.ExecSql(QStringLiteral("SELECT 1 FROM IMPREF WHERE VOUCHER_ID=?"), {r.id})
-                     .eof();
-        return;
+        QStringList ids;
+        for (const VoucherRow& r : result.rows)
+            ids << QString::number(r.id);
+        sql += QStringLiteral(" WHERE VOUCHER_ID IN (%1)").arg(ids.join(QLatin1Char(',')));
     }
     QSet<qint64> confirmed;
-    for (Statement st = db.ExecSql(QStringLiteral("SELECT DISTINCT VOUCHER_ID FROM IMPREF"));
-         !st.eof(); st.moveNext())
+    for (Statement st = db.ExecSql(sql); !st.eof(); st.moveNext())
         confirmed.insert(st.integer(0));
     for (VoucherRow& r : result.rows)
         r.confirmed = confirmed.contains(r.id);
