@@ -17,7 +17,7 @@ namespace wbq::cli {
 
 namespace {
 
-// "top100", "month", "quarter", "year", "2009.Q3" or "2009.07".
+// "top100", "month", "quarter", "year", "unconfirmed", "2009.Q3" or "2009.07".
 std::optional<NaviNode> parseNode(const QString& text) {
     NaviNode node;
     if (text.isEmpty() || text == QLatin1String("top100"))
@@ -28,6 +28,8 @@ std::optional<NaviNode> parseNode(const QString& text) {
         node.type = NaviNodeType::CurrentQuarter;
     else if (text == QLatin1String("year"))
         node.type = NaviNodeType::CurrentYear;
+    else if (text == QLatin1String("unconfirmed"))
+        node.type = NaviNodeType::Unconfirmed;
     else {
         static const QRegularExpression quarter(QStringLiteral("^(\\d{4})\\.Q([1-4])$"));
         static const QRegularExpression month(QStringLiteral("^(\\d{4})\\.(0[1-9]|1[0-2])$"));
@@ -106,9 +108,9 @@ CliSelection SelectionFromOptions(CliContext& ctx, Database& db, const QCommandL
 int runVouchers(CliContext& ctx, const QStringList& args) {
     QCommandLineParser parser;
     AddSelectionOptions(parser);
-    const QString usage =
-        QStringLiteral("wbq-cli vouchers FILE [--node top100|month|quarter|year|JJJJ.QN|JJJJ.MM] "
-                       "[--kind NAME|--group NAME] [--search TEXT] [--account NUMMER]");
+    const QString usage = QStringLiteral(
+        "wbq-cli vouchers FILE [--node top100|month|quarter|year|unconfirmed|JJJJ.QN|JJJJ.MM] "
+        "[--kind NAME|--group NAME] [--search TEXT] [--account NUMMER]");
     if (!parseArguments(parser, args, 1, usage))
         return UsageError;
     if (!SelectionOptionsValid(parser)) {

@@ -46,7 +46,7 @@ const char* const Usage =
     "                              Beleg buchen (Richtung aus der Belegart)\n"
     "  transfer FILE --date TT.MM.JJJJ --from NUMMER --to NUMMER --amount BETRAG\n"
     "       [--remark TEXT]      Kontentransfer buchen\n"
-    "  vouchers FILE [--node top100|month|quarter|year|JJJJ.QN|JJJJ.MM]\n"
+    "  vouchers FILE [--node top100|month|quarter|year|unconfirmed|JJJJ.QN|JJJJ.MM]\n"
     "       [--kind NAME|--group NAME] [--search TEXT] [--account NUMMER]\n"
     "                              Belege auflisten, mit Summenzeile\n"
     "  add-standing-order FILE --name N --kind K --account A --amount BETRAG\n"

@@ -161,6 +161,12 @@ TEST_F(CompactionTest, TheAnonymisedCopyKeepsNoTextOfAnyColumn) {
         // what the bank said of an account is left out; its opening balance is an amount
         db->appendRow("BANKBAL", {{"ACCOUNT_ID", 1}, {"DAY", "2024-05-02"}, {"BALANCE", 12.5}});
         db->appendRow("ACCSTART", {{"ACCOUNT_ID", 1}, {"OPENDAY", "2024-05-01"}, {"OPENING", 7.0}});
+        db->appendRow("BANKROW", {{"ACCOUNT_ID", 1},
+                                  {"DAY", "2024-05-02"},
+                                  {"N", 1},
+                                  {"CENTS", -1250},
+                                  {"REF", "GEHEIM Referenz"},
+                                  {"TXT", "GEHEIM Umsatz"}});
         for (Statement t = db->ExecSql("SELECT name FROM sqlite_master WHERE type='table' AND "
                                        "name NOT LIKE 'sqlite_%'");
              !t.eof(); t.moveNext()) {
@@ -196,6 +202,7 @@ TEST_F(CompactionTest, TheAnonymisedCopyKeepsNoTextOfAnyColumn) {
         }
     EXPECT_EQ(GetSqlCount(*c, "*", "IDVALUES", "IDVAL LIKE '%GEHEIM%'"), 0);
     EXPECT_EQ(GetSqlCount(*c, "*", "BANKBAL", "1=1"), 0);
+    EXPECT_EQ(GetSqlCount(*c, "*", "BANKROW", "1=1"), 0);
     EXPECT_EQ(GetSqlCount(*c, "*", "ACCSTART", "OPENING=7"), 1);
     c.reset();
     // nor in the file's free pages

@@ -4,7 +4,9 @@
 #include "exchange/StatementImport.h"
 #include "masterdata/AccountStart.h"
 #include "masterdata/Accounts.h"
+#include "navigation/VoucherQuery.h"
 #include "reconcile/BankBalances.h"
+#include "reconcile/BankRows.h"
 #include "reconcile/Reconciliation.h"
 #include "standing/Forecast.h"
 #include "standing/Schedule.h"
@@ -76,6 +78,9 @@ TEST_F(ReconcileTest, TheFirstDayOnWhichProgramAndBankPartIsFound) {
         QString firstDifference; // empty: they agree
         int unconfirmed = 0;
         bool lastAgrees = false; // on the last day, whatever came before
+        // the parting day's two sides: "=" a voucher beside the bank's row,
+        // "P" the program's alone, "B" the bank's alone, with the amount
+        QString partingDay = {};
     };
     const Case cases[] = {
         {"the statements add up from the opening balance taken"},
@@ -84,20 +89,23 @@ TEST_F(ReconcileTest, TheFirstDayOnWhichProgramAndBankPartIsFound) {
          {},
          {},
          "01.05.2024"},
-        {"a row of the bank left out", true, {}, "Kino", "03.05.2024"},
+        {"a row of the bank left out", true, {}, "Kino", "03.05.2024", 0, false, "=200 B-30"},
         {"a purchase typed in that the bank never booked",
          true,
          [](ReconcileTest& t) { t.voucher(QDate(2024, 5, 2), 0, 20); },
          {},
          "02.05.2024",
-         1},
+         1,
+         false,
+         "=-50 P-20"},
         {"a purchase typed in a day after the bank booked it is confirmed; the day between parts",
          true,
          [](ReconcileTest& t) { t.voucher(QDate(2024, 5, 3), 0, 50); },
          {},
          "02.05.2024",
          0,
-         true},
+         true,
+         "=-50@03.05.2024"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -132,6 +140,28 @@ TEST_F(ReconcileTest, TheFirstDayOnWhichProgramAndBankPartIsFound) {
                                         : r.days[r.firstDifference].day.toString("dd.MM.yyyy"),
                   c.firstDifference);
         EXPECT_EQ(UnconfirmedVouchers(*db, giro).size(), c.unconfirmed);
+        // the navigation's node lists the same vouchers
+        NaviNode node;
+        node.type = NaviNodeType::Unconfirmed;
+        const SqlQuery q =
+            NaviSelection(node, NaviMode::ByDate, clock.today()).query.sql(0, QLatin1String("ID"));
+        EXPECT_EQ(GetSqlCount(*db, "*", "(" + q.sql + ")", "1=1", q.params), c.unconfirmed);
+        // the bank's rows are kept once, however often the statement is read
+        EXPECT_EQ(GetSqlCount(*db, "*", "BANKROW", "1=1"), 3);
+        if (r.firstDifference >= 0) {
+            QStringList sides;
+            for (const DayLine& l : CompareDay(*db, giro, r.days[r.firstDifference].day)) {
+                const qint64 cents = l.bank ? l.bank->cents : l.voucher->cents;
+                QString side = (l.paired() ? "="
+                                : l.bank   ? "B"
+                                           : "P") +
+                               QString::number(cents / 100);
+                if (l.voucher && l.voucher->date != r.days[r.firstDifference].day)
+                    side += "@" + l.voucher->date.toString("dd.MM.yyyy");
+                sides << side;
+            }
+            EXPECT_EQ(sides.join(' '), c.partingDay);
+        }
         const auto side = CompareWithBank(*db, giro);
         ASSERT_TRUE(side.has_value());
         EXPECT_EQ(side->day.day, QDate(2024, 5, 3));
@@ -149,8 +179,10 @@ TEST_F(ReconcileTest, TheMessageBarComparisonAndTakingBackAnImport) {
                                            "1.150,00 € (Differenz 30,00 €)"));
     // taking back the last import takes its balance and confirmations with it
     EXPECT_EQ(GetSqlCount(*db, "*", "IMPREF", "DAY LIKE '2024-05-03%'"), 1);
+    EXPECT_EQ(GetSqlCount(*db, "*", "BANKROW", "1=1"), 3);
     db->history().undo();
     EXPECT_EQ(GetSqlCount(*db, "*", "IMPREF", "DAY LIKE '2024-05-03%'"), 0);
+    EXPECT_EQ(GetSqlCount(*db, "*", "BANKROW", "1=1"), 1);
     side = CompareWithBank(*db, giro);
     ASSERT_TRUE(side.has_value());
     EXPECT_EQ(side->day.day, QDate(2024, 5, 2));

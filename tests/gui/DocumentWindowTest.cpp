@@ -1202,6 +1202,12 @@ TEST_F(DocumentWindowTest, TheBankBesideTheProgramInTheBarTheReconcileWindowAndA
         // the bank: 80,00 after the 2nd, 80,00 after the 3rd (it never booked the 5,00)
         for (const char* day : {"2024-05-02 00:00:00", "2024-05-03 00:00:00"})
             db->appendRow("BANKBAL", {{"ACCOUNT_ID", giro}, {"DAY", day}, {"BALANCE", 80.0}});
+        db->appendRow("BANKROW", {{"ACCOUNT_ID", giro},
+                                  {"DAY", "2024-05-02 00:00:00"},
+                                  {"N", 1},
+                                  {"CENTS", -2000},
+                                  {"REF", ""},
+                                  {"TXT", "KARTE Markt"}});
         // the rent on the 1st of June takes the account below its limit of 50,00
         db->appendRow("CRON", {{"CNAME", "Miete"},
                                {"INCOME", 0},
@@ -1241,6 +1247,14 @@ TEST_F(DocumentWindowTest, TheBankBesideTheProgramInTheBarTheReconcileWindowAndA
         marks << list->model()->index(r, VoucherListModel::Confirmed).data().toString();
     marks.sort();
     EXPECT_EQ(marks, QStringList({"", "✓"}));
+    // the navigation lists what the bank has not confirmed
+    QTreeWidget* tree = child->navigation()->tree();
+    const QList<QTreeWidgetItem*> unconfirmed =
+        tree->findItems("nicht bestätigt", Qt::MatchExactly);
+    ASSERT_EQ(unconfirmed.size(), 1);
+    tree->setCurrentItem(unconfirmed[0]);
+    EXPECT_EQ(child->view()->GetListVoucherCount(), 1);
+    EXPECT_TRUE(child->captionMarkup().contains("nicht von der Bank bestätigt"));
 
     // the account selector's menu leads there too
     ASSERT_NE(child->accountMenu(), nullptr);
@@ -1253,6 +1267,13 @@ TEST_F(DocumentWindowTest, TheBankBesideTheProgramInTheBarTheReconcileWindowAndA
     EXPECT_TRUE(window->summary()->text().contains("Erster Unterschied am 03.05.2024"));
     ASSERT_EQ(window->vouchers()->rowCount(), 1);
     EXPECT_EQ(window->vouchers()->item(0, 3)->text(), QStringLiteral("–")); // not confirmed
+    EXPECT_EQ(window->vouchers()->item(0, 6)->text(), QStringLiteral("(kein Umsatz der Bank)"));
+    // the 2nd: the voucher beside the bank's row that stands for it
+    window->days()->setCurrentCell(0, 0);
+    ASSERT_EQ(window->vouchers()->rowCount(), 1);
+    EXPECT_EQ(window->vouchers()->item(0, 2)->text(), QStringLiteral("-20,00 €"));
+    EXPECT_EQ(window->vouchers()->item(0, 5)->text(), QStringLiteral("-20,00 €"));
+    EXPECT_EQ(window->vouchers()->item(0, 6)->text(), QStringLiteral("KARTE Markt"));
     window->unconfirmedButton()->click();
     EXPECT_EQ(window->vouchers()->rowCount(), 1);
     // the window goes with its document

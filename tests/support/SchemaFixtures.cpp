@@ -61,6 +61,11 @@ void downgradeToVersion(Database& db, std::optional<int> version) {
     const int v = version.value_or(1);
     Transaction tx(db);
     // Undo, newest first, what each upgrade step added.
+    if (v <= 16) {
+        // no rows of the bank
+        db.ExecSql("DROP TRIGGER BANKROW_ACCOUNT_DELETE");
+        db.ExecSql("DROP TABLE BANKROW");
+    }
     if (v <= 15) {
         // no bank balances or opening balances, no day of confirmation, the
         // account index on the account alone

@@ -126,6 +126,18 @@ const char* const BankBalanceStatements[] = {
     "DELETE FROM ACCSTART WHERE ACCOUNT_ID=OLD.ID; END",
 };
 
+// The bank's own rows of each day a statement reported (N numbers them
+// within the day), with its reference ('' for none), the signed amount in
+// cents and the row's text, so that a day on which program and bank part
+// shows both sides. Rows go with their account.
+const char* const BankRowStatements[] = {
+    "CREATE TABLE BANKROW (ACCOUNT_ID INTEGER NOT NULL, DAY DATETIME NOT NULL, "
+    "N INTEGER NOT NULL, CENTS INTEGER NOT NULL, REF TEXT NOT NULL, TXT TEXT, "
+    "PRIMARY KEY (ACCOUNT_ID, DAY, N))",
+    "CREATE TRIGGER BANKROW_ACCOUNT_DELETE AFTER DELETE ON ACCOUNTS BEGIN "
+    "DELETE FROM BANKROW WHERE ACCOUNT_ID=OLD.ID; END",
+};
+
 struct View {
     const char* name;
     const char* sql;
@@ -212,6 +224,13 @@ QStringList bankBalanceStatements() {
     return list;
 }
 
+QStringList bankRowStatements() {
+    QStringList list;
+    for (const char* s : BankRowStatements)
+        list << QString::fromUtf8(s);
+    return list;
+}
+
 QString monthKeySql(const QString& row) {
     return QStringLiteral("coalesce(strftime('%Y-%m', %1.BUDAT), '')").arg(row);
 }
@@ -281,7 +300,7 @@ QStringList RestoreIndexesAndTriggers(Database& db) {
     for (const char* sql : TableStatements)
         expected << QString::fromUtf8(sql);
     expected << ruleTableStatements() << referenceTableStatements() << bankBalanceStatements()
-             << totalsStatements();
+             << bankRowStatements() << totalsStatements();
     QSet<QString> tables;
     QHash<QString, QString> present; // name -> its statement
     for (Statement st = db.ExecSql(QStringLiteral(
@@ -401,7 +420,8 @@ void writeTemplate(Database& db) {
     for (const char* s : TableStatements)
         db.ExecSql(QString::fromUtf8(s));
     for (const QString& s : impTableStatements() + ruleTableStatements() + totalsStatements() +
-                                referenceTableStatements() + bankBalanceStatements())
+                                referenceTableStatements() + bankBalanceStatements() +
+                                bankRowStatements())
         db.ExecSql(s);
     for (const QString& name : viewNames())
         db.ExecSql(createViewStatement(name));

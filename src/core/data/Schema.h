@@ -13,7 +13,7 @@ class Log;
 namespace schema {
 
 // The schema version that this program writes and reads.
-constexpr int CurrentVersion = 16;
+constexpr int CurrentVersion = 17;
 // SQLite application_id of a data file ("WBQ!").
 constexpr int ApplicationId = 0x57425121;
 
@@ -32,6 +32,9 @@ QStringList referenceTableStatements();
 // (BANKBAL) and the accounts' opening balances and overdraft limits
 // (ACCSTART), with the triggers that remove an account's rows.
 QStringList bankBalanceStatements();
+// The statement that creates the bank's rows per account and day (BANKROW)
+// with the trigger that removes an account's rows.
+QStringList bankRowStatements();
 // The statements that create the running totals of the vouchers (table
 // VOUCHER_TOTALS: per account and direction the sum in cents and the count;
 // VOUCHER_MONTHS: the same per booking month, kind and direction) and the

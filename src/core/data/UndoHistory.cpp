@@ -21,9 +21,9 @@ namespace {
 // would remove them too). The totals kept by triggers are not recorded: the
 // triggers keep them when the vouchers are applied. IDVALUES holds the
 // file's own settings (version, client, password), which no step changes.
-constexpr const char* RecordedTables[] = {
-    "IMPREF", "ACCIBAN", "BANKBAL", "ACCSTART", "GRP2KIND", "BUDGET", "CRON",
-    "IMP",    "IMPRULE", "VOUCHER", "KIND",     "GRP",      "ACCOUNTS"};
+constexpr const char* RecordedTables[] = {"IMPREF",   "ACCIBAN", "BANKBAL", "BANKROW", "ACCSTART",
+                                          "GRP2KIND", "BUDGET",  "CRON",    "IMP",     "IMPRULE",
+                                          "VOUCHER",  "KIND",    "GRP",     "ACCOUNTS"};
 
 QString tableNoun(const QString& table) {
     static const QHash<QString, QString> nouns = {
@@ -39,6 +39,7 @@ QString tableNoun(const QString& table) {
         {QStringLiteral("IMPREF"), QStringLiteral("eine Bankreferenz")},
         {QStringLiteral("ACCIBAN"), QStringLiteral("eine IBAN eines Kontos")},
         {QStringLiteral("BANKBAL"), QStringLiteral("ein Kontostand der Bank")},
+        {QStringLiteral("BANKROW"), QStringLiteral("ein Umsatz der Bank")},
         {QStringLiteral("ACCSTART"), QStringLiteral("ein Anfangsbestand")},
     };
     return nouns.value(table, QStringLiteral("ein Datensatz"));

@@ -162,15 +162,21 @@ void step15(Database& db) {
         "CREATE INDEX VOUCHER_ACCOUNT_ID ON VOUCHER (ACCOUNT_ID, BUDAT, INCOME, AMOUNT)"));
 }
 
+// The bank's rows of the days its statements reported.
+void step16(Database& db) {
+    if (!schemaObjectExists(db, "table", QStringLiteral("BANKROW")))
+        for (const QString& s : schema::bankRowStatements())
+            db.ExecSql(s);
+}
+
 } // namespace
 
 int UpgradeDataFile(Database& db, int version) {
     if (version < 1 || version > schema::CurrentVersion)
         return 0;
-    static const std::function<void(Database&)> steps[] = {step1,  step2,  step3,  step4, step5,
-                                                           step6,  step7,  step8,  step9, step10,
-                                                           step11, step12, step13, step14,
-                                                           step15};
+    static const std::function<void(Database&)> steps[] = {
+        step1, step2,  step3,  step4,  step5,  step6,  step7,  step8,
+        step9, step10, step11, step12, step13, step14, step15, step16};
     for (int step = version; step < schema::CurrentVersion; ++step) {
         Transaction tx(db);
         steps[step - 1](db);

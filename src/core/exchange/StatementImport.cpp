@@ -10,6 +10,7 @@
 #include "data/UndoHistory.h"
 #include "masterdata/Accounts.h"
 #include "reconcile/BankBalances.h"
+#include "reconcile/BankRows.h"
 #include "vouchers/Booking.h"
 
 #include <QHash>
@@ -449,9 +450,8 @@ void MarkPresentRows(Database& db, StatementImport& import) {
             if (candidates != a.withoutReference.constEnd())
                 for (const VoucherFacts& v : *candidates) {
                     // one taken from or confirmed by a statement: on that statement's day only
-                    const qint64 days = v.fromStatement
-                                            ? (v.statementDay == *row.date ? 0 : best)
-                                            : std::llabs(v.day.daysTo(*row.date));
+                    const qint64 days = v.fromStatement ? (v.statementDay == *row.date ? 0 : best)
+                                                        : std::llabs(v.day.daysTo(*row.date));
                     if (used.contains(v.id) || days >= best)
                         continue;
                     best = days;
@@ -624,6 +624,7 @@ ImportBookResult BookStatementImport(Database& db, const Clock& clock,
         ++result.imported;
     }
     KeepBankBalances(db, import);
+    KeepBankRows(db, import);
     tx.commit();
     step.setName(ImportedStepName(result.imported));
     return result;

@@ -178,6 +178,7 @@ QStringList anonymisingStatements() {
         QStringLiteral("UPDATE ACCIBAN SET IBAN='I' || rowid"),
         // what the bank said of the accounts is no part of the bookings
         QStringLiteral("DELETE FROM BANKBAL"),
+        QStringLiteral("DELETE FROM BANKROW"),
     };
 }
 

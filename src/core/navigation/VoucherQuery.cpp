@@ -4,6 +4,7 @@
 #include "data/DateText.h"
 #include "data/DbValues.h"
 #include "data/SqlFunctions.h"
+#include "reconcile/Reconciliation.h"
 #include "vouchers/Booking.h"
 
 #include <cmath>
@@ -126,6 +127,10 @@ VoucherSelection NaviSelection(const NaviNode& node, NaviMode mode, const QDate&
     case NaviNodeType::Group:
         s.caption = QStringLiteral("Beleggruppe: %1").arg(node.ownerText);
         addOwner(s.query, NaviMode::ByGroup, node.id);
+        break;
+    case NaviNodeType::Unconfirmed:
+        s.caption = QStringLiteral("nicht von der Bank bestätigt");
+        s.query.conditions << UnconfirmedCondition(QStringLiteral("SEL_VOUCHER01"));
         break;
     }
     return s;

@@ -42,6 +42,9 @@ enum class NaviNodeType {
     CurrentMonth = 7,
     Kind = 9,
     Group = 10,
+    // the vouchers on days the bank already reported that no statement
+    // booked or matched, of every account the bank reported on
+    Unconfirmed = 11,
 };
 
 struct NaviNode {

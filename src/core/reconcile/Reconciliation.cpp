@@ -148,17 +148,26 @@ std::optional<BankComparison> CompareWithBank(Database& db, qint64 account) {
         ReconcileDay{last->day, last->cents, ProgramBalancesAt(db, account, {last->day}).value(0)}};
 }
 
+QString UnconfirmedCondition(const QString& row) {
+    // the first clause lets the date index skip what lies before any
+    // statement; dates are "yyyy-MM-dd hh:mm:ss" text, a day ends at its "~"
+    return QStringLiteral(
+               "%1.BUDAT >= (SELECT substr(min(DAY), 1, 10) FROM BANKBAL) AND "
+               "%1.BUDAT >= (SELECT substr(min(B.DAY), 1, 10) FROM BANKBAL B WHERE "
+               "B.ACCOUNT_ID=%1.ACCOUNT_ID) AND %1.BUDAT < (SELECT substr(max(B.DAY), 1, 10) || "
+               "'~' FROM BANKBAL B WHERE B.ACCOUNT_ID=%1.ACCOUNT_ID) AND NOT EXISTS (SELECT 1 "
+               "FROM IMPREF R WHERE R.VOUCHER_ID=%1.ID)")
+        .arg(row);
+}
+
 QList<qint64> UnconfirmedVouchers(Database& db, qint64 account) {
     QList<qint64> out;
-    const QList<BankBalance> bank = BankBalances(db, account);
-    if (bank.isEmpty() || !HasTable(db, QStringLiteral("IMPREF")))
+    if (!HasTable(db, QStringLiteral("BANKBAL")) || !HasTable(db, QStringLiteral("IMPREF")))
         return out;
-    const QDate from = bank.first().day;
-    for (Statement st = db.ExecSql(
-             QStringLiteral("SELECT V.ID FROM VOUCHER V WHERE V.ACCOUNT_ID=? AND V.BUDAT>=? AND "
-                            "V.BUDAT<? AND NOT EXISTS (SELECT 1 FROM IMPREF R WHERE "
-                            "R.VOUCHER_ID=V.ID) ORDER BY V.BUDAT, V.ID"),
-             {account, from.toString(Qt::ISODate), DayEndKey(bank.last().day)});
+    for (Statement st = db.ExecSql(QStringLiteral("SELECT V.ID FROM VOUCHER V WHERE "
+                                                  "V.ACCOUNT_ID=? AND %1 ORDER BY V.BUDAT, V.ID")
+                                       .arg(UnconfirmedCondition(QStringLiteral("V"))),
+                                   {account});
          !st.eof(); st.moveNext())
         out << st.value(0).toLongLong();
     return out;

@@ -51,5 +51,9 @@ std::optional<BankComparison> CompareWithBank(Database& db, qint64 account);
 // statement booked or matched (from the first day the bank stated a balance
 // for to the last). Throws DbError.
 QList<qint64> UnconfirmedVouchers(Database& db, qint64 account);
+// The same as a condition on a voucher row named 'row' (its ID, ACCOUNT_ID
+// and BUDAT), for every account the bank reported on; the file must have
+// the tables of the bank's balances and references.
+QString UnconfirmedCondition(const QString& row);
 
 } // namespace wbq

@@ -6,6 +6,7 @@
 #include "data/Conversions.h"
 #include "data/DbError.h"
 #include "data/ErrorReport.h"
+#include "data/SqlValues.h"
 #include "data/WBQDoc.h"
 #include "frame/ChildFrame.h"
 #include "frame/WaitCursor.h"
@@ -152,6 +153,17 @@ bool CNaviView::Rebuild() {
     }
     Database& db = *document_.connection();
     try {
+        // once the bank has reported on an account: what it has not confirmed
+        if (HasTable(db, QStringLiteral("BANKBAL")) &&
+            !db.ExecSql(QStringLiteral("SELECT 1 FROM BANKBAL LIMIT 1")).eof()) {
+            auto* item = new QTreeWidgetItem(tree_, {QStringLiteral("nicht bestätigt")});
+            item->setToolTip(0, QStringLiteral("Belege an Tagen, die die Bank schon gemeldet "
+                                               "hat, die kein Kontoauszug gebucht oder "
+                                               "zugeordnet hat"));
+            NaviNode node;
+            node.type = NaviNodeType::Unconfirmed;
+            item->setData(0, NodeRole, QVariant::fromValue(node));
+        }
         const QStringList quarters = QuarterGroups(db);
         if (mode_ == NaviMode::ByDate) {
             addDateStructure(tree_->invisibleRootItem(), 0, {}, quarters);

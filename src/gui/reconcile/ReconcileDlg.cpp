@@ -9,6 +9,7 @@
 #include "data/DbError.h"
 #include "data/ErrorReport.h"
 #include "data/WBQDoc.h"
+#include "reconcile/BankRows.h"
 #include "reconcile/Reconciliation.h"
 
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace wbq::gui {
 
@@ -56,10 +58,11 @@ CReconcileDlg::CReconcileDlg(const GuiContext& context, CWBQDoc& document, qint6
                        QStringLiteral("im Programm"), QStringLiteral("Differenz")},
                       this)),
       below_(new QLabel(this)),
-      vouchers_(
-          makeTable({QStringLiteral("Datum"), QStringLiteral("Belegart"), QStringLiteral("Betrag"),
-                     QStringLiteral("bestätigt"), QStringLiteral("Bemerkung")},
-                    this)),
+      vouchers_(makeTable({QStringLiteral("Datum"), QStringLiteral("Belegart"),
+                           QStringLiteral("im Programm"), QStringLiteral("bestätigt"),
+                           QStringLiteral("Bemerkung"), QStringLiteral("laut Bank"),
+                           QStringLiteral("Umsatz der Bank")},
+                          this)),
       unconfirmed_(new QPushButton(QStringLiteral("&Nicht bestätigte Belege"), this)) {
     setObjectName(QStringLiteral("ReconcileDlg"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -171,7 +174,8 @@ void CReconcileDlg::refresh() {
         const ReconcileDay& d = r.days[r.firstDifference];
         summary_->setText(QStringLiteral("<span style=\"color:#c00000\">Erster Unterschied am %1: "
                                          "laut Bank %2, im Programm %3 (Differenz %4). Die Belege "
-                                         "dieses Tages stehen unten.</span>")
+                                         "und die Umsätze der Bank dieses Tages stehen unten."
+                                         "</span>")
                               .arg(d.day.toString(QStringLiteral("dd.MM.yyyy")), money(d.bankCents),
                                    money(*d.programCents),
                                    money(d.differenceCents()).toHtmlEscaped()));
@@ -185,9 +189,46 @@ void CReconcileDlg::showDay(int row) {
     if (!item)
         return;
     const QDate day = QDate::fromString(item->text(), QStringLiteral("dd.MM.yyyy"));
-    below_->setText(QStringLiteral("Belege vom %1:").arg(item->text()));
-    showVouchers(QStringLiteral("V.ACCOUNT_ID=? AND V.BUDAT>=? AND V.BUDAT<?"),
-                 {chosenAccount(), day.toString(Qt::ISODate), DayEndKey(day)});
+    QList<DayLine> lines;
+    try {
+        lines = CompareDay(db_, chosenAccount(), day);
+    } catch (const DbError& e) {
+        ReportComError(context_.prompter, context_.app.log(), e, QStringLiteral("ReconcileDlg"),
+                       __LINE__);
+        return;
+    }
+    const auto alone =
+        std::count_if(lines.cbegin(), lines.cend(), [](const DayLine& l) { return !l.paired(); });
+    below_->setText(alone == 0
+                        ? QStringLiteral("Belege und Umsätze der Bank vom %1:").arg(item->text())
+                        : QStringLiteral("Belege und Umsätze der Bank vom %1 – %2 ohne "
+                                         "Gegenstück (rot):")
+                              .arg(item->text())
+                              .arg(alone));
+    vouchers_->setRowCount(0);
+    vouchers_->setRowCount(int(lines.size()));
+    for (int r = 0; r < lines.size(); ++r) {
+        const DayLine& l = lines[r];
+        QList<QTableWidgetItem*> cells;
+        if (l.voucher)
+            cells << cell(l.voucher->date.toString(QStringLiteral("dd.MM.yyyy")))
+                  << cell(l.voucher->kind) << cell(money(l.voucher->cents), true)
+                  << cell(l.voucher->confirmed ? QStringLiteral("✓") : QStringLiteral("–"))
+                  << cell(l.voucher->remark);
+        else
+            cells << cell(QString()) << cell(QStringLiteral("(kein Beleg)")) << cell(QString())
+                  << cell(QString()) << cell(QString());
+        if (l.bank)
+            cells << cell(money(l.bank->cents), true) << cell(l.bank->text);
+        else
+            cells << cell(QString()) << cell(QStringLiteral("(kein Umsatz der Bank)"));
+        for (int c = 0; c < cells.size(); ++c) {
+            if (!l.paired())
+                cells[c]->setForeground(QColor(0xCC, 0, 0));
+            vouchers_->setItem(r, c, cells[c]);
+        }
+    }
+    vouchers_->resizeColumnsToContents();
 }
 
 void CReconcileDlg::showUnconfirmed() {
@@ -231,6 +272,8 @@ void CReconcileDlg::showVouchers(const QString& where, const QVariantList& param
             vouchers_->setItem(
                 row, 3, cell(st.value(3).toInt() != 0 ? QStringLiteral("✓") : QStringLiteral("–")));
             vouchers_->setItem(row, 4, cell(VariantToString(st.value(4))));
+            vouchers_->setItem(row, 5, cell(QString()));
+            vouchers_->setItem(row, 6, cell(QString()));
         }
     } catch (const DbError& e) {
         ReportComError(context_.prompter, context_.app.log(), e, QStringLiteral("ReconcileDlg"),

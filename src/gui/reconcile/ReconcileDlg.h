@@ -19,8 +19,9 @@ struct GuiContext;
 // "Abgleich mit der Bank": a window of the document window. Per day the
 // bank stated a balance of the account, the bank's balance, the program's
 // and the difference, the first day on which they part marked and chosen;
-// below, the vouchers of the chosen day with whether a statement confirmed
-// them, or all vouchers the bank has not confirmed.
+// below, the vouchers of the chosen day beside the bank's rows of the day
+// (what has no counterpart in red), or all vouchers the bank has not
+// confirmed.
 class CReconcileDlg : public QDialog {
     Q_OBJECT
 public:
