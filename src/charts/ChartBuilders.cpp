@@ -6,6 +6,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QDateTimeAxis>
 #include <QHorizontalBarSeries>
 #include <QHorizontalStackedBarSeries>
 #include <QLegend>
@@ -238,6 +239,92 @@ void ShowHistory(CChartViewer& viewer, const History& h, bool differences) {
     viewer.showChart(chart);
     for (const auto& [at, text] : dataLabels)
         viewer.addLabel(bars, at, text, true);
+}
+
+void ShowBalanceCourse(CChartViewer& viewer, const BalanceCourse& course) {
+    // the pane's caption names it: the chart keeps its height for the lines
+    QChart* chart = newChart();
+    const auto at = [](const QDate& day) {
+        return double(QDateTime(day, QTime(12, 0)).toMSecsSinceEpoch());
+    };
+    const auto euros = [](qint64 cents) { return double(cents) / 100.0; };
+    double low = 0.0, high = 0.0;
+    auto* past = new QLineSeries;
+    past->setName(QStringLiteral("Kontostand"));
+    for (const BalancePoint& p : course.past) {
+        past->append(at(p.day), euros(p.cents));
+        low = std::min(low, euros(p.cents));
+        high = std::max(high, euros(p.cents));
+    }
+    QPen solid(QColor(0x00, 0x47, 0xAC));
+    solid.setWidth(2);
+    past->setPen(solid);
+    // the forecast keeps its balance until the next day with a change
+    auto* ahead = new QLineSeries;
+    ahead->setName(QStringLiteral("Vorschau"));
+    for (qsizetype i = 0; i < course.ahead.size(); ++i) {
+        const BalancePoint& p = course.ahead[i];
+        if (i > 0)
+            ahead->append(at(p.day), euros(course.ahead[i - 1].cents));
+        ahead->append(at(p.day), euros(p.cents));
+        low = std::min(low, euros(p.cents));
+        high = std::max(high, euros(p.cents));
+    }
+    const QDate first = course.past.isEmpty() ? course.ahead.value(0).day : course.past.first().day;
+    const QDate last = course.ahead.isEmpty() ? first : course.ahead.first().day.addMonths(12);
+    if (!course.ahead.isEmpty())
+        ahead->append(at(last), euros(course.ahead.last().cents));
+    QPen dashed(QColor(0x00, 0x47, 0xAC));
+    dashed.setWidth(2);
+    dashed.setStyle(Qt::DashLine);
+    ahead->setPen(dashed);
+    auto* days = new QDateTimeAxis;
+    days->setFormat(QStringLiteral("MM.yyyy"));
+    days->setRange(QDateTime(first, QTime(0, 0)), QDateTime(last, QTime(23, 59)));
+    days->setTickCount(9);
+    QFont small = days->labelsFont();
+    small.setPointSize(7);
+    days->setLabelsFont(small);
+    days->setTruncateLabels(false);
+    auto* values = new QValueAxis;
+    values->setRange(std::min(low * 1.1, euros(course.thresholdCents) * 1.1),
+                     std::max(high * 1.1, 100.0));
+    values->setLabelFormat(QStringLiteral("%.0f"));
+    values->applyNiceNumbers();
+    values->setTruncateLabels(false);
+    chart->addAxis(days, Qt::AlignBottom);
+    chart->addAxis(values, Qt::AlignLeft);
+    QList<QLineSeries*> lines{past, ahead};
+    if (course.firstBelow) {
+        // the line the forecast falls below
+        auto* threshold = new QLineSeries;
+        threshold->setName(QStringLiteral("Grenze"));
+        threshold->append(at(first), euros(course.thresholdCents));
+        threshold->append(at(last), euros(course.thresholdCents));
+        QPen red(QColor(0xCC, 0, 0));
+        red.setWidth(1);
+        red.setStyle(Qt::DotLine);
+        threshold->setPen(red);
+        lines << threshold;
+    }
+    for (QLineSeries* line : lines) {
+        chart->addSeries(line);
+        line->attachAxis(days);
+        line->attachAxis(values);
+        const QString name = line->name();
+        QObject::connect(
+            line, &QLineSeries::hovered, &viewer, [&viewer, name](const QPointF& point, bool on) {
+                viewer.hoverPoint(on ? QStringLiteral("%1 am %2: %3")
+                                           .arg(name,
+                                                QDateTime::fromMSecsSinceEpoch(qint64(point.x()))
+                                                    .date()
+                                                    .toString(QStringLiteral("dd.MM.yyyy")),
+                                                GermanNumber(point.y(), 2))
+                                     : QString(),
+                                  {});
+            });
+    }
+    viewer.showChart(chart);
 }
 
 void ShowKindPie(CChartViewer& viewer, const QString& title, const QList<KindAmount>& kinds) {

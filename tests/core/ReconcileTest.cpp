@@ -8,6 +8,7 @@
 #include "reconcile/BankBalances.h"
 #include "reconcile/BankRows.h"
 #include "reconcile/Reconciliation.h"
+#include "standing/BalanceCourse.h"
 #include "standing/Forecast.h"
 #include "standing/Schedule.h"
 
@@ -256,6 +257,28 @@ TEST_F(ReconcileTest, TheForecastFollowsTheStandingOrdersAndWarnsBeforeTheAccoun
     EXPECT_EQ(ForecastWarnings(*db, clock.today()),
               QStringList({"Konto DE02120300000000202051 unterschreitet am 01.06.2024 "
                            "voraussichtlich -500,00 €"}));
+    // the history pane's course: the same forecast from today on; over all
+    // accounts the others' balances and limits are added
+    const BalanceCourse one = LoadBalanceCourse(*db, giro, clock.today());
+    EXPECT_EQ(one.title, QStringLiteral("Kontostand DE02120300000000202051 mit Vorschau"));
+    ASSERT_EQ(one.past.size(), 1); // the months before the opening day have no balance
+    EXPECT_EQ(one.past.last().day, clock.today());
+    EXPECT_EQ(one.ahead.first().day, clock.today());
+    EXPECT_EQ(one.ahead.last().cents, f.days.last().balanceCents);
+    EXPECT_EQ(one.firstBelow, f.firstBelow);
+    const qint64 savings = db->appendRow("ACCOUNTS", {{"KTNR", "DE89370400440532013000"}});
+    AccountStart saved;
+    saved.openingDay = QDate(2020, 1, 1);
+    saved.openingCents = 150000;
+    saved.limitCents = 10000;
+    StoreAccountStart(*db, savings, saved);
+    const BalanceCourse all = LoadBalanceCourse(*db, 0, clock.today());
+    ASSERT_EQ(all.past.size(), 13);
+    EXPECT_EQ(all.past.first().cents, 150000);
+    EXPECT_EQ(all.past.last().cents, 250000);
+    EXPECT_EQ(all.ahead.last().cents, f.days.last().balanceCents + 150000);
+    EXPECT_EQ(all.thresholdCents, -60000);
+    EXPECT_FALSE(all.firstBelow.has_value()); // the savings carry the rent of June
     // with the salary a month earlier nothing is named
     db->ExecSql("UPDATE CRON SET NEXT_EXEC='2024-05-31 00:00:00' WHERE CNAME='Gehalt'");
     EXPECT_TRUE(ForecastWarnings(*db, clock.today()).isEmpty());

@@ -687,6 +687,7 @@ TEST_F(DocumentWindowTest, CommandsAreEnabledByTheirRules) {
         {ID_PROCESS_CUMULATIVE, false, true, true},
         {ID_PROCESS_DIFF, false, true, true},
         {ID_PROCESS_CURYEAR, false, true, true},
+        {ID_PROCESS_FORECAST, false, true, true},
         {ID_REFRESH, false, true, true},
         {ID_CALENDAR, false, true, true},
         {ID_RECONCILE, false, true, true},
@@ -1247,6 +1248,20 @@ TEST_F(DocumentWindowTest, TheBankBesideTheProgramInTheBarTheReconcileWindowAndA
         marks << list->model()->index(r, VoucherListModel::Confirmed).data().toString();
     marks.sort();
     EXPECT_EQ(marks, QStringList({"", "✓"}));
+    // the history pane's forecast, from the ribbon's "Vorschau", follows the chosen account
+    command(ID_PROCESS_FORECAST)->trigger();
+    ASSERT_TRUE(child->isPaneOpen(CChildFrame::HistoryPane));
+    EXPECT_TRUE(command(ID_PROCESS_FORECAST)->isChecked());
+    EXPECT_EQ(child->history()->course().title, QStringLiteral("Kontostand 100 mit Vorschau"));
+    EXPECT_EQ(child->history()->course().firstBelow, QDate(2024, 6, 1));
+    selector->setCurrentIndex(0); // [Alle Konten]
+    emit selector->activated(0);
+    EXPECT_EQ(child->history()->course().title,
+              QStringLiteral("Kontostand aller Konten mit Vorschau"));
+    command(ID_PROCESS_FORECAST)->trigger();
+    EXPECT_FALSE(child->history()->forecast());
+    selector->setCurrentIndex(selector->findData(int(giro)));
+    emit selector->activated(selector->currentIndex());
     // the navigation lists what the bank has not confirmed
     QTreeWidget* tree = child->navigation()->tree();
     const QList<QTreeWidgetItem*> unconfirmed =

@@ -40,6 +40,14 @@ void RegisterBudgetCommands(CommandHandlers& handlers) {
                  {[](const CommandTarget& t) { t.child->history()->toggleDifferences(); }, {}});
     handlers.add(ID_PROCESS_CURYEAR,
                  {[](const CommandTarget& t) { t.child->history()->toggleCurrentYear(); }, {}});
+    handlers.add(ID_PROCESS_FORECAST, {[](const CommandTarget& t) {
+                                           // shown where it is asked for
+                                           const bool on = !t.child->history()->forecast();
+                                           if (on && !t.child->isPaneOpen(CChildFrame::HistoryPane))
+                                               t.child->togglePane(CChildFrame::HistoryPane);
+                                           t.child->history()->setForecast(on);
+                                       },
+                                       {}});
     handlers.add(ID_CHARTS, {[](const CommandTarget& t) {
                                  // one chart window per list: a new one replaces the old
                                  CChildFrame* child = t.child;

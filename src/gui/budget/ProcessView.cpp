@@ -4,6 +4,7 @@
 #include "ChartViewer.h"
 #include "app/AppCore.h"
 #include "app/AppOptions.h"
+#include "app/Clock.h"
 #include "app/GuiContext.h"
 #include "app/Prompter.h"
 #include "data/DbError.h"
@@ -27,6 +28,7 @@ CProcessView::CProcessView(const GuiContext& context, CWBQDoc& document, CChildF
     QSettings settings = SettingsStore::userSettings();
     settings.beginGroup(QStringLiteral("Settings"));
     differences_ = settings.value(QStringLiteral("ProcessDiff"), 0).toInt() == 1;
+    forecast_ = settings.value(QStringLiteral("ProcessForecast"), 0).toInt() == 1;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(viewer_);
@@ -41,7 +43,7 @@ CProcessView::CProcessView(const GuiContext& context, CWBQDoc& document, CChildF
         if (QAction* a = command(32802))
             menu.addAction(a);
         QMenu* view = menu.addMenu(QStringLiteral("Ansicht"));
-        for (int id : {32828, 32829, 32834, 32843})
+        for (int id : {32828, 32829, 32834, 32843, 32862})
             if (QAction* a = command(id))
                 view->addAction(a);
         for (int id : {32789, 32826, 32797})
@@ -57,6 +59,7 @@ CProcessView::~CProcessView() {
     settings.setValue(QStringLiteral("ProcessMode"), options_.cumulative ? 0 : 1);
     settings.setValue(QStringLiteral("ProcessDiff"), differences_ ? 1 : 0);
     settings.setValue(QStringLiteral("ProcessCurYear"), options_.currentYear ? 1 : 0);
+    settings.setValue(QStringLiteral("ProcessForecast"), forecast_ ? 1 : 0);
 }
 
 void CProcessView::showEvent(QShowEvent* event) {
@@ -67,6 +70,7 @@ void CProcessView::showEvent(QShowEvent* event) {
 
 void CProcessView::showBudget(qint64 id) {
     budget_ = id;
+    forecast_ = false; // a budget's history is asked for
     Refresh();
 }
 
@@ -74,22 +78,46 @@ bool CProcessView::Refresh() {
     loaded_ = true;
     try {
         WaitCursor wait;
-        history_ = LoadHistory(*document_.connection(), context_.app.clock(), budget_, options_);
+        if (forecast_)
+            course_ = LoadBalanceCourse(*document_.connection(), frame_.selectedAccount(),
+                                        context_.app.clock().today());
+        else
+            history_ =
+                LoadHistory(*document_.connection(), context_.app.clock(), budget_, options_);
     } catch (const DbError& e) {
         ReportComError(context_.prompter, context_.app.log(), e, QStringLiteral("ProcessView"),
                        __LINE__);
         history_ = {};
+        course_ = {};
         redraw();
         return false;
     }
-    frame_.setPaneCaption(CChildFrame::HistoryPane, history_.title);
+    frame_.setPaneCaption(CChildFrame::HistoryPane, forecast_ ? course_.caption() : history_.title);
     redraw();
     return true;
-
 }
 
 void CProcessView::redraw() {
-    charts::ShowHistory(*viewer_, history_, differences_);
+    if (forecast_)
+        charts::ShowBalanceCourse(*viewer_, course_);
+    else
+        charts::ShowHistory(*viewer_, history_, differences_);
+}
+
+void CProcessView::setForecast(bool on) {
+    if (forecast_ == on)
+        return;
+    forecast_ = on;
+    Refresh();
+}
+
+void CProcessView::accountChosen() {
+    if (!forecast_)
+        return;
+    if (isVisible())
+        Refresh();
+    else
+        markStale();
 }
 
 void CProcessView::setCumulative(bool on) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "budget/History.h"
+#include "standing/BalanceCourse.h"
 
 #include <QWidget>
 
@@ -18,7 +19,8 @@ class CChildFrame;
 
 // The history pane: 13 months of expenses against income, or of one
 // budget's group against the budget, per month or running, or only the
-// differences.
+// differences; or the chosen account's balance with its forecast
+// ("Kontostand mit Vorschau").
 class CProcessView : public QWidget {
     Q_OBJECT
 public:
@@ -38,10 +40,15 @@ public:
     bool cumulative() const { return options_.cumulative; }
     bool differences() const { return differences_; }
     bool currentYear() const { return options_.currentYear; }
+    bool forecast() const { return forecast_; }
+    const BalanceCourse& course() const { return course_; }
     // The view options of the context menu.
     void setCumulative(bool on);
     void toggleDifferences();
     void toggleCurrentYear();
+    void setForecast(bool on);
+    // The account selector chose another account.
+    void accountChosen();
     charts::CChartViewer* viewer() const { return viewer_; }
 
 protected:
@@ -55,6 +62,8 @@ private:
     History history_;
     HistoryOptions options_;
     bool differences_ = false;
+    bool forecast_ = false;
+    BalanceCourse course_;
     qint64 budget_ = -1;
     bool loaded_ = false;
 };

@@ -86,6 +86,7 @@ CChildFrame::CChildFrame(const GuiContext& context, CWBQDoc& document, QWidget* 
             [this](int) {
                 refresh(RefreshList);
                 computeBalance();
+                history_->accountChosen();
                 list_->setFocus();
             });
     QComboBox* selector = messageBar_->accountSelector();

@@ -50,7 +50,8 @@ CommandRegistry::CommandRegistry(QObject* parent) : QObject(parent) {
         a->setEnabled(false); // the main frame enables what has work behind it
         if (c.id == ID_BUDGET_PANE || c.id == ID_HISTORY_PANE || c.id == ID_VIEW_TOOLBAR ||
             c.id == ID_VIEW_STATUS_BAR || c.id == ID_RIBBON_FOLD || c.id == ID_PROCESS_SPREAD ||
-            c.id == ID_PROCESS_CUMULATIVE || c.id == ID_PROCESS_DIFF || c.id == ID_PROCESS_CURYEAR)
+            c.id == ID_PROCESS_CUMULATIVE || c.id == ID_PROCESS_DIFF ||
+            c.id == ID_PROCESS_CURYEAR || c.id == ID_PROCESS_FORECAST)
             a->setCheckable(true);
         const int id = c.id;
         connect(a, &QAction::triggered, this, [this, id] { emit command(id); });

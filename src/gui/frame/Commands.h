@@ -68,6 +68,7 @@ enum CommandId : int {
     ID_PROCESS_CURYEAR = 32843,
     ID_RIBBON_FOLD = 32860,
     ID_RECONCILE = 32861,
+    ID_PROCESS_FORECAST = 32862,
 };
 
 // Who handles a command.

@@ -376,6 +376,7 @@ void CMainFrame::updateCommands() {
     commands_->action(ID_PROCESS_CUMULATIVE)->setChecked(history && history->cumulative());
     commands_->action(ID_PROCESS_DIFF)->setChecked(history && history->differences());
     commands_->action(ID_PROCESS_CURYEAR)->setChecked(history && history->currentYear());
+    commands_->action(ID_PROCESS_FORECAST)->setChecked(history && history->forecast());
 }
 
 void CMainFrame::onCommand(int id) {

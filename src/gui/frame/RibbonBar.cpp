@@ -36,7 +36,7 @@ const QList<Group>& layoutTable() {
         {"Bearbeiten",
          "Belege",
          {ID_INCOME, ID_EXPENSE, ID_TRANSFER, ID_EDIT, ID_COPY, ID_SEARCH, ID_DELETE}},
-        {"Bearbeiten", "Bank", {ID_RECONCILE}},
+        {"Bearbeiten", "Bank", {ID_RECONCILE, ID_PROCESS_FORECAST}},
         {"Bearbeiten",
          "Stammdaten",
          {ID_ACCOUNTS, ID_KIND, ID_KIND_GROUP, ID_KIND_TO_GROUP, ID_BUDGET, ID_CRON,
