@@ -1,10 +1,12 @@
 // The bank beside the program at 10,000, 100,000 and 1,000,000 vouchers: the
 // message bar's comparison, the window "Abgleich" over a year of daily
-// statements, the unconfirmed vouchers and the 12-month forecast of the
-// account with the most vouchers. Each size uses a copy of the demo file of
-// the opening benchmark (made when missing) with an opening balance and the
-// bank's balance for every day of the last year; each step on a new
-// connection (the file in the system's cache).
+// statements with a day's vouchers beside the bank's rows, the unconfirmed
+// vouchers (of the account, and the navigation's node over all accounts),
+// the 12-month forecast of the account with the most vouchers and the
+// history pane's balance with its forecast (the account, all accounts). Each size uses a copy of
+// the demo file of the opening benchmark (made when missing) with an opening balance and the bank's
+// balance for every day of the last year; each step on a new connection (the file in the system's
+// cache).
 //   wbq_reconcile_bench [--sizes 10000,100000,1000000] [benchmark options]
 
 #include "BenchSupport.h"
@@ -16,7 +18,10 @@
 #include "data/WBQDoc.h"
 #include "demo/DemoData.h"
 #include "masterdata/AccountStart.h"
+#include "navigation/VoucherQuery.h"
+#include "reconcile/BankRows.h"
 #include "reconcile/Reconciliation.h"
+#include "standing/BalanceCourse.h"
 #include "standing/Forecast.h"
 
 #include <QCoreApplication>
@@ -74,6 +79,13 @@ QString bankFile(int vouchers, qint64* account) {
             QStringLiteral("INSERT INTO BANKBAL (ACCOUNT_ID, DAY, BALANCE) VALUES (?, ?, ?)"),
             {*account, QDateTime(days[i], QTime(0, 0)),
              double(program[i].value_or(0) + (i > 300 ? 500 : 0)) / 100.0});
+    // the bank's rows of the year: the program's vouchers
+    db->ExecSql(QStringLiteral(
+                    "INSERT INTO BANKROW (ACCOUNT_ID, DAY, N, CENTS, REF, TXT) SELECT ACCOUNT_ID, "
+                    "substr(BUDAT, 1, 10) || ' 00:00:00', row_number() OVER (PARTITION BY "
+                    "substr(BUDAT, 1, 10)), iif(INCOME=1, 1, -1) * CAST(round(AMOUNT * 100) AS "
+                    "INTEGER), '', coalesce(REM, '') FROM VOUCHER WHERE ACCOUNT_ID=? AND BUDAT>=?"),
+                {*account, today.addYears(-1).toString(Qt::ISODate)});
     tx.commit();
     return file;
 }
@@ -107,6 +119,30 @@ void registerSize(int vouchers) {
         {"unconfirmed",
          [account](Database& db) {
              benchmark::DoNotOptimize(UnconfirmedVouchers(db, account).size());
+         }},
+        {"parting_day",
+         [account, today](Database& db) {
+             benchmark::DoNotOptimize(CompareDay(db, account, today.addDays(-2)).size());
+         }},
+        {"unconfirmed_node_first_screen",
+         [today](Database& db) {
+             NaviNode node;
+             node.type = NaviNodeType::Unconfirmed;
+             VoucherQuery q = NaviSelection(node, NaviMode::ByDate, today).query;
+             q.limit = 60;
+             const SqlQuery sql = q.sql();
+             int n = 0;
+             for (Statement st = db.ExecSql(sql.sql, sql.params); !st.eof(); st.moveNext())
+                 ++n;
+             benchmark::DoNotOptimize(n);
+         }},
+        {"balance_course_account",
+         [account, today](Database& db) {
+             benchmark::DoNotOptimize(LoadBalanceCourse(db, account, today).ahead.size());
+         }},
+        {"balance_course_all",
+         [today](Database& db) {
+             benchmark::DoNotOptimize(LoadBalanceCourse(db, 0, today).ahead.size());
          }},
         {"forecast_12_months",
          [account, today](Database& db) {

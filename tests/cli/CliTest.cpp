@@ -1,4 +1,5 @@
 #include "TestEnvironment.h"
+#include "data/Schema.h"
 #include "data/SqlValues.h"
 
 #include <QDir>
@@ -58,8 +59,9 @@ TEST_F(CliTest, NewInfoAndPasswd) {
 
     r = run({"info", file}, "Ge'heim\n");
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, "version: 16\nclient: Anna's Haushalt\nbackup: \naccounts: 0\nkinds: 2\n"
-                     "stdkinds: 54\nvouchers: 0\ngroups: 0\nbudgets: 0\nstanding_orders: 0\n");
+    EXPECT_EQ(r.out, "version: " + QString::number(schema::CurrentVersion) +
+                         "\nclient: Anna's Haushalt\nbackup: \naccounts: 0\nkinds: 2\n"
+                         "stdkinds: 54\nvouchers: 0\ngroups: 0\nbudgets: 0\nstanding_orders: 0\n");
 
     r = run({"info", file}, "geheim\n");
     EXPECT_EQ(r.exitCode, 1);
@@ -848,13 +850,22 @@ TEST_F(CliTest, ReconcileAndForecastShowTheBankBesideTheProgram) {
                   "Geheim\n")
                   .exitCode,
               1); // a day is needed
-    r = run({"forecast", file, "--account", "DE02120300000000202051", "--months", "2"},
-            "Geheim\n");
+    r = run({"forecast", file, "--account", "DE02120300000000202051", "--months", "2"}, "Geheim\n");
     EXPECT_EQ(r.out, QDate::currentDate().toString("dd.MM.yyyy") + "\t77.50\tStand heute\n");
-    EXPECT_EQ(run({"forecast", file, "--account", "DE02120300000000202051", "--months", "0"},
+    EXPECT_EQ(
+        run({"forecast", file, "--account", "DE02120300000000202051", "--months", "0"}, "Geheim\n")
+            .exitCode,
+        2);
+    // a purchase typed on a day the bank reported, which no statement confirmed
+    ASSERT_EQ(run({"book", file, "--date", "2.5.2024", "--kind", "Einkauf", "--account",
+                   "DE02120300000000202051", "--amount", "3,20", "--remark", "Kiosk"},
                   "Geheim\n")
                   .exitCode,
-              2);
+              0);
+    r = run({"vouchers", file, "--node", "unconfirmed"}, "Geheim\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("\tKiosk\n")) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains("Markt")) << r.out.toStdString();
 }
 
 TEST_F(CliTest, ImportWbqTakesTheSourcesPasswordFromTheSecondLine) {
