@@ -62,7 +62,8 @@ void downgradeToVersion(Database& db, std::optional<int> version) {
     Transaction tx(db);
     // Undo, newest first, what each upgrade step added.
     if (v <= 16) {
-        // no rows of the bank
+        // no rows of the bank, the references not by their day
+        db.ExecSql("DROP INDEX IMPREF_DAY");
         db.ExecSql("DROP TRIGGER BANKROW_ACCOUNT_DELETE");
         db.ExecSql("DROP TABLE BANKROW");
     }

@@ -129,13 +129,16 @@ const char* const BankBalanceStatements[] = {
 // The bank's own rows of each day a statement reported (N numbers them
 // within the day), with its reference ('' for none), the signed amount in
 // cents and the row's text, so that a day on which program and bank part
-// shows both sides. Rows go with their account.
+// shows both sides. Rows go with their account. The bank's references are
+// found by the day that confirmed them.
 const char* const BankRowStatements[] = {
     "CREATE TABLE BANKROW (ACCOUNT_ID INTEGER NOT NULL, DAY DATETIME NOT NULL, "
     "N INTEGER NOT NULL, CENTS INTEGER NOT NULL, REF TEXT NOT NULL, TXT TEXT, "
     "PRIMARY KEY (ACCOUNT_ID, DAY, N))",
     "CREATE TRIGGER BANKROW_ACCOUNT_DELETE AFTER DELETE ON ACCOUNTS BEGIN "
     "DELETE FROM BANKROW WHERE ACCOUNT_ID=OLD.ID; END",
+    // the vouchers a day's statement confirmed
+    "CREATE INDEX IMPREF_DAY ON IMPREF (ACCOUNT_ID, DAY)",
 };
 
 struct View {

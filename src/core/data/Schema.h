@@ -32,8 +32,9 @@ QStringList referenceTableStatements();
 // (BANKBAL) and the accounts' opening balances and overdraft limits
 // (ACCSTART), with the triggers that remove an account's rows.
 QStringList bankBalanceStatements();
-// The statement that creates the bank's rows per account and day (BANKROW)
-// with the trigger that removes an account's rows.
+// The statements that create the bank's rows per account and day (BANKROW)
+// with the trigger that removes an account's rows, and the index of the
+// bank's references by the day that confirmed them.
 QStringList bankRowStatements();
 // The statements that create the running totals of the vouchers (table
 // VOUCHER_TOTALS: per account and direction the sum in cents and the count;

@@ -93,9 +93,10 @@ QList<DayLine> CompareDay(Database& db, qint64 account, const QDate& day) {
                      "IMPREF R WHERE R.VOUCHER_ID=V.ID AND R.DAY=?2), (SELECT group_concat(R.REF, "
                      "char(10)) FROM IMPREF R WHERE R.VOUCHER_ID=V.ID AND R.ACCOUNT_ID=?1 AND "
                      "R.REF<>'') FROM VOUCHER V LEFT JOIN KIND K ON K.ID=V.KIND_ID WHERE "
-                     "V.ACCOUNT_ID=?1 AND V.INCOME IN (0, 1) AND ((V.BUDAT>=?3 AND V.BUDAT<?4) OR "
-                     "V.ID IN (SELECT VOUCHER_ID FROM IMPREF WHERE ACCOUNT_ID=?1 AND DAY=?2)) "
-                     "ORDER BY V.BUDAT, V.ID")
+                     "V.INCOME IN (0, 1) AND V.ID IN (SELECT ID FROM VOUCHER WHERE ACCOUNT_ID=?1 "
+                     "AND "
+                     "BUDAT>=?3 AND BUDAT<?4 UNION SELECT VOUCHER_ID FROM IMPREF WHERE "
+                     "ACCOUNT_ID=?1 AND DAY=?2) ORDER BY V.BUDAT, V.ID")
                      .arg(CentsSql(QStringLiteral("V.AMOUNT"))),
                  {account, dayValue(day), day.toString(Qt::ISODate), DayEndKey(day)});
              !st.eof(); st.moveNext()) {

@@ -162,12 +162,15 @@ QString UnconfirmedCondition(const QString& row) {
 
 QList<qint64> UnconfirmedVouchers(Database& db, qint64 account) {
     QList<qint64> out;
-    if (!HasTable(db, QStringLiteral("BANKBAL")) || !HasTable(db, QStringLiteral("IMPREF")))
+    const QList<BankBalance> bank = BankBalances(db, account);
+    if (bank.isEmpty() || !HasTable(db, QStringLiteral("IMPREF")))
         return out;
-    for (Statement st = db.ExecSql(QStringLiteral("SELECT V.ID FROM VOUCHER V WHERE "
-                                                  "V.ACCOUNT_ID=? AND %1 ORDER BY V.BUDAT, V.ID")
-                                       .arg(UnconfirmedCondition(QStringLiteral("V"))),
-                                   {account});
+    // UnconfirmedCondition for one account, its days bound: read from its date index alone
+    for (Statement st = db.ExecSql(
+             QStringLiteral("SELECT V.ID FROM VOUCHER V INDEXED BY VOUCHER_ACCOUNT_ID WHERE "
+                            "V.ACCOUNT_ID=? AND V.BUDAT>=? AND V.BUDAT<? AND NOT EXISTS (SELECT 1 "
+                            "FROM IMPREF R WHERE R.VOUCHER_ID=V.ID) ORDER BY V.BUDAT, V.ID"),
+             {account, bank.first().day.toString(Qt::ISODate), DayEndKey(bank.last().day)});
          !st.eof(); st.moveNext())
         out << st.value(0).toLongLong();
     return out;
