@@ -94,8 +94,7 @@ QList<DayLine> CompareDay(Database& db, qint64 account, const QDate& day) {
                      "char(10)) FROM IMPREF R WHERE R.VOUCHER_ID=V.ID AND R.ACCOUNT_ID=?1 AND "
                      "R.REF<>'') FROM VOUCHER V LEFT JOIN KIND K ON K.ID=V.KIND_ID WHERE "
                      "V.INCOME IN (0, 1) AND V.ID IN (SELECT ID FROM VOUCHER WHERE ACCOUNT_ID=?1 "
-                     "AND "
-                     "BUDAT>=?3 AND BUDAT<?4 UNION SELECT VOUCHER_ID FROM IMPREF WHERE "
+                     "AND BUDAT>=?3 AND BUDAT<?4 UNION SELECT VOUCHER_ID FROM IMPREF WHERE "
                      "ACCOUNT_ID=?1 AND DAY=?2) ORDER BY V.BUDAT, V.ID")
                      .arg(CentsSql(QStringLiteral("V.AMOUNT"))),
                  {account, dayValue(day), day.toString(Qt::ISODate), DayEndKey(day)});
