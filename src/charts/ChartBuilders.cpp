@@ -271,7 +271,7 @@ void ShowBalanceCourse(CChartViewer& viewer, const BalanceCourse& course) {
         high = std::max(high, euros(p.cents));
     }
     const QDate first = course.past.isEmpty() ? course.ahead.value(0).day : course.past.first().day;
-    const QDate last = course.ahead.isEmpty() ? first : course.ahead.first().day.addMonths(12);
+    const QDate last = course.ahead.isEmpty() ? first : course.until;
     if (!course.ahead.isEmpty())
         ahead->append(at(last), euros(course.ahead.last().cents));
     QPen dashed(QColor(0x00, 0x47, 0xAC));

@@ -22,6 +22,7 @@ QString BalanceCourse::caption() const {
 BalanceCourse LoadBalanceCourse(Database& db, qint64 account, const QDate& today, int monthsBack,
                                 int monthsAhead) {
     BalanceCourse course;
+    course.until = today.addMonths(monthsAhead);
     QList<qint64> accounts;
     if (account > 0) {
         accounts << account;

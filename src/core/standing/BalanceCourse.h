@@ -21,6 +21,7 @@ struct BalanceCourse {
     QString title; // "Kontostand 1234567890 mit Vorschau", "Kontostand aller Konten mit Vorschau"
     QList<BalancePoint> past;  // the end of each past month, then today
     QList<BalancePoint> ahead; // today, then each day the balance changes
+    QDate until;               // the last day of the forecast
     qint64 thresholdCents = 0; // zero, or minus the overdraft limit(s)
     std::optional<QDate> firstBelow;
     // The title, the day it falls below its threshold, and how to read the lines.

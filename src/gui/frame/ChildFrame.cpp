@@ -86,7 +86,8 @@ CChildFrame::CChildFrame(const GuiContext& context, CWBQDoc& document, QWidget* 
             [this](int) {
                 refresh(RefreshList);
                 computeBalance();
-                history_->accountChosen();
+                if (history_)
+                    history_->accountChosen();
                 list_->setFocus();
             });
     QComboBox* selector = messageBar_->accountSelector();
