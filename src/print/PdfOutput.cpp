@@ -4,6 +4,7 @@
 #include "data/DbError.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
@@ -102,6 +103,14 @@ QString WritePdf(const QString& html, const QString& path, const QString& dataFi
         return e.message();
     }
     return {};
+}
+
+QString RenderPdf(const QString& html, QByteArray& pdf) {
+    QBuffer buffer(&pdf);
+    if (!buffer.open(QIODevice::WriteOnly))
+        return buffer.errorString();
+    QPdfWriter writer(&buffer);
+    return printPdf(writer, html);
 }
 
 QString WriteHtmlPage(const QString& html, const QString& path, const QString& dataFile) {

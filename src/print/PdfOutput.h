@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
 
@@ -14,6 +15,10 @@ namespace wbq {
 // onto the open data file 'dataFile'). Needs a QGuiApplication. Returns the
 // error text, empty on success; nothing is left behind on failure.
 QString WritePdf(const QString& html, const QString& path, const QString& dataFile = {});
+
+// Lays the page out the same way into 'pdf' (the bytes of a PDF file).
+// Returns the error text, empty on success.
+QString RenderPdf(const QString& html, QByteArray& pdf);
 
 // Gives the empty paragraphs at the end of a page (after the list) no
 // height, so that a list that fills its last sheet is not followed by an

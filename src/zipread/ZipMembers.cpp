@@ -81,3 +81,31 @@ WbqReadZipMembers(const char* data, size_t size, size_t maxMembers, size_t maxBy
     }
     return WbqZipRead;
 }
+
+extern "C" __attribute__((visibility("default"))) int WbqWriteZip(const char* path, size_t count,
+                                                                  const char* const* names,
+                                                                  const char* const* data,
+                                                                  const size_t* sizes) {
+    int code = 0;
+    zip_t* archive = zip_open(path, ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!archive)
+        return 1;
+    for (size_t i = 0; i < count; ++i) {
+        zip_source_t* source = zip_source_buffer(archive, data[i], sizes[i], 0);
+        if (!source) {
+            zip_discard(archive);
+            return 1;
+        }
+        if (zip_file_add(archive, names[i], source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+            zip_source_free(source);
+            zip_discard(archive);
+            return 1;
+        }
+    }
+    // the members are compressed and written here; the buffers stay the caller's
+    if (zip_close(archive) != 0) {
+        zip_discard(archive);
+        return 1;
+    }
+    return 0;
+}

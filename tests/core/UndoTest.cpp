@@ -237,6 +237,21 @@ TEST_F(UndoTest, EveryActionIsOneStepThatIsTakenBackAndTakenAgainExactly) {
              SaveStandingOrder(*db, clock, {-1, "Strom", 0, rent, giro, "60", 1, 5, 1, true});
          }},
         {"Dauerauftrag 'Miete' gelöscht", [&] { DeleteStandingOrder(*db, order); }},
+        // a craftsman's invoice: the kind on a line of § 35a
+        {"Steuerzeile der Belegart 'Lebensmittel' gesetzt",
+         [&] { ASSERT_FALSE(SetKindTaxLine(*db, "lebensmittel", "35a-3")); }},
+        {"Arbeitskostenanteil gesetzt",
+         [&] { ASSERT_FALSE(SetLabourShare(*db, vouchers.at(2), "4,00")); },
+         [&] {
+             db->ExecSql(QStringLiteral("UPDATE KIND SET TAXLINE='35a-3' WHERE ID=?"), {food});
+         }},
+        // its labour share goes with it, and comes back with it
+        {"Beleg gelöscht", [&] { DeleteVouchers(*db, {vouchers.at(2)}); },
+         [&] {
+             db->ExecSql(QStringLiteral("INSERT INTO VOUCHERTAX (VOUCHER_ID, LABOUR, NOTAX) "
+                                        "VALUES (?, 4, 1)"),
+                         {vouchers.at(2)});
+         }},
         {"Budget 'WO' gespeichert",
          [&] {
              SaveBudget(*db,

@@ -61,6 +61,12 @@ void downgradeToVersion(Database& db, std::optional<int> version) {
     const int v = version.value_or(1);
     Transaction tx(db);
     // Undo, newest first, what each upgrade step added.
+    if (v <= 17) {
+        // no tax lines, no tax details of vouchers
+        db.ExecSql("DROP TRIGGER VOUCHERTAX_VOUCHER_DELETE");
+        db.ExecSql("DROP TABLE VOUCHERTAX");
+        db.ExecSql("ALTER TABLE KIND DROP COLUMN TAXLINE");
+    }
     if (v <= 16) {
         // no rows of the bank, the references not by their day
         db.ExecSql("DROP INDEX IMPREF_DAY");

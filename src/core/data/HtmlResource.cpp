@@ -24,4 +24,12 @@ std::optional<QString> LoadHtmlResource(int number) {
     return QString::fromUtf8(bytes);
 }
 
+std::optional<QByteArray> LoadCoreResource(const QString& path) {
+    initCoreResources();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
 } // namespace wbq

@@ -56,7 +56,7 @@ const char* const TableStatements[] = {
     "CREATE UNIQUE INDEX IDVALUES_ID ON IDVALUES (ID)",
 
     "CREATE TABLE KIND (ID INTEGER PRIMARY KEY AUTOINCREMENT, KNAME TEXT(50), INCOME INTEGER, "
-    "REM TEXT(254), SYMBL INTEGER)",
+    "REM TEXT(254), SYMBL INTEGER, TAXLINE TEXT)",
     "CREATE UNIQUE INDEX KIND_KNAME ON KIND (KNAME COLLATE NOCASE)",
     "CREATE INDEX KIND_INCOME ON KIND (INCOME)",
 
@@ -139,6 +139,17 @@ const char* const BankRowStatements[] = {
     "DELETE FROM BANKROW WHERE ACCOUNT_ID=OLD.ID; END",
     // the vouchers a day's statement confirmed
     "CREATE INDEX IMPREF_DAY ON IMPREF (ACCOUNT_ID, DAY)",
+};
+
+// What the tax summary needs of a voucher beyond its booking: the labour
+// share of a craftsman's or service invoice (§ 35a; NULL where not entered)
+// and whether the voucher is left out of the summary. A voucher's row goes
+// with it.
+const char* const VoucherTaxStatements[] = {
+    "CREATE TABLE VOUCHERTAX (VOUCHER_ID INTEGER NOT NULL PRIMARY KEY, LABOUR DOUBLE, "
+    "NOTAX INTEGER NOT NULL DEFAULT 0)",
+    "CREATE TRIGGER VOUCHERTAX_VOUCHER_DELETE AFTER DELETE ON VOUCHER BEGIN "
+    "DELETE FROM VOUCHERTAX WHERE VOUCHER_ID=OLD.ID; END",
 };
 
 struct View {
@@ -234,6 +245,13 @@ QStringList bankRowStatements() {
     return list;
 }
 
+QStringList voucherTaxStatements() {
+    QStringList list;
+    for (const char* s : VoucherTaxStatements)
+        list << QString::fromUtf8(s);
+    return list;
+}
+
 QString monthKeySql(const QString& row) {
     return QStringLiteral("coalesce(strftime('%Y-%m', %1.BUDAT), '')").arg(row);
 }
@@ -303,7 +321,7 @@ QStringList RestoreIndexesAndTriggers(Database& db) {
     for (const char* sql : TableStatements)
         expected << QString::fromUtf8(sql);
     expected << ruleTableStatements() << referenceTableStatements() << bankBalanceStatements()
-             << bankRowStatements() << totalsStatements();
+             << bankRowStatements() << voucherTaxStatements() << totalsStatements();
     QSet<QString> tables;
     QHash<QString, QString> present; // name -> its statement
     for (Statement st = db.ExecSql(QStringLiteral(
@@ -424,7 +442,7 @@ void writeTemplate(Database& db) {
         db.ExecSql(QString::fromUtf8(s));
     for (const QString& s : impTableStatements() + ruleTableStatements() + totalsStatements() +
                                 referenceTableStatements() + bankBalanceStatements() +
-                                bankRowStatements())
+                                bankRowStatements() + voucherTaxStatements())
         db.ExecSql(s);
     for (const QString& name : viewNames())
         db.ExecSql(createViewStatement(name));

@@ -13,7 +13,7 @@ class Log;
 namespace schema {
 
 // The schema version that this program writes and reads.
-constexpr int CurrentVersion = 17;
+constexpr int CurrentVersion = 18;
 // SQLite application_id of a data file ("WBQ!").
 constexpr int ApplicationId = 0x57425121;
 
@@ -36,6 +36,9 @@ QStringList bankBalanceStatements();
 // with the trigger that removes an account's rows, and the index of the
 // bank's references by the day that confirmed them.
 QStringList bankRowStatements();
+// The statements that create the vouchers' tax details (VOUCHERTAX: labour
+// share, left out of the summary) with the trigger that removes a voucher's row.
+QStringList voucherTaxStatements();
 // The statements that create the running totals of the vouchers (table
 // VOUCHER_TOTALS: per account and direction the sum in cents and the count;
 // VOUCHER_MONTHS: the same per booking month, kind and direction) and the

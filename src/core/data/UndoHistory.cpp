@@ -21,9 +21,9 @@ namespace {
 // would remove them too). The totals kept by triggers are not recorded: the
 // triggers keep them when the vouchers are applied. IDVALUES holds the
 // file's own settings (version, client, password), which no step changes.
-constexpr const char* RecordedTables[] = {"IMPREF",   "ACCIBAN", "BANKBAL", "BANKROW", "ACCSTART",
-                                          "GRP2KIND", "BUDGET",  "CRON",    "IMP",     "IMPRULE",
-                                          "VOUCHER",  "KIND",    "GRP",     "ACCOUNTS"};
+constexpr const char* RecordedTables[] = {
+    "IMPREF", "ACCIBAN", "BANKBAL",    "BANKROW", "ACCSTART", "GRP2KIND", "BUDGET",  "CRON",
+    "IMP",    "IMPRULE", "VOUCHERTAX", "VOUCHER", "KIND",     "GRP",      "ACCOUNTS"};
 
 QString tableNoun(const QString& table) {
     static const QHash<QString, QString> nouns = {
@@ -41,6 +41,7 @@ QString tableNoun(const QString& table) {
         {QStringLiteral("BANKBAL"), QStringLiteral("ein Kontostand der Bank")},
         {QStringLiteral("BANKROW"), QStringLiteral("ein Umsatz der Bank")},
         {QStringLiteral("ACCSTART"), QStringLiteral("ein Anfangsbestand")},
+        {QStringLiteral("VOUCHERTAX"), QStringLiteral("ein Arbeitskostenanteil")},
     };
     return nouns.value(table, QStringLiteral("ein Datensatz"));
 }

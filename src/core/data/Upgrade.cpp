@@ -169,14 +169,24 @@ void step16(Database& db) {
             db.ExecSql(s);
 }
 
+// The tax lines of the kinds and the vouchers' tax details.
+void step17(Database& db) {
+    if (db.ExecSql(QStringLiteral("SELECT 1 FROM pragma_table_info('KIND') WHERE name='TAXLINE'"))
+            .eof())
+        db.ExecSql(QStringLiteral("ALTER TABLE KIND ADD COLUMN TAXLINE TEXT"));
+    if (!schemaObjectExists(db, "table", QStringLiteral("VOUCHERTAX")))
+        for (const QString& s : schema::voucherTaxStatements())
+            db.ExecSql(s);
+}
+
 } // namespace
 
 int UpgradeDataFile(Database& db, int version) {
     if (version < 1 || version > schema::CurrentVersion)
         return 0;
     static const std::function<void(Database&)> steps[] = {
-        step1, step2,  step3,  step4,  step5,  step6,  step7,  step8,
-        step9, step10, step11, step12, step13, step14, step15, step16};
+        step1,  step2,  step3,  step4,  step5,  step6,  step7,  step8, step9,
+        step10, step11, step12, step13, step14, step15, step16, step17};
     for (int step = version; step < schema::CurrentVersion; ++step) {
         Transaction tx(db);
         steps[step - 1](db);

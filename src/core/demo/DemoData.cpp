@@ -3,6 +3,7 @@
 #include "app/Clock.h"
 #include "data/Conversions.h"
 #include "data/Database.h"
+#include "tax/TaxLines.h"
 
 #include <QHash>
 #include <algorithm>
@@ -31,31 +32,161 @@ struct DemoKind {
 
 const DemoKind Kinds[] = {
     {"Lohn / Gehalt", 1, Rhythm::Monthly, 28, 0, 2650, 0, nullptr, {"Gehalt", nullptr, nullptr}},
-    {"Habenzinsen", 1, Rhythm::Variable, 0, 0, 6, 1, nullptr, {"Zinsen Tagesgeld", "Zinsgutschrift", nullptr}},
-    {"Steuerrückerstattung", 1, Rhythm::Yearly, 20, 6, 480, 0, nullptr, {"Finanzamt", nullptr, nullptr}},
+    {"Habenzinsen",
+     1,
+     Rhythm::Variable,
+     0,
+     0,
+     6,
+     1,
+     nullptr,
+     {"Zinsen Tagesgeld", "Zinsgutschrift", nullptr}},
+    {"Steuerrückerstattung",
+     1,
+     Rhythm::Yearly,
+     20,
+     6,
+     480,
+     0,
+     nullptr,
+     {"Finanzamt", nullptr, nullptr}},
     {"Wohnung Miete", 0, Rhythm::Monthly, 1, 0, 800, 0, "Wohnen", {"Miete", nullptr, nullptr}},
-    {"Wohnung Nebenkosten", 0, Rhythm::Monthly, 1, 0, 180, 0, "Wohnen", {"Nebenkosten", nullptr, nullptr}},
-    {"Wohnung Strom", 0, Rhythm::Monthly, 15, 0, 70, 0, "Wohnen", {"Abschlag Strom", nullptr, nullptr}},
-    {"Einkaufen Lebensmittel", 0, Rhythm::Variable, 0, 0, 520, 30, "Lebenshaltung",
+    {"Wohnung Nebenkosten",
+     0,
+     Rhythm::Monthly,
+     1,
+     0,
+     180,
+     0,
+     "Wohnen",
+     {"Nebenkosten", nullptr, nullptr}},
+    {"Wohnung Strom",
+     0,
+     Rhythm::Monthly,
+     15,
+     0,
+     70,
+     0,
+     "Wohnen",
+     {"Abschlag Strom", nullptr, nullptr}},
+    {"Einkaufen Lebensmittel",
+     0,
+     Rhythm::Variable,
+     0,
+     0,
+     520,
+     30,
+     "Lebenshaltung",
      {"Wochenmarkt", "Supermarkt", "Bäckerei"}},
-    {"Einkaufen Bekleidung", 0, Rhythm::Variable, 0, 0, 70, 4, "Lebenshaltung",
+    {"Einkaufen Bekleidung",
+     0,
+     Rhythm::Variable,
+     0,
+     0,
+     70,
+     4,
+     "Lebenshaltung",
      {"Schuhe", "Jacke", "Kinderkleidung"}},
-    {"Restaurant", 0, Rhythm::Variable, 0, 0, 90, 6, "Freizeit", {"Pizzeria", "Café", "Essen mit Freunden"}},
-    {"Ausgaben Freizeit", 0, Rhythm::Variable, 0, 0, 60, 5, "Freizeit", {"Schwimmbad", "Kino", "Zoo"}},
-    {"Urlaub Übernachung", 0, Rhythm::Variable, 0, 0, 60, 1, "Freizeit", {"Hotel", "Ferienwohnung", nullptr}},
+    {"Restaurant",
+     0,
+     Rhythm::Variable,
+     0,
+     0,
+     90,
+     6,
+     "Freizeit",
+     {"Pizzeria", "Café", "Essen mit Freunden"}},
+    {"Ausgaben Freizeit",
+     0,
+     Rhythm::Variable,
+     0,
+     0,
+     60,
+     5,
+     "Freizeit",
+     {"Schwimmbad", "Kino", "Zoo"}},
+    {"Urlaub Übernachung",
+     0,
+     Rhythm::Variable,
+     0,
+     0,
+     60,
+     1,
+     "Freizeit",
+     {"Hotel", "Ferienwohnung", nullptr}},
     {"KFZ Tanken", 0, Rhythm::Variable, 0, 0, 120, 8, "Auto", {"Tankstelle", "Diesel", nullptr}},
-    {"KFZ Versicherung", 0, Rhythm::Yearly, 1, 1, 450, 0, "Auto", {"Jahresbeitrag", nullptr, nullptr}},
-    {"KFZ Reparatur", 0, Rhythm::Variable, 0, 0, 40, 1, "Auto", {"Werkstatt", "Reifenwechsel", "TÜV"}},
-    {"Versicherung Haftpflicht", 0, Rhythm::Yearly, 1, 3, 75, 0, "Versicherungen",
+    {"KFZ Versicherung",
+     0,
+     Rhythm::Yearly,
+     1,
+     1,
+     450,
+     0,
+     "Auto",
      {"Jahresbeitrag", nullptr, nullptr}},
-    {"Versicherung Hausrat", 0, Rhythm::Yearly, 1, 4, 95, 0, "Versicherungen",
+    {"KFZ Reparatur",
+     0,
+     Rhythm::Variable,
+     0,
+     0,
+     40,
+     1,
+     "Auto",
+     {"Werkstatt", "Reifenwechsel", "TÜV"}},
+    {"Versicherung Haftpflicht",
+     0,
+     Rhythm::Yearly,
+     1,
+     3,
+     75,
+     0,
+     "Versicherungen",
      {"Jahresbeitrag", nullptr, nullptr}},
-    {"Telekomunikation Internet", 0, Rhythm::Monthly, 5, 0, 39.99, 0, "Telekommunikation",
+    {"Versicherung Hausrat",
+     0,
+     Rhythm::Yearly,
+     1,
+     4,
+     95,
+     0,
+     "Versicherungen",
+     {"Jahresbeitrag", nullptr, nullptr}},
+    {"Telekomunikation Internet",
+     0,
+     Rhythm::Monthly,
+     5,
+     0,
+     39.99,
+     0,
+     "Telekommunikation",
      {"DSL", nullptr, nullptr}},
-    {"Telekomunikation Mobil", 0, Rhythm::Monthly, 10, 0, 19.99, 0, "Telekommunikation",
+    {"Telekomunikation Mobil",
+     0,
+     Rhythm::Monthly,
+     10,
+     0,
+     19.99,
+     0,
+     "Telekommunikation",
      {"Handy", nullptr, nullptr}},
-    {"Gesundheit Apotheke", 0, Rhythm::Variable, 0, 0, 25, 3, nullptr, {"Apotheke", "Rezeptgebühr", nullptr}},
-    {"Kontoführung", 0, Rhythm::Monthly, 31, 0, 4.95, 0, nullptr, {"Kontoführungsgebühr", nullptr, nullptr}},
+    {"Gesundheit Apotheke",
+     0,
+     Rhythm::Variable,
+     0,
+     0,
+     25,
+     3,
+     nullptr,
+     {"Apotheke", "Rezeptgebühr", nullptr}},
+    {"Kontoführung",
+     0,
+     Rhythm::Monthly,
+     31,
+     0,
+     4.95,
+     0,
+     nullptr,
+     {"Kontoführungsgebühr", nullptr, nullptr}},
     {"Sonstiges", 0, Rhythm::Variable, 0, 0, 60, 4, nullptr, {"Geschenk", "Spende", "Porto"}},
 };
 
@@ -67,9 +198,8 @@ struct DemoGroup {
 
 // Most groups keep within their budget; one is a little over.
 const DemoGroup Groups[] = {
-    {"Wohnen", "WOHN", 1.04},         {"Lebenshaltung", "LEBEN", 1.15}, {"Freizeit", "FREI", 1.3},
-    {"Auto", "AUTO", 0.95},           {"Versicherungen", "VERS", 1.1},
-    {"Telekommunikation", "TELE", 1.2},
+    {"Wohnen", "WOHN", 1.04}, {"Lebenshaltung", "LEBEN", 1.15}, {"Freizeit", "FREI", 1.3},
+    {"Auto", "AUTO", 0.95},   {"Versicherungen", "VERS", 1.1},  {"Telekommunikation", "TELE", 1.2},
 };
 
 struct DemoAccount {
@@ -161,8 +291,8 @@ void WriteDemoData(Database& db, const Clock& clock, const DemoOptions& options)
         const double roll = unit(rng);
         const int account = kind.income ? (roll < 0.9 ? 1 : 0) : (roll < 0.8 ? 0 : 2);
         const char* remark = kind.remarks[pickRemark(rng)];
-        entries.push_back({from.addDays(pickDay(rng)), k, amount, account,
-                           remark ? remark : kind.remarks[0]});
+        entries.push_back(
+            {from.addDays(pickDay(rng)), k, amount, account, remark ? remark : kind.remarks[0]});
     }
 
     Transaction tx(db);
@@ -181,13 +311,23 @@ void WriteDemoData(Database& db, const Clock& clock, const DemoOptions& options)
                                      {{QStringLiteral("GNAME"), QString::fromUtf8(g.name)},
                                       {QStringLiteral("REM"), QVariant()}}));
 
+    // the household has mapped its kinds to the lines of its tax return
+    const QHash<QString, QString> taxLines = {
+        {QStringLiteral("Versicherung Haftpflicht"), QStringLiteral("VA-SONST")},
+        {QStringLiteral("KFZ Versicherung"), QStringLiteral("VA-SONST")},
+        {QStringLiteral("Kontoführung"), QStringLiteral("WK-KONTO")},
+    };
     QList<qint64> kindIds;
     for (const DemoKind& k : Kinds) {
-        const qint64 id = db.appendRow(QStringLiteral("KIND"),
-                                       {{QStringLiteral("KNAME"), QString::fromUtf8(k.name)},
-                                        {QStringLiteral("INCOME"), k.income},
-                                        {QStringLiteral("REM"), QVariant()},
-                                        {QStringLiteral("SYMBL"), 0}});
+        const QString name = QString::fromUtf8(k.name);
+        const QString line = taxLines.value(name, StandardKindTaxLine(name));
+        const qint64 id = db.appendRow(
+            QStringLiteral("KIND"),
+            {{QStringLiteral("KNAME"), name},
+             {QStringLiteral("INCOME"), k.income},
+             {QStringLiteral("REM"), QVariant()},
+             {QStringLiteral("SYMBL"), 0},
+             {QStringLiteral("TAXLINE"), line.isEmpty() ? QVariant() : QVariant(line)}});
         kindIds << id;
         if (k.group)
             db.appendRow(QStringLiteral("GRP2KIND"),
@@ -201,9 +341,9 @@ void WriteDemoData(Database& db, const Clock& clock, const DemoOptions& options)
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     for (const Entry& e : entries) {
         const QDateTime created(e.day, QTime(0, 0).addSecs(pickSecond(rng)));
-        db.ExecSql(insert, {created, kindIds.at(e.kind), accountIds.at(e.account),
-                            Kinds[e.kind].income, e.day, e.amount, unit(rng) < 0.02 ? 1 : 0,
-                            QString::fromUtf8(e.remark)});
+        db.ExecSql(insert,
+                   {created, kindIds.at(e.kind), accountIds.at(e.account), Kinds[e.kind].income,
+                    e.day, e.amount, unit(rng) < 0.02 ? 1 : 0, QString::fromUtf8(e.remark)});
     }
 
     // Budget years that end with the current month; each budget is what its
@@ -237,8 +377,8 @@ void WriteDemoData(Database& db, const Clock& clock, const DemoOptions& options)
             if (to < from)
                 break;
             // the current year so far: its budget is for the whole year
-            const double shareOfYear = double(start.daysTo(std::min(to, today)) + 1) /
-                                       double(start.daysTo(to) + 1);
+            const double shareOfYear =
+                double(start.daysTo(std::min(to, today)) + 1) / double(start.daysTo(to) + 1);
             const double yearly = spent[size_t(g) * size_t(years) + size_t(y)] / shareOfYear;
             db.appendRow(QStringLiteral("BUDGET"),
                          {{QStringLiteral("GROUP_ID"), group},
@@ -264,19 +404,20 @@ void WriteDemoData(Database& db, const Clock& clock, const DemoOptions& options)
         QDate next = o.sequence == 3 ? dayOf(today.year(), kind.month, kind.day)
                                      : dayOf(today.year(), today.month(), kind.day);
         if (next <= today)
-            next = o.sequence == 3 ? dayOf(today.year() + 1, kind.month, kind.day)
-                                   : dayOf(next.addMonths(1).year(), next.addMonths(1).month(),
-                                           kind.day);
-        db.appendRow(QStringLiteral("CRON"), {{QStringLiteral("CNAME"), QString::fromUtf8(o.name)},
-                                              {QStringLiteral("INCOME"), kind.income},
-                                              {QStringLiteral("KIND_ID"), kindIds.at(o.kind)},
-                                              {QStringLiteral("ACCOUNT_ID"), accountIds.at(0)},
-                                              {QStringLiteral("AMOUNT"), kind.amount},
-                                              {QStringLiteral("SEQUENZE"), o.sequence},
-                                              {QStringLiteral("CDAY"), kind.day},
-                                              {QStringLiteral("NEXT_EXEC"), next},
-                                              {QStringLiteral("ACTIVE"), 1},
-                                              {QStringLiteral("CMONTH"), o.sequence == 3 ? kind.month : 1}});
+            next = o.sequence == 3
+                       ? dayOf(today.year() + 1, kind.month, kind.day)
+                       : dayOf(next.addMonths(1).year(), next.addMonths(1).month(), kind.day);
+        db.appendRow(QStringLiteral("CRON"),
+                     {{QStringLiteral("CNAME"), QString::fromUtf8(o.name)},
+                      {QStringLiteral("INCOME"), kind.income},
+                      {QStringLiteral("KIND_ID"), kindIds.at(o.kind)},
+                      {QStringLiteral("ACCOUNT_ID"), accountIds.at(0)},
+                      {QStringLiteral("AMOUNT"), kind.amount},
+                      {QStringLiteral("SEQUENZE"), o.sequence},
+                      {QStringLiteral("CDAY"), kind.day},
+                      {QStringLiteral("NEXT_EXEC"), next},
+                      {QStringLiteral("ACTIVE"), 1},
+                      {QStringLiteral("CMONTH"), o.sequence == 3 ? kind.month : 1}});
     }
     tx.commit();
 }

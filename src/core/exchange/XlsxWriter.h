@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
+#include <QSet>
 #include <QString>
+#include <QVariantList>
 
 namespace wbq {
 
@@ -15,6 +18,12 @@ class Statement;
 // 'path' is its temporary file), else 'path'.
 int WriteXlsx(Statement& st, const QString& path, bool columnNames, const QString& clientName,
               const QString& shownName = {});
+
+// Writes rows of values the same way (integers and doubles as numbers, the
+// doubles as money, date-times as dates, texts as texts), the rows in
+// 'boldRows' bold. Throws FileError.
+void WriteXlsxSheet(const QList<QVariantList>& rows, const QSet<int>& boldRows, const QString& path,
+                    const QString& clientName, const QString& shownName = {});
 
 // A sheet name Excel accepts: at most 31 characters, none of []:*?/\ and
 // not empty.

@@ -1,6 +1,7 @@
 #include "StandardKinds.h"
 
 #include "data/UndoHistory.h"
+#include "tax/TaxLines.h"
 
 namespace wbq {
 
@@ -17,9 +18,13 @@ int CreateStandardKinds(Database& db, const QList<StandardKind>& chosen) {
     UndoStep step(db, QStringLiteral("%1 Standardbelegarten übernommen").arg(chosen.size()));
     int written = 0;
     for (const StandardKind& k : chosen) {
-        db.appendRow(QStringLiteral("KIND"), {{QStringLiteral("KNAME"), k.name},
-                                              {QStringLiteral("INCOME"), k.income},
-                                              {QStringLiteral("SYMBL"), 0}});
+        // the line of the tax return where it is plain from the kind
+        const QString line = StandardKindTaxLine(k.name);
+        db.appendRow(QStringLiteral("KIND"),
+                     {{QStringLiteral("KNAME"), k.name},
+                      {QStringLiteral("INCOME"), k.income},
+                      {QStringLiteral("SYMBL"), 0},
+                      {QStringLiteral("TAXLINE"), line.isEmpty() ? QVariant() : QVariant(line)}});
         ++written;
     }
     return written;

@@ -13,7 +13,8 @@ struct StandardKind {
 
 // The offered standard kinds, by name.
 QList<StandardKind> StandardKinds(Database& db);
-// Creates the chosen standard kinds (no remark, no symbol) one by one and
+// Creates the chosen standard kinds (no remark, no symbol; the line of the
+// tax return where it is unambiguous) one by one and
 // returns how many were written. A DbError stops at that kind; the ones
 // before stay.
 int CreateStandardKinds(Database& db, const QList<StandardKind>& chosen);

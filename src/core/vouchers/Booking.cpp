@@ -6,8 +6,11 @@
 #include "data/SqlValues.h"
 #include "data/TextRules.h"
 #include "data/UndoHistory.h"
+#include "masterdata/Kinds.h"
+#include "tax/TaxLines.h"
 
 #include <cmath>
+#include <variant>
 
 namespace wbq {
 
@@ -49,11 +52,74 @@ std::optional<Refusal> CheckVoucher(const VoucherInput& in, const Clock& clock) 
     return std::nullopt;
 }
 
+bool IsLabourKind(Database& db, qint64 kindId) {
+    return kindId > 0 && IsLabourTaxCode(KindTaxLine(db, kindId));
+}
+
+namespace {
+
+// The labour share as typed, in cents, checked against the voucher's amount.
+std::variant<std::monostate, qint64, Refusal> readLabour(const QString& text, qint64 amountCents) {
+    if (text.trimmed().isEmpty())
+        return std::monostate{};
+    const auto cents = ReadAmountCents(text);
+    if (!cents || *cents < 0)
+        return Refusal{QStringLiteral("Arbeitskostenanteil ungültig !!!"), VoucherLabour};
+    if (*cents > amountCents)
+        return Refusal{QStringLiteral("Der Arbeitskostenanteil ist größer als der Betrag !!!"),
+                       VoucherLabour};
+    return *cents;
+}
+
+void writeVoucherTax(Database& db, qint64 id, std::optional<qint64> labourCents, bool noTax) {
+    if (!labourCents && !noTax) {
+        db.ExecSql(QStringLiteral("DELETE FROM VOUCHERTAX WHERE VOUCHER_ID=?"), {id});
+        return;
+    }
+    db.ExecSql(
+        QStringLiteral("INSERT OR REPLACE INTO VOUCHERTAX (VOUCHER_ID, LABOUR, NOTAX) "
+                       "VALUES (?, ?, ?)"),
+        {id, labourCents ? QVariant(CentsToAmount(*labourCents)) : QVariant(), noTax ? 1 : 0});
+}
+
+} // namespace
+
+std::optional<Refusal> SetLabourShare(Database& db, qint64 voucherId, const QString& amountText) {
+    Statement st =
+        db.ExecSql(QStringLiteral("SELECT V.KIND_ID, V.AMOUNT, coalesce(T.NOTAX, 0) FROM VOUCHER V "
+                                  "LEFT JOIN VOUCHERTAX T ON T.VOUCHER_ID=V.ID WHERE V.ID=?"),
+                   {voucherId});
+    if (st.eof())
+        return Refusal{QStringLiteral("Den Beleg %1 gibt es nicht.").arg(voucherId)};
+    if (!IsLabourKind(db, st.value(0).toLongLong()))
+        return Refusal{QStringLiteral("Die Belegart des Belegs %1 steht auf keiner Zeile des "
+                                      "§ 35a: ein Arbeitskostenanteil zählt dort nicht.")
+                           .arg(voucherId)};
+    if (amountText.trimmed().isEmpty())
+        return Refusal{QStringLiteral("Arbeitskostenanteil ungültig !!!"), VoucherLabour};
+    const auto labour = readLabour(amountText, AmountToCents(st.value(1).toDouble()));
+    if (const auto* refusal = std::get_if<Refusal>(&labour))
+        return *refusal;
+    const bool noTax = st.value(2).toInt() != 0;
+    UndoStep step(db, QStringLiteral("Arbeitskostenanteil gesetzt"));
+    writeVoucherTax(db, voucherId, std::get<qint64>(labour), noTax);
+    return std::nullopt;
+}
+
 BookResult BookVoucher(Database& db, const Clock& clock, const VoucherInput& in,
                        const std::function<bool()>& confirmDuplicate) {
     if (auto refusal = CheckVoucher(in, clock))
         return {refusal};
     const double amount = std::fabs(*ParseAmountText(in.amountText));
+    // a labour share only where the kind's line takes one
+    std::optional<qint64> labourCents;
+    if (IsLabourKind(db, in.kindId)) {
+        const auto labour = readLabour(in.labourText, AmountToCents(amount));
+        if (const auto* refusal = std::get_if<Refusal>(&labour))
+            return {*refusal};
+        if (const auto* cents = std::get_if<qint64>(&labour))
+            labourCents = *cents;
+    }
     const bool edit = in.mode == VoucherMode::Edit;
     if (!edit) {
         const long same = CountSameVouchers(db, in.kindId, in.bookingDate.date(), amount);
@@ -65,11 +131,14 @@ BookResult BookVoucher(Database& db, const Clock& clock, const VoucherInput& in,
     UndoStep step(db, edit                           ? QStringLiteral("Beleg geändert")
                       : in.mode == VoucherMode::Copy ? QStringLiteral("Beleg kopiert")
                                                      : QStringLiteral("Beleg gebucht"));
+    Transaction tx(db);
     if (edit) {
         db.ExecSql(QStringLiteral("UPDATE VOUCHER SET CREDAT=?, KIND_ID=?, ACCOUNT_ID=?, BUDAT=?, "
                                   "AMOUNT=?, SPEZIAL=?, REM=? WHERE ID=?"),
                    {now, in.kindId, in.accountId, in.bookingDate, amount, in.special ? 1 : 0,
                     remark, in.voucherId});
+        writeVoucherTax(db, in.voucherId, labourCents, in.noTax);
+        tx.commit();
         return {std::nullopt, false, in.voucherId};
     }
     const int income = in.mode == VoucherMode::NewIncome    ? 1
@@ -84,6 +153,8 @@ BookResult BookVoucher(Database& db, const Clock& clock, const VoucherInput& in,
                                                  {QStringLiteral("AMOUNT"), amount},
                                                  {QStringLiteral("SPEZIAL"), in.special ? 1 : 0},
                                                  {QStringLiteral("REM"), remark}});
+    writeVoucherTax(db, id, labourCents, in.noTax);
+    tx.commit();
     return {std::nullopt, false, id};
 }
 
@@ -101,6 +172,12 @@ std::optional<VoucherInput> LoadVoucher(Database& db, qint64 id, VoucherMode mod
     v.amountText = VariantToString(st.value(QStringLiteral("AMOUNT")), QStringLiteral("%.2lf"));
     v.special = st.value(QStringLiteral("SPEZIAL")).toInt() != 0;
     v.remark = VariantToString(st.value(QStringLiteral("REM")));
+    Statement tax =
+        db.ExecSql(QStringLiteral("SELECT LABOUR, NOTAX FROM VOUCHERTAX WHERE VOUCHER_ID=?"), {id});
+    if (!tax.eof()) {
+        v.labourText = VariantToString(tax.value(0), QStringLiteral("%.2lf"));
+        v.noTax = tax.value(1).toInt() != 0;
+    }
     return v;
 }
 

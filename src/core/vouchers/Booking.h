@@ -24,6 +24,10 @@ struct VoucherInput {
     QString amountText;
     bool special = false;
     QString remark;
+    // the labour share of a voucher of a § 35a kind as typed (empty: not
+    // entered; kept only for such kinds)
+    QString labourText;
+    bool noTax = false; // left out of the tax summary
 };
 
 enum VoucherField {
@@ -31,7 +35,8 @@ enum VoucherField {
     VoucherAccount = 1,
     VoucherAmount = 2,
     VoucherDate = 3,
-    VoucherRemark = 4
+    VoucherRemark = 4,
+    VoucherLabour = 5
 };
 
 // Vouchers are booked from 1900 to 9999.
@@ -61,6 +66,13 @@ std::optional<Refusal> CheckVoucher(const VoucherInput& input, const Clock& cloc
 // stored without sign; CREDAT is now (also on edit). Throws DbError.
 BookResult BookVoucher(Database& db, const Clock& clock, const VoucherInput& input,
                        const std::function<bool()>& confirmDuplicate);
+
+// Whether the kind stands on a line of § 35a, whose vouchers take a labour share.
+bool IsLabourKind(Database& db, qint64 kindId);
+
+// Sets the labour share of a voucher of a § 35a kind (0 up to its amount).
+// Throws DbError.
+std::optional<Refusal> SetLabourShare(Database& db, qint64 voucherId, const QString& amountText);
 
 // The stored voucher for editing or copying; nullopt when there is none.
 std::optional<VoucherInput> LoadVoucher(Database& db, qint64 id, VoucherMode mode);
