@@ -119,6 +119,10 @@ int runBudgets(CliContext& ctx, const QStringList& args);
 int runBudgetStatus(CliContext& ctx, const QStringList& args);
 int runHistory(CliContext& ctx, const QStringList& args);
 int runPivot(CliContext& ctx, const QStringList& args);
+int runTaxLines(CliContext& ctx, const QStringList& args);
+int runSetTax(CliContext& ctx, const QStringList& args);
+int runLabour(CliContext& ctx, const QStringList& args);
+int runTax(CliContext& ctx, const QStringList& args);
 int runChart(CliContext& ctx, const QStringList& args);
 // The print page of a voucher list, as the program's print window shows it.
 QString PrintPageFor(CliContext& ctx, const CWBQDoc& doc, const QString& caption,

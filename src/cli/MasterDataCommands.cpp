@@ -129,8 +129,10 @@ int runAddKind(CliContext& ctx, const QStringList& args) {
     parser.addOption({QStringLiteral("income"), QStringLiteral("Einnahmen")});
     parser.addOption({QStringLiteral("symbol"), QStringLiteral("Symbol"), QStringLiteral("ID")});
     parser.addOption({QStringLiteral("remark"), QStringLiteral("Bemerkung"), QStringLiteral("R")});
-    const QString usage = QStringLiteral(
-        "wbq-cli add-kind FILE --name N --expense|--income [--symbol ID] [--remark R]");
+    parser.addOption(
+        {QStringLiteral("tax"), QStringLiteral("Steuerzeile"), QStringLiteral("CODE")});
+    const QString usage = QStringLiteral("wbq-cli add-kind FILE --name N --expense|--income "
+                                         "[--symbol ID] [--remark R] [--tax CODE]");
     if (!parseArguments(parser, args, 1, usage))
         return UsageError;
     const bool expense = parser.isSet(QStringLiteral("expense"));
@@ -140,8 +142,12 @@ int runAddKind(CliContext& ctx, const QStringList& args) {
             QStringLiteral("Bitte nur --expense oder --income angeben.\nAufruf: %1").arg(usage));
         return UsageError;
     }
-    KindInput input{-1, parser.value(QStringLiteral("name")), income ? 1 : (expense ? 0 : -1),
-                    parser.value(QStringLiteral("remark")), 0};
+    KindInput input{-1,
+                    parser.value(QStringLiteral("name")),
+                    income ? 1 : (expense ? 0 : -1),
+                    parser.value(QStringLiteral("remark")),
+                    0,
+                    parser.value(QStringLiteral("tax"))};
     if (parser.isSet(QStringLiteral("symbol"))) {
         bool ok = false;
         input.symbol = parser.value(QStringLiteral("symbol")).toInt(&ok);

@@ -36,12 +36,13 @@ qint64 findId(Database& db, const char* table, const char* column, const QString
 //        [--remark TEXT] [--special] [--duplicate yes|no]
 int runBook(CliContext& ctx, const QStringList& args) {
     QCommandLineParser parser;
-    for (const char* o : {"date", "kind", "account", "amount", "remark", "duplicate"})
+    for (const char* o : {"date", "kind", "account", "amount", "remark", "duplicate", "labour"})
         parser.addOption({QString::fromLatin1(o), QString::fromLatin1(o), QStringLiteral("WERT")});
     parser.addOption({QStringLiteral("special"), QStringLiteral("Sonderbetrag")});
+    parser.addOption({QStringLiteral("no-tax"), QStringLiteral("nicht steuerrelevant")});
     const QString usage = QStringLiteral(
         "wbq-cli book FILE --date TT.MM.JJJJ --kind NAME --account NUMMER --amount BETRAG "
-        "[--remark TEXT] [--special] [--duplicate yes|no]");
+        "[--remark TEXT] [--special] [--duplicate yes|no] [--labour BETRAG] [--no-tax]");
     if (!parseArguments(parser, args, 1, usage))
         return UsageError;
     const QString duplicate = parser.value(QStringLiteral("duplicate"));
@@ -66,6 +67,13 @@ int runBook(CliContext& ctx, const QStringList& args) {
         v.amountText = parser.value(QStringLiteral("amount"));
         v.special = parser.isSet(QStringLiteral("special"));
         v.remark = parser.value(QStringLiteral("remark"));
+        v.noTax = parser.isSet(QStringLiteral("no-tax"));
+        v.labourText = parser.value(QStringLiteral("labour"));
+        if (!v.labourText.isEmpty() && v.kindId > 0 && !IsLabourKind(db, v.kindId)) {
+            ctx.prompter.warning(QStringLiteral("Die Belegart steht auf keiner Zeile des § 35a: "
+                                                "ein Arbeitskostenanteil zählt dort nicht."));
+            return int(Failure);
+        }
         const BookResult r = BookVoucher(db, ctx.clock, v, [&] {
             return ctx.prompter.show({QStringLiteral("Achtung"),
                                       QStringLiteral("Ein gleicher Buchungsbetrag zu diesem Datum "

@@ -106,8 +106,10 @@ int main(int argc, char* argv[]) {
     // laying out PDF pages needs the GUI module (offscreen, no display)
     bool pages = false;
     for (int i = 1; i + 1 < argc; ++i)
-        if (qstrcmp(argv[1], "print") == 0 && qstrcmp(argv[i], "--out") == 0 &&
-            QByteArray(argv[i + 1]).toLower().endsWith(".pdf"))
+        if ((qstrcmp(argv[1], "print") == 0 || qstrcmp(argv[1], "tax") == 0) &&
+            qstrcmp(argv[i], "--out") == 0 &&
+            (QByteArray(argv[i + 1]).toLower().endsWith(".pdf") ||
+             (qstrcmp(argv[1], "tax") == 0 && QByteArray(argv[i + 1]).toLower().endsWith(".zip"))))
             pages = true;
     // charts are drawn by the widgets module (offscreen)
     const bool charts = argc > 1 && qstrcmp(argv[1], "chart") == 0;
@@ -193,6 +195,14 @@ int main(int argc, char* argv[]) {
         rc = wbq::cli::runChart(ctx, args);
     else if (command == QLatin1String("pivot"))
         rc = wbq::cli::runPivot(ctx, args);
+    else if (command == QLatin1String("tax-lines"))
+        rc = wbq::cli::runTaxLines(ctx, args);
+    else if (command == QLatin1String("set-tax"))
+        rc = wbq::cli::runSetTax(ctx, args);
+    else if (command == QLatin1String("labour"))
+        rc = wbq::cli::runLabour(ctx, args);
+    else if (command == QLatin1String("tax"))
+        rc = wbq::cli::runTax(ctx, args);
     else if (command == QLatin1String("rules"))
         rc = wbq::cli::runRules(ctx, args);
     else if (command == QLatin1String("set-opening"))

@@ -960,3 +960,62 @@ TEST_F(CliTest, BudgetsAndTheirEvaluationsAreReadFromTheCommandLine) {
     EXPECT_EQ(run({"chart", file, "--kind", "torte", "--out", path("x.png")}, "demo\n").exitCode,
               2);
 }
+
+TEST_F(CliTest, TheTaxYearFromKindsOnLinesLabourSharesAndOnePackage) {
+    const QString file = newDataFile("steuer.wbq");
+    for (const QStringList& setup :
+         {QStringList{"add-account", file, "--number", "100", "--bank-code", "1"},
+          QStringList{"add-account", file, "--number", "Kasse", "--cash"},
+          QStringList{"add-kind", file, "--name", "Handwerker", "--expense", "--tax", "35a-3"},
+          QStringList{"add-kind", file, "--name", "Spenden", "--expense"},
+          QStringList{"set-tax", file, "--kind", "spenden", "--tax", "SA-SPENDEN"},
+          QStringList{"book", file, "--date", "10.03.2025", "--kind", "Handwerker", "--account",
+                      "100", "--amount", "1.000,00", "--labour", "400,00"},
+          QStringList{"book", file, "--date", "11.03.2025", "--kind", "Handwerker", "--account",
+                      "100", "--amount", "250,00"},
+          QStringList{"book", file, "--date", "12.03.2025", "--kind", "Handwerker", "--account",
+                      "Kasse", "--amount", "80,00", "--labour", "80"},
+          QStringList{"book", file, "--date", "01.04.2025", "--kind", "Spenden", "--account", "100",
+                      "--amount", "50,00"},
+          QStringList{"book", file, "--date", "02.04.2025", "--kind", "Spenden", "--account", "100",
+                      "--amount", "70,00", "--no-tax"}})
+        ASSERT_EQ(run(setup, "Geheim\n").exitCode, 0) << setup.join(' ').toStdString();
+    // the second invoice's share given later
+    EXPECT_EQ(run({"labour", file, "--voucher", "2", "--amount", "100"}, "Geheim\n").exitCode, 0);
+    Result r = run({"tax", file, "--year", "2025"}, "Geheim\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "35a-3\t3\t1330.00\t500.00\t100.00\nSA-SPENDEN\t1\t50.00\n"
+                     "bar\t3\t2025-03-12\t80.00\n");
+
+    // what is refused changes nothing
+    struct Refused {
+        QStringList args;
+        int exitCode;
+    };
+    for (const Refused& c :
+         {Refused{{"set-tax", file, "--kind", "Spenden", "--tax", "SA-GIBTESNICHT"}, 1},
+          Refused{{"labour", file, "--voucher", "4", "--amount", "10"}, 1},
+          Refused{{"labour", file, "--voucher", "1", "--amount", "1.000,01"}, 1},
+          Refused{{"book", file, "--date", "02.04.2025", "--kind", "Spenden", "--account", "100",
+                   "--amount", "5,00", "--labour", "1"},
+                  1},
+          Refused{{"tax", file}, 2}, Refused{{"tax", file, "--year", "25"}, 2},
+          Refused{{"tax", file, "--year", "2025", "--out", path("s.txt")}, 2},
+          Refused{{"tax", file, "--year", "2025", "--out", file + ".pdf"}, 0}})
+        EXPECT_EQ(run(c.args, "Geheim\n").exitCode, c.exitCode) << c.args.join(' ').toStdString();
+    EXPECT_EQ(run({"tax", file, "--year", "2025"}, "Geheim\n").out, r.out);
+
+    EXPECT_TRUE(run({"tax-lines", "--year", "2025"}, "")
+                    .out.contains("35a-3\tSteuerermäßigungen (§ 35a EStG)\tHandwerkerleistungen"));
+    EXPECT_EQ(run({"tax-lines", "--year", "1990"}, "").exitCode, 1);
+
+    // one ZIP for the adviser: the page and the workbook
+    const QString zip = path("Steuer 2025.zip");
+    r = run({"tax", file, "--year", "2025", "--out", zip}, "Geheim\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QByteArray bytes = readBytes(zip);
+    EXPECT_TRUE(bytes.startsWith("PK"));
+    EXPECT_TRUE(bytes.contains(QStringLiteral("Steuerübersicht 2025.pdf").toUtf8()));
+    EXPECT_TRUE(bytes.contains(QStringLiteral("Steuerübersicht 2025.xlsx").toUtf8()));
+    EXPECT_TRUE(readBytes(file + ".pdf").startsWith("%PDF"));
+}
