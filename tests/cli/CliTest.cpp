@@ -610,8 +610,8 @@ TEST_F(CliTest, AFullDiskIsAFailureAndLeavesNothing) {
         {"export", file, "--format", "excel", "--out", full + "/a.xls"},
         {"export", file, "--format", "xml", "--out", full + "/a.xml"},
         {"export", file, "--format", "xlsx", "--out", full + "/a.xlsx"},
-        {"print", file, "--out", full + "/a.html", "--node", "year"},
-        {"print", file, "--out", full + "/a.pdf", "--node", "year"},
+        {"print", file, "--out", full + "/a.html", "--node", "top100"},
+        {"print", file, "--out", full + "/a.pdf", "--node", "top100"},
         {"chart", file, "--kind", "bar", "--out", full + "/a.png"},
     };
     for (const QStringList& args : outputs) {
