@@ -68,6 +68,7 @@ newest go-next
 edit-undo edit-undo
 edit-redo edit-redo
 reconcile system-search
+tax x-office-document
 MAP
 out=packaging/icons
 mkdir -p "$out"

@@ -30,6 +30,7 @@
 #include "navigation/NaviView.h"
 #include "reconcile/ReconcileDlg.h"
 #include "standing/CronExecDlg.h"
+#include "tax/TaxYearDlg.h"
 #include "vouchers/AdoCombo.h"
 #include "vouchers/AdoList.h"
 #include "vouchers/Booking.h"
@@ -66,6 +67,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QTreeView>
@@ -691,6 +693,7 @@ TEST_F(DocumentWindowTest, CommandsAreEnabledByTheirRules) {
         {ID_REFRESH, false, true, true},
         {ID_CALENDAR, false, true, true},
         {ID_RECONCILE, false, true, true},
+        {ID_TAX_SUMMARY, false, true, true},
         {ID_CHARTS, false, false, false}, // more than one voucher
         {ID_NAVI_DATE, false, true, true},
         {ID_NAVI_KIND, false, true, true},
@@ -1398,4 +1401,53 @@ TEST(PrintPagesTest, TheListFillsThePageAndWordsStayWhole) {
                              .mid(layout->lineAt(i).textStart(), layout->lineAt(i).textLength())
                              .contains(word);
     EXPECT_TRUE(whole);
+}
+
+// "Steuer" in the ribbon: the year asked for, its summary in a print window
+// of the document window, saved as the package for the adviser; the window
+// goes with the document.
+TEST_F(DocumentWindowTest, TheTaxSummaryOfAYearIsShownSavedAndClosedWithItsDocument) {
+    const QString file = dataFile("haus.wbq");
+    {
+        auto db = Database::open(file, core->log(), clock);
+        const qint64 giro = db->appendRow("ACCOUNTS", {{"KTNR", "100"}, {"BLZ", "1"}});
+        const qint64 craftsman =
+            db->appendRow("KIND", {{"KNAME", "Handwerker"}, {"INCOME", 0}, {"TAXLINE", "35a-3"}});
+        for (const auto& [day, amount] :
+             {std::pair{"2023-03-02 00:00:00", 800.0}, std::pair{"2023-11-03 00:00:00", 120.0}})
+            db->appendRow("VOUCHER", {{"KIND_ID", craftsman},
+                                      {"ACCOUNT_ID", giro},
+                                      {"INCOME", 0},
+                                      {"BUDAT", day},
+                                      {"AMOUNT", amount}});
+        db->appendRow("VOUCHERTAX", {{"VOUCHER_ID", 1}, {"LABOUR", 500.0}});
+    }
+    frame()->resize(1366, 768);
+    frame()->show();
+    logOnWith("Geheim");
+    ASSERT_TRUE(app->openDocument(file));
+    CChildFrame* child = frame()->activeChild();
+    whenShown<CTaxYearDlg>([](CTaxYearDlg* dlg) {
+        EXPECT_EQ(dlg->yearBox()->value(), 2023); // the year before the clock's
+        dlg->accept();
+    });
+    command(ID_TAX_SUMMARY)->trigger();
+    auto* window = child->findChild<CPrintFrm*>("TaxSummaryFrm");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Steuerübersicht 2023"));
+    const QString text = window->view()->toPlainText();
+    for (const char* shown : {"Handwerkerleistungen (Abs. 3)", "920,00", "500,00", "100,00",
+                              "Arbeitskostenanteil fehlt", "03.11.2023"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown;
+    const QString zip = path("Steuer.zip");
+    ASSERT_TRUE(window->saveAs(zip));
+    EXPECT_TRUE(readBytes(zip).contains(QStringLiteral("Steuerübersicht 2023.xlsx").toUtf8()));
+    // never onto the data file
+    EXPECT_FALSE(window->saveAs(file));
+    EXPECT_TRUE(readBytes(file).startsWith("SQLite format 3"));
+
+    QPointer<CPrintFrm> open = window;
+    command(ID_FILE_CLOSE)->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(open.isNull() || !open->isVisible());
 }

@@ -16,6 +16,7 @@
 #include "vouchers/SelKtnrDlg.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -176,8 +177,19 @@ TEST_F(MasterDataDialogsTest, KindsWithSymbols) {
     EXPECT_TRUE(dlg.expenseButton()->isChecked());
     whenShown<CIconsDlg>([](CIconsDlg* picker) { picker->removeSymbol(); });
     dlg.chooseSymbol();
+    // its line of the tax return, read back on the next edit
+    EXPECT_EQ(dlg.taxBox()->currentText(), "(keine)");
+    dlg.taxBox()->setCurrentIndex(dlg.taxBox()->findData(QStringLiteral("35a-3")));
+    EXPECT_TRUE(dlg.taxBox()->currentText().startsWith("35a-3 – Steuerermäßigungen"));
     dlg.onSave();
     EXPECT_EQ(GetSqlValue(*db, "SYMBL", "KIND", "KNAME='Bäcker'"), QVariant(0));
+    EXPECT_EQ(GetSqlValue(*db, "TAXLINE", "KIND", "KNAME='Bäcker'"), QVariant("35a-3"));
+    select(dlg.list(), "Bäcker");
+    dlg.onEdit();
+    EXPECT_EQ(dlg.taxBox()->currentData().toString(), "35a-3");
+    dlg.taxBox()->setCurrentIndex(0);
+    dlg.onSave();
+    EXPECT_TRUE(GetSqlValue(*db, "TAXLINE", "KIND", "KNAME='Bäcker'").isNull());
 
     // without the library "Symbol wählen..." does nothing
     context->icons = nullptr;

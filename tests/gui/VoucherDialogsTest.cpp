@@ -1,4 +1,5 @@
 #include "GuiTestEnvironment.h"
+#include "data/Amount.h"
 #include "data/Schema.h"
 #include "data/SqlValues.h"
 #include "dialogs/DateEdit.h"
@@ -199,6 +200,56 @@ TEST_F(VoucherDialogsTest, TransferBooksAPair) {
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(vouchers("KIND_ID=-1 AND ACCOUNT_ID=?", {giro}), 1);
     EXPECT_EQ(vouchers("KIND_ID=-2 AND ACCOUNT_ID=?", {cash}), 1);
+}
+
+// The labour share only for kinds of § 35a, "nicht steuerrelevant" only for
+// kinds on a line; a share above the amount is refused at its field.
+TEST_F(VoucherDialogsTest, TheTaxFieldsFollowTheKindsLine) {
+    masterData();
+    const qint64 craftsman =
+        db->appendRow("KIND", {{"KNAME", "Handwerker"}, {"INCOME", 0}, {"TAXLINE", "35a-3"}});
+    const qint64 church =
+        db->appendRow("KIND", {{"KNAME", "Kirchensteuer"}, {"INCOME", 0}, {"TAXLINE", "SA-KIST"}});
+    CInOutDlg dlg(*context, *db, VoucherMode::NewExpense, -1, nullptr);
+    ASSERT_TRUE(dlg.start());
+    dlg.show();
+    struct Case {
+        qint64 kind;
+        bool labour, noTax;
+    };
+    for (const Case& c :
+         {Case{food, false, false}, Case{craftsman, true, true}, Case{church, false, true}}) {
+        dlg.kindList()->SelectEntry(c.kind);
+        EXPECT_EQ(dlg.labourEdit()->isVisible(), c.labour) << c.kind;
+        EXPECT_EQ(dlg.noTaxBox()->isVisible(), c.noTax) << c.kind;
+    }
+    dlg.kindList()->SelectEntry(craftsman);
+    dlg.accountList()->SelectEntry(giro);
+    dlg.amountEdit()->setText("1.000,00");
+    dlg.labourEdit()->setText("1.200,00");
+    QApplication::setActiveWindow(&dlg);
+    dlg.book();
+    EXPECT_EQ(prompter.texts().last(),
+              QStringLiteral("Der Arbeitskostenanteil ist größer als der Betrag !!!"));
+    EXPECT_EQ(QApplication::focusWidget(), dlg.labourEdit());
+    EXPECT_EQ(vouchers(), 0);
+    dlg.labourEdit()->setText("450,00");
+    dlg.noTaxBox()->setChecked(true);
+    dlg.book();
+    ASSERT_EQ(vouchers(), 1);
+    const qint64 id = GetSqlValue(*db, "MAX(ID)", "VOUCHER", {}).toLongLong();
+    Statement st = db->ExecSql("SELECT LABOUR, NOTAX FROM VOUCHERTAX WHERE VOUCHER_ID=?", {id});
+    ASSERT_FALSE(st.eof());
+    EXPECT_EQ(st.value(0).toDouble(), 450.0);
+    EXPECT_EQ(st.value(1).toInt(), 1);
+    EXPECT_TRUE(dlg.labourEdit()->text().isEmpty()); // cleared for the next voucher
+
+    CInOutDlg edit(*context, *db, VoucherMode::Edit, id, nullptr);
+    ASSERT_TRUE(edit.start());
+    edit.show();
+    EXPECT_TRUE(edit.labourEdit()->isVisible());
+    EXPECT_EQ(*ReadAmountCents(edit.labourEdit()->text()), 45000);
+    EXPECT_TRUE(edit.noTaxBox()->isChecked());
 }
 
 TEST_F(VoucherDialogsTest, TabGoesThroughTheFieldsInTypingOrder) {

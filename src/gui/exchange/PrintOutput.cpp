@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -23,6 +24,7 @@
 #include <QShortcut>
 #include <QTemporaryFile>
 #include <QTextDocument>
+#include <algorithm>
 
 namespace wbq::gui {
 
@@ -55,11 +57,22 @@ CPrintFrm::CPrintFrm(const GuiContext& context, const QString& title, QWidget* p
     add(QStringLiteral("&Drucken"), QKeySequence::Print, [this] { print(); });
     add(QStringLiteral("Druck&vorschau"), QKeySequence(), [this] { preview(); });
     add(QStringLiteral("S&peichern unter..."), QKeySequence::SaveAs, [this] {
-        const QString path = QFileDialog::getSaveFileName(
-            this, QStringLiteral("Speichern unter"), QString(),
-            QStringLiteral("HTML-Seite (*.html);;PDF-Dokument (*.pdf)"));
-        if (!path.isEmpty())
-            saveAs(path);
+        QStringList filters{QStringLiteral("HTML-Seite (*.html)"),
+                            QStringLiteral("PDF-Dokument (*.pdf)")};
+        for (const SaveFormat& f : formats_)
+            filters << f.filter;
+        QString chosen;
+        QString path =
+            QFileDialog::getSaveFileName(this, QStringLiteral("Speichern unter"), QString(),
+                                         filters.join(QLatin1String(";;")), &chosen);
+        if (path.isEmpty())
+            return;
+        // a name without ending takes the chosen format's
+        for (const SaveFormat& f : formats_)
+            if (chosen == f.filter && !path.endsWith(f.ending, Qt::CaseInsensitive) &&
+                QFileInfo(path).suffix().isEmpty())
+                path += f.ending;
+        saveAs(path);
     });
     menu->addSeparator();
     add(QStringLiteral("&Schließen"), QKeySequence::Close, [this] { close(); });
@@ -111,7 +124,12 @@ void CPrintFrm::preview() {
 bool CPrintFrm::saveAs(const QString& path) {
     WaitCursor wait;
     QString error;
-    if (path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+    const auto format = std::find_if(formats_.cbegin(), formats_.cend(), [&](const SaveFormat& f) {
+        return path.endsWith(f.ending, Qt::CaseInsensitive);
+    });
+    if (format != formats_.cend()) {
+        error = format->write(path);
+    } else if (path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
         std::unique_ptr<QTextDocument> whole;
         error = WritePdf(pageToPrint(whole)->toHtml(), path, dataFile_);
     } else {

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QTextBrowser>
+#include <functional>
 #include <memory>
 
 namespace wbq::gui {
@@ -55,6 +56,16 @@ public:
     // The open data file, which saving never overwrites.
     void setDataFile(const QString& path) { dataFile_ = path; }
 
+    // A further format of "Speichern unter..." beside HTML and PDF: its
+    // filter ("Excel-Arbeitsmappe (*.xlsx)"), its ending and what writes it
+    // (the error text, empty when written).
+    struct SaveFormat {
+        QString filter;
+        QString ending;
+        std::function<QString(const QString& path)> write;
+    };
+    void addSaveFormat(const SaveFormat& format) { formats_ << format; }
+
 private:
     // The page to print: the shown one, or the whole page when shortened.
     QTextDocument* pageToPrint(std::unique_ptr<QTextDocument>& whole);
@@ -64,15 +75,15 @@ private:
     CPrintView* view_;
     bool shortened_ = false;
     QString dataFile_;
+    QList<SaveFormat> formats_;
 };
 
 // Fills the print template with the caller's header and list, writes the
 // page to a temporary file and shows it in a print window placed over the
-// caller's window and kept above it, closed with the caller's window. 'previous' is the caller's last print
-// window, which is closed first (one per printing view). Returns whether the
-// page is shown; failures are reported (module of the caller).
-// 'shownListHtml', when given, is what the window shows instead of the
-// whole list (the beginning of a very long one).
+// caller's window and kept above it, closed with the caller's window. 'previous' is the caller's
+// last print window, which is closed first (one per printing view). Returns whether the page is
+// shown; failures are reported (module of the caller). 'shownListHtml', when given, is what the
+// window shows instead of the whole list (the beginning of a very long one).
 bool ShowPrintOutput(const GuiContext& context, QPointer<CPrintFrm>& previous, QWidget* caller,
                      const QString& header, const QString& listHtml, const QString& clientName,
                      const QString& dataFile, const QString& module,

@@ -1,18 +1,19 @@
 #include "CommandHandlers.h"
 
-#include "MainFrame.h"
 #include "ChildFrame.h"
-#include "doc/GuiDocument.h"
-#include "doc/UndoCommands.h"
+#include "MainFrame.h"
 #include "budget/BudgetCommands.h"
 #include "calendar/CalendarCommands.h"
 #include "dialogs/DialogCommands.h"
+#include "doc/GuiDocument.h"
+#include "doc/UndoCommands.h"
 #include "exchange/ExchangeCommands.h"
 #include "extras/ExtrasCommands.h"
 #include "masterdata/MasterDataCommands.h"
 #include "navigation/NavigationCommands.h"
 #include "reconcile/ReconcileCommands.h"
 #include "standing/StandingCommands.h"
+#include "tax/TaxCommands.h"
 #include "vouchers/VoucherCommands.h"
 
 namespace wbq::gui {
@@ -32,6 +33,7 @@ void RegisterFeatureCommands(CommandHandlers& handlers) {
     RegisterNavigationCommands(handlers);
     RegisterReconcileCommands(handlers);
     RegisterStandingCommands(handlers);
+    RegisterTaxCommands(handlers);
     RegisterVoucherCommands(handlers);
 }
 

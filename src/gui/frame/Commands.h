@@ -69,6 +69,7 @@ enum CommandId : int {
     ID_RIBBON_FOLD = 32860,
     ID_RECONCILE = 32861,
     ID_PROCESS_FORECAST = 32862,
+    ID_TAX_SUMMARY = 32863,
 };
 
 // Who handles a command.

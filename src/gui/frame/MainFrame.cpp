@@ -54,7 +54,11 @@ CMainFrame::CMainFrame(const GuiContext& context, CWBQApp& app)
     setAcceptDrops(true);
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    // the command pictures go with the window that registered them
+    if (!theme_.isEmpty())
+        QResource::unregisterResource(theme_);
+}
 
 bool CMainFrame::create() {
     // Our skin: a style sheet beside the program.
@@ -74,6 +78,7 @@ bool CMainFrame::create() {
                                 QStringLiteral("Error"));
         return false;
     }
+    theme_ = theme;
     RegisterFeatureCommands(handlers_);
     commands_ = new CommandRegistry(this);
     connect(commands_, &CommandRegistry::command, this, &CMainFrame::onCommand);

@@ -69,6 +69,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    QString theme_; // the registered resource file of the command pictures
     CommandTarget commandTarget();
     void buildApplicationMenu();
     void fillRecentMenu();

@@ -46,6 +46,7 @@ const QList<Group>& layoutTable() {
         {"Ansicht",
          "Fenster",
          {ID_REFRESH, ID_CALENDAR, ID_CHARTS, ID_BUDGET_PANE, ID_HISTORY_PANE, ID_WINDOW_LIST}},
+        {"Ansicht", "Auswertung", {ID_TAX_SUMMARY}},
         {"Extras",
          "Datenbasis",
          {ID_CHANGE_PASSWORD, ID_REORGANIZE, ID_BACKUP, ID_EXPORT, ID_IMPORT, ID_MOVE_VOUCHERS,

@@ -3,15 +3,19 @@
 #include "DirectionIcons.h"
 #include "IconsDlg.h"
 #include "RemarkEdit.h"
+#include "app/AppCore.h"
+#include "app/Clock.h"
 #include "app/GuiContext.h"
 #include "app/IconLibrary.h"
 #include "app/Prompter.h"
 #include "data/DbError.h"
 #include "data/SqlValues.h"
 #include "masterdata/Kinds.h"
+#include "tax/TaxLines.h"
 #include "vouchers/AdoList.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,6 +48,16 @@ CKindDlg::CKindDlg(const GuiContext& context, Database& db, QWidget* parent)
     symbolLabel_->setObjectName(QStringLiteral("symbolPicture"));
     symbolLabel_->setFixedSize(34, 34);
     connect(symbolButton_, &QPushButton::clicked, this, &CKindDlg::chooseSymbol);
+    tax_ = new QComboBox(this);
+    tax_->setObjectName(QStringLiteral("taxLine"));
+    tax_->setToolTip(QStringLiteral("Die Zeile der Einkommensteuererklärung, auf der die "
+                                    "Belege dieser Art in der Steuerübersicht stehen; eine "
+                                    "Einnahmenart auf einer Ausgabenzeile ist eine Erstattung."));
+    tax_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    tax_->setMinimumContentsLength(20);
+    tax_->addItem(QStringLiteral("(keine)"), QString());
+    for (const TaxLine& l : LoadTaxCatalogue(context.app.clock().now().date().year()).lines)
+        tax_->addItem(QStringLiteral("%1 – %2: %3").arg(l.code, l.section, l.name), l.code);
 
     auto* directionRow = new QHBoxLayout;
     directionRow->addWidget(expense_);
@@ -56,9 +70,11 @@ CKindDlg::CKindDlg(const GuiContext& context, Database& db, QWidget* parent)
     fields->addWidget(name_, 0, 1);
     fields->addWidget(new QLabel(QStringLiteral("Buchungsart:"), this), 1, 0);
     fields->addLayout(directionRow, 1, 1);
-    fields->addWidget(new QLabel(QStringLiteral("Bemerkung:"), this), 2, 0, Qt::AlignTop);
-    fields->addWidget(remark_, 2, 1);
-    buildLayout(fields, {name_, expense_, income_, remark_, symbolButton_});
+    fields->addWidget(new QLabel(QStringLiteral("Steuer:"), this), 2, 0);
+    fields->addWidget(tax_, 2, 1);
+    fields->addWidget(new QLabel(QStringLiteral("Bemerkung:"), this), 3, 0, Qt::AlignTop);
+    fields->addWidget(remark_, 3, 1);
+    buildLayout(fields, {name_, expense_, income_, tax_, remark_, symbolButton_});
 }
 
 bool CKindDlg::start() {
@@ -84,11 +100,21 @@ void CKindDlg::loadRow(QTreeWidgetItem* item) {
     (CAdoList::itemImage(item) == 1 ? income_ : expense_)->setChecked(true);
     try {
         symbol_ = KindSymbol(db_, CAdoList::itemId(item));
+        selectTaxLine(KindTaxLine(db_, CAdoList::itemId(item)));
     } catch (const DbError& e) {
         reportDbError(e, __LINE__);
         symbol_ = 0;
     }
     showSymbol();
+}
+
+void CKindDlg::selectTaxLine(const QString& code) {
+    int index = tax_->findData(code);
+    if (index < 0) {
+        tax_->addItem(code, code);
+        index = tax_->count() - 1;
+    }
+    tax_->setCurrentIndex(index);
 }
 
 void CKindDlg::clearFields() {
@@ -100,6 +126,7 @@ void CKindDlg::clearFields() {
         b->setAutoExclusive(true);
     }
     symbol_ = 0;
+    tax_->setCurrentIndex(0);
     showSymbol();
 }
 
@@ -115,7 +142,8 @@ void CKindDlg::showSymbol() {
 
 SaveResult CKindDlg::saveFields(qint64 editId) {
     const int income = income_->isChecked() ? 1 : (expense_->isChecked() ? 0 : -1);
-    return SaveKind(db_, {editId, name_->text(), income, remark_->toPlainText(), symbol_});
+    return SaveKind(db_, {editId, name_->text(), income, remark_->toPlainText(), symbol_,
+                          tax_->currentData().toString()});
 }
 
 QWidget* CKindDlg::fieldWidget(int) const {

@@ -2,6 +2,7 @@
 
 #include "MaintenanceDlg.h"
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -23,6 +24,8 @@ public:
     QPlainTextEdit* remarkEdit() const { return remark_; }
     QRadioButton* expenseButton() const { return expense_; }
     QRadioButton* incomeButton() const { return income_; }
+    // "Steuer": "(keine)" or a line of this year's catalogue (its code as data)
+    QComboBox* taxBox() const { return tax_; }
     int symbol() const { return symbol_; }
 
 public slots:
@@ -39,6 +42,9 @@ protected:
 
 private:
     void showSymbol();
+    // Selects the line of this code, adding it when this year's catalogue
+    // has it no longer.
+    void selectTaxLine(const QString& code);
 
     QLineEdit* name_;
     QPlainTextEdit* remark_;
@@ -46,6 +52,7 @@ private:
     QRadioButton* income_;
     QPushButton* symbolButton_;
     QLabel* symbolLabel_;
+    QComboBox* tax_;
     int symbol_ = 0;
 };
 

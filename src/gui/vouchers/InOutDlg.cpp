@@ -73,6 +73,20 @@ CInOutDlg::CInOutDlg(const GuiContext& context, Database& db, VoucherMode mode, 
     remark_->setInsertPolicy(QComboBox::NoInsert);
     remark_->lineEdit()->setMaxLength(250);
     split_ = new QCheckBox(QStringLiteral("Beleg aufteilen"), this);
+    labourLabel_ = new QLabel(QStringLiteral("Arbeitskosten:"), this);
+    labour_ = new QLineEdit(this);
+    labour_->setObjectName(QStringLiteral("labour"));
+    labour_->setToolTip(QStringLiteral("Der Anteil der Rechnung für Arbeits-, Maschinen- und "
+                                       "Fahrtkosten mit ihrer Umsatzsteuer: nur er zählt für "
+                                       "die Steuerermäßigung nach § 35a EStG."));
+    labourLabel_->setBuddy(labour_);
+    labourHint_ = new QLabel(
+        QStringLiteral("%1 (Arbeit, Maschinen, Fahrt; § 35a)").arg(context.app.options().currency),
+        this);
+    noTax_ = new QCheckBox(QStringLiteral("nicht steuerrelevant"), this);
+    noTax_->setObjectName(QStringLiteral("noTax"));
+    noTax_->setToolTip(QStringLiteral("Der Beleg bleibt aus der Steuerübersicht, z. B. der "
+                                      "private Teil einer gemischten Rechnung."));
     auto* bookButton = new QPushButton(QStringLiteral("Beleg buchen"), this);
     bookButton->setObjectName(QStringLiteral("book"));
     bookButton->setDefault(true);
@@ -109,9 +123,13 @@ CInOutDlg::CInOutDlg(const GuiContext& context, Database& db, VoucherMode mode, 
     grid->addLayout(amountRow, row, 1);
     grid->addWidget(special_, row, 2);
     grid->addWidget(calculator, row++, 3);
+    grid->addWidget(labourLabel_, row, 0);
+    grid->addWidget(labour_, row, 1);
+    grid->addWidget(labourHint_, row++, 2, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Bemerkung:"), this), row, 0);
     grid->addWidget(remark_, row++, 1, 1, 3);
-    grid->addWidget(split_, row++, 1, 1, 3);
+    grid->addWidget(split_, row, 1);
+    grid->addWidget(noTax_, row++, 2, 1, 2);
     grid->setColumnStretch(1, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(toggle_);
@@ -125,10 +143,30 @@ CInOutDlg::CInOutDlg(const GuiContext& context, Database& db, VoucherMode mode, 
     resize(560, 280);
 
     // the order a voucher is typed in
-    QWidget* order[] = {date_,  kinds_,  accounts_,  amount_,    remark_, special_, multiple_,
-                        split_, newKind, calculator, bookButton, close,   toggle_};
+    QWidget* order[] = {date_,   kinds_,     accounts_,  amount_, labour_,
+                        remark_, special_,   multiple_,  split_,  noTax_,
+                        newKind, calculator, bookButton, close,   toggle_};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
+    connect(kinds_, &QComboBox::currentIndexChanged, this, &CInOutDlg::showTaxFields);
+    showTaxFields();
+}
+
+void CInOutDlg::showTaxFields() {
+    bool labour = false, onLine = false;
+    try {
+        const qint64 kind = kinds_->selectedId();
+        if (kind > 0) {
+            onLine = !KindTaxLine(db_, kind).isEmpty();
+            labour = onLine && IsLabourKind(db_, kind);
+        }
+    } catch (const DbError& e) {
+        ReportComError(context().prompter, context().app.log(), e, QStringLiteral("InOutDlg"),
+                       __LINE__);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{labourLabel_, labour_, labourHint_})
+        w->setVisible(labour);
+    noTax_->setVisible(onLine);
 }
 
 bool CInOutDlg::start() {
@@ -181,6 +219,9 @@ bool CInOutDlg::load() {
     amount_->setText(voucher->amountText);
     special_->setChecked(voucher->special);
     remark_->setEditText(voucher->remark);
+    labour_->setText(voucher->labourText);
+    noTax_->setChecked(voucher->noTax);
+    showTaxFields();
     return true;
 }
 
@@ -215,6 +256,8 @@ void CInOutDlg::clearEntries() {
     multiple_->setChecked(false);
     special_->setChecked(false);
     split_->setChecked(false);
+    labour_->clear();
+    noTax_->setChecked(false);
 }
 
 VoucherInput CInOutDlg::entries() const {
@@ -228,6 +271,10 @@ VoucherInput CInOutDlg::entries() const {
     v.amountText = amount_->text();
     v.special = special_->isChecked();
     v.remark = remark_->currentText();
+    // what the kind does not take is not kept
+    if (labour_->isVisibleTo(this))
+        v.labourText = labour_->text();
+    v.noTax = noTax_->isVisibleTo(this) && noTax_->isChecked();
     return v;
 }
 
@@ -261,8 +308,8 @@ void CInOutDlg::book() {
     }
     if (result.refusal) {
         context().prompter.warning(result.refusal->message);
-        QWidget* focus[] = {kinds_, accounts_, amount_, date_};
-        if (result.refusal->field >= 0 && result.refusal->field < 4)
+        QWidget* focus[] = {kinds_, accounts_, amount_, date_, remark_, labour_};
+        if (result.refusal->field >= 0 && result.refusal->field < int(std::size(focus)))
             focus[result.refusal->field]->setFocus();
         return;
     }

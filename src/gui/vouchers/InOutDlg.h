@@ -38,6 +38,10 @@ public:
     QCheckBox* multipleBox() const { return multiple_; }
     QCheckBox* specialBox() const { return special_; }
     QCheckBox* splitBox() const { return split_; }
+    // the labour share, shown for kinds on a line of § 35a
+    QLineEdit* labourEdit() const { return labour_; }
+    // "nicht steuerrelevant", shown for kinds on a line of the tax return
+    QCheckBox* noTaxBox() const { return noTax_; }
     QPushButton* toggleButton() const { return toggle_; }
     QLabel* statusLine() const { return status_; }
 
@@ -55,6 +59,8 @@ private:
     void clearEntries();
     void showDirection();
     bool fillRemarks();
+    // Shows the tax fields the chosen kind takes.
+    void showTaxFields();
 
     Database& db_;
     VoucherMode mode_;
@@ -71,6 +77,10 @@ private:
     QLabel* directionIcon_;
     QComboBox* remark_;
     QCheckBox* split_;
+    QLabel* labourLabel_;
+    QLineEdit* labour_;
+    QLabel* labourHint_;
+    QCheckBox* noTax_;
     QPushButton* toggle_;
     QLabel* status_;
 };

@@ -1,0 +1,71 @@
+#include "TaxCommands.h"
+
+#include "TaxOutput.h"
+#include "TaxYearDlg.h"
+#include "app/AppCore.h"
+#include "app/AppOptions.h"
+#include "app/Clock.h"
+#include "app/GuiContext.h"
+#include "data/DbError.h"
+#include "data/ErrorReport.h"
+#include "data/WBQDoc.h"
+#include "exchange/PrintOutput.h"
+#include "frame/ChildFrame.h"
+#include "frame/CommandHandlers.h"
+#include "frame/Commands.h"
+#include "frame/WaitCursor.h"
+#include "tax/TaxExport.h"
+
+#include <QApplication>
+#include <QPointer>
+
+namespace wbq::gui {
+
+namespace {
+
+const QString WindowName = QStringLiteral("TaxSummaryFrm");
+
+void showTaxSummary(const GuiContext& context, CChildFrame& child, int year) {
+    CWBQDoc& doc = child.document();
+    TaxSummary summary;
+    try {
+        WaitCursor wait;
+        summary = LoadTaxSummary(*doc.connection(), year);
+    } catch (const DbError& e) {
+        ReportComError(context.prompter, context.app.log(), e, QStringLiteral("TaxSummary"),
+                       __LINE__);
+        return;
+    }
+    // one summary per document window: a new one replaces the old
+    QPointer<CPrintFrm> window = qobject_cast<CPrintFrm*>(child.ownWindow(WindowName));
+    if (!ShowPrintOutput(context, window, &child, TaxSummaryTitle(year),
+                         TaxSummaryHtml(summary, context.app.options().currency), doc.clientName(),
+                         doc.path(), QStringLiteral("TaxSummary")))
+        return;
+    window->setObjectName(WindowName);
+    window->setWindowTitle(TaxSummaryTitle(year));
+    const TaxPageInput input{doc.clientName(), context.app.clock().now(),
+                             QApplication::applicationFilePath(), context.app.options().currency};
+    const QString dataFile = doc.path();
+    const auto write = [summary, input, dataFile](const QString& path) {
+        return WriteTaxSummary(summary, input, path, dataFile);
+    };
+    window->addSaveFormat(
+        {QStringLiteral("Excel-Arbeitsmappe (*.xlsx)"), QStringLiteral(".xlsx"), write});
+    window->addSaveFormat({QStringLiteral("Paket für die Steuerberatung: PDF und Excel (*.zip)"),
+                           QStringLiteral(".zip"), write});
+}
+
+} // namespace
+
+void RegisterTaxCommands(CommandHandlers& handlers) {
+    handlers.add(ID_TAX_SUMMARY, {[](const CommandTarget& t) {
+                                      CTaxYearDlg dlg(t.context, t.child);
+                                      if (dlg.exec() != QDialog::Accepted)
+                                          return;
+                                      showTaxSummary(t.context, *t.child, dlg.year());
+                                  },
+                                  {}});
+}
+
+} // namespace wbq::gui
