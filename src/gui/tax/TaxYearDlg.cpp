@@ -38,6 +38,8 @@ CTaxYearDlg::CTaxYearDlg(const GuiContext& context, QWidget* parent)
     layout->addWidget(text);
     layout->addLayout(form);
     layout->addWidget(buttons);
+    // wide enough for the caption and the text in two lines
+    setMinimumWidth(fontMetrics().horizontalAdvance(text->text()) / 2 + 80);
     year_->setFocus();
     year_->selectAll();
 }
