@@ -5,6 +5,7 @@
 #include "data/SqlValues.h"
 #include "data/WBQDoc.h"
 #include "frame/Balance.h"
+#include "navigation/SearchIndex.h"
 
 #include <cstdio>
 
@@ -51,8 +52,8 @@ int runInfo(CliContext& ctx, const QStringList& args) {
                          .arg(GetSqlCount(*doc.connection(), QStringLiteral("*"),
                                           QLatin1String(t.table), {}));
         // the indexes and triggers first (a missing trigger lets the totals
-        // fall behind), then the running totals against a pass over every
-        // voucher, built anew when they disagree
+        // fall behind), then the running totals and the text index against a
+        // pass over every voucher, each built anew when they disagree
         if (parser.isSet(QStringLiteral("verify"))) {
             const QStringList restored = schema::RestoreIndexesAndTriggers(*doc.connection());
             lines << QStringLiteral("schema: %1")
@@ -62,6 +63,9 @@ int runInfo(CliContext& ctx, const QStringList& args) {
             lines << QStringLiteral("totals: %1")
                          .arg(VerifyVoucherTotals(*doc.connection()) ? QStringLiteral("ok")
                                                                      : QStringLiteral("rebuilt"));
+            lines << QStringLiteral("search: %1")
+                         .arg(VerifySearchIndex(*doc.connection()) ? QStringLiteral("ok")
+                                                                   : QStringLiteral("rebuilt"));
         }
     } catch (const DbError& e) {
         doc.OnCloseDocument(std::nullopt);

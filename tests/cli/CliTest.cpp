@@ -75,7 +75,8 @@ TEST_F(CliTest, NewInfoAndPasswd) {
     EXPECT_TRUE(r.err.contains("Passwort geändert..."));
     EXPECT_EQ(run({"info", file}, "Neu\n").exitCode, 0);
     // the running totals checked against every voucher; damaged ones built anew
-    EXPECT_TRUE(run({"info", file, "--verify"}, "Neu\n").out.endsWith("schema: ok\ntotals: ok\n"));
+    EXPECT_TRUE(run({"info", file, "--verify"}, "Neu\n")
+                    .out.endsWith("schema: ok\ntotals: ok\nsearch: ok\n"));
     // a trigger and an index lost to another tool: made anew, the totals
     // that fell behind without the trigger built anew
     {
@@ -87,11 +88,37 @@ TEST_F(CliTest, NewInfoAndPasswd) {
     }
     EXPECT_TRUE(run({"info", file, "--verify"}, "Neu\n")
                     .out.endsWith("schema: restored VOUCHER_BDAT, VOUCHER_TOTALS_INSERT\n"
-                                  "totals: rebuilt\n"));
-    EXPECT_TRUE(run({"info", file, "--verify"}, "Neu\n").out.endsWith("schema: ok\ntotals: ok\n"));
+                                  "totals: rebuilt\nsearch: ok\n"));
+    EXPECT_TRUE(run({"info", file, "--verify"}, "Neu\n")
+                    .out.endsWith("schema: ok\ntotals: ok\nsearch: ok\n"));
     connect(file)->execute("INSERT INTO VOUCHER_TOTALS VALUES (7, 0, 100, 1)");
-    EXPECT_TRUE(run({"info", file, "--verify"}, "Neu\n").out.endsWith("totals: rebuilt\n"));
-    EXPECT_TRUE(run({"info", file, "--verify"}, "Neu\n").out.endsWith("totals: ok\n"));
+    EXPECT_TRUE(run({"info", file, "--verify"}, "Neu\n").out.contains("totals: rebuilt\n"));
+    EXPECT_TRUE(run({"info", file, "--verify"}, "Neu\n").out.contains("totals: ok\n"));
+    // the text index: a remark deleted without its trigger stays in it, a
+    // damaged page of it; each found against a pass and built anew
+    const auto searchFor = [&](const char* text) {
+        return run({"vouchers", file, "--node", "2024.01", "--search", text}, "Neu\n").out;
+    };
+    {
+        auto db = connect(file);
+        db->execute("INSERT OR IGNORE INTO ACCOUNTS (ID, KTNR) VALUES (1, '4711')");
+        for (const char* rem : {"Tankstelle Nord", "Tankstelle Süd"})
+            db->execute(QStringLiteral("INSERT INTO VOUCHER (KIND_ID, ACCOUNT_ID, INCOME, BUDAT, "
+                                       "AMOUNT, REM) VALUES (-1, 1, 0, '2024-01-03 00:00:00', 5, "
+                                       "'%1')")
+                            .arg(QString::fromUtf8(rem)));
+        db->execute("DROP TRIGGER VOUCHER_SEARCH_DELETE");
+        db->execute("DELETE FROM VOUCHER WHERE REM='Tankstelle Nord'");
+    }
+    EXPECT_TRUE(run({"info", file, "--verify"}, "Neu\n")
+                    .out.endsWith("schema: restored VOUCHER_SEARCH_DELETE\ntotals: ok\n"
+                                  "search: rebuilt\n"));
+    connect(file)->execute(
+        "UPDATE VOUCHER_SEARCH_data SET block=zeroblob(length(block)) WHERE id>10");
+    EXPECT_TRUE(run({"info", file, "--verify"}, "Neu\n").out.endsWith("search: rebuilt\n"));
+    EXPECT_TRUE(run({"info", file, "--verify"}, "Neu\n").out.endsWith("search: ok\n"));
+    EXPECT_TRUE(searchFor("stelle s").contains("Tankstelle Süd"));
+    EXPECT_FALSE(searchFor("stelle").contains("Nord"));
 
     // an existing file is never overwritten
     r = run({"new", file, "--client", "X"}, "pw\n");

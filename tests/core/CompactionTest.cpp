@@ -204,6 +204,8 @@ TEST_F(CompactionTest, TheAnonymisedCopyKeepsNoTextOfAnyColumn) {
     EXPECT_EQ(GetSqlCount(*c, "*", "BANKBAL", "1=1"), 0);
     EXPECT_EQ(GetSqlCount(*c, "*", "BANKROW", "1=1"), 0);
     EXPECT_EQ(GetSqlCount(*c, "*", "ACCSTART", "OPENING=7"), 1);
+    // the text index keeps no piece of the remarks
+    EXPECT_EQ(GetSqlCount(*c, "*", "VOUCHER_SEARCH_idx", "1=1"), 0);
     c.reset();
     // nor in the file's free pages
     const QByteArray bytes = readBytes(copy);

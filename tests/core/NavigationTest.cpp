@@ -1,6 +1,10 @@
 #include "TestEnvironment.h"
 #include "data/Conversions.h"
 #include "data/Schema.h"
+#include "data/SqlFunctions.h"
+#include "data/UndoHistory.h"
+#include "frame/Compaction.h"
+#include "navigation/SearchIndex.h"
 #include "navigation/VoucherQuery.h"
 #include "vouchers/VoucherList.h"
 
@@ -190,6 +194,65 @@ TEST_F(NavigationTest, TextSearchGivesTheRowsOfTheFoldedLikeItReplaces) {
         EXPECT_EQ(ids(QString(fast.sql).replace("SELECT *", "SELECT ID"), fast.params), before)
             << search.toStdString();
     }
+}
+
+// The search through the text index finds what a pass over every remark
+// finds, while the file is booked, edited, taken back and compacted.
+TEST_F(NavigationTest, TheIndexedSearchFindsWhatAPassOverEveryRemarkFinds) {
+    const QStringList texts{"Tankstelle Groß", "TANKSTELLE",    "Straße 12",   "STRASSE",
+                            "GROẞE Straße",    "Ärger über Öl", "100% Rabatt", "a_b c",
+                            "Müller & Söhne",  "Lohn\tJuni",    "CAFÉ am Eck", "Restbetrag",
+                            "\"Zitat\" drin",  "Fisch"};
+    for (int i = 0; i < texts.size(); ++i)
+        book(i % 2 ? restaurant : stay, giro, {2024, 2, 1 + i}, 1 + i, texts[i]);
+    const QString file = path("haus.wbq");
+    const auto ids = [this](const QString& sql, const QVariantList& params) {
+        QList<qint64> list;
+        for (Statement st = db->ExecSql(sql, params); !st.eof(); st.moveNext())
+            list << st.value(0).toLongLong();
+        return list;
+    };
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (const QString& search :
+             {"tankstelle", "STELLE G",     "straße",   "strasse", "ROßE",      "ärger ü",
+              "0% r",       "a_b",          "_b ",      "% Rab",   "&",         "ü",
+              "ll",         "lohn\tj",      "café a",   "rest",    "\"zitat\"", "isch",
+              "Süd",        "nichts davon", "urlaub üb"}) {
+            SearchCriteria c;
+            c.text = search;
+            const SqlQuery indexed = SearchSelection(c).query.sql();
+            // one and two characters are more than the index can narrow
+            EXPECT_EQ(QString(indexed.sql).contains("VOUCHER_SEARCH"), search.size() >= 3);
+            const QString needle = GermanUpper(search);
+            const QList<qint64> pass =
+                ids("SELECT ID FROM SEL_VOUCHER01 WHERE (KIND_ID IN (SELECT ID FROM KIND WHERE "
+                    "GCONTAINS(KNAME, ?)) OR GCONTAINS(REM, ?)) ORDER BY BUDAT DESC, "
+                    "KNAME COLLATE GERMAN, ID DESC",
+                    {needle, needle});
+            EXPECT_EQ(ids(QString(indexed.sql).replace("SELECT *", "SELECT ID"), indexed.params),
+                      pass)
+                << search.toStdString();
+        }
+        EXPECT_TRUE(VerifySearchIndex(*db));
+    };
+    check("gebucht");
+    db->history().setRecording(true);
+    {
+        UndoStep step(*db, QStringLiteral("geändert"));
+        db->ExecSql("UPDATE VOUCHER SET REM='Tankstelle Süd' WHERE REM='Fisch'");
+        db->ExecSql("UPDATE VOUCHER SET REM=NULL WHERE REM='Restbetrag'");
+        db->ExecSql("DELETE FROM VOUCHER WHERE REM='STRASSE'");
+    }
+    check("geändert");
+    db->history().undo();
+    check("zurückgenommen");
+    db->history().redo();
+    check("wiederholt");
+    db.reset();
+    CompactDataFile(file, app->log(), clock);
+    db = connect(file);
+    check("reorganisiert");
 }
 
 TEST_F(NavigationTest, AListSortedByTheProgramHasTheOrderOfTheStatement) {

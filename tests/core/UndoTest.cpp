@@ -13,6 +13,7 @@
 #include "masterdata/Kinds.h"
 #include "masterdata/MoveVouchers.h"
 #include "masterdata/StandardKinds.h"
+#include "navigation/SearchIndex.h"
 #include "standing/StandingOrders.h"
 #include "vouchers/Booking.h"
 #include "vouchers/Split.h"
@@ -94,12 +95,13 @@ protected:
     }
 
     // Every table of the file, row by row in a fixed order; the engine's
-    // own counter of keys is no data of the household.
+    // own counter of keys is no data of the household, nor are the pages of
+    // the text index (the same remarks, laid out by the order of changes).
     QStringList dump() {
         QStringList tables;
         for (Statement st = db->ExecSql(QStringLiteral(
                  "SELECT name FROM sqlite_master WHERE type='table' AND name<>'sqlite_sequence' "
-                 "ORDER BY name"));
+                 "AND name NOT LIKE 'VOUCHER\\_SEARCH%' ESCAPE '\\' ORDER BY name"));
              !st.eof(); st.moveNext())
             tables << st.value(0).toString();
         QStringList rows;
@@ -295,6 +297,8 @@ TEST_F(UndoTest, EveryActionIsOneStepThatIsTakenBackAndTakenAgainExactly) {
         ASSERT_EQ(history().redo(), c.name);
         EXPECT_EQ(dump(), after);
         EXPECT_FALSE(history().canRedo());
+        // the text index followed every row taken back and again
+        EXPECT_TRUE(VerifySearchIndex(*db));
     }
 }
 

@@ -61,6 +61,12 @@ void downgradeToVersion(Database& db, std::optional<int> version) {
     const int v = version.value_or(1);
     Transaction tx(db);
     // Undo, newest first, what each upgrade step added.
+    if (v <= 18) {
+        // no text index of the remarks
+        for (const char* t : {"INSERT", "DELETE", "UPDATE"})
+            db.ExecSql(QStringLiteral("DROP TRIGGER VOUCHER_SEARCH_%1").arg(QLatin1String(t)));
+        db.ExecSql("DROP TABLE VOUCHER_SEARCH");
+    }
     if (v <= 17) {
         // no tax lines, no tax details of vouchers
         db.ExecSql("DROP TRIGGER VOUCHERTAX_VOUCHER_DELETE");

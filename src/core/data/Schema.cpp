@@ -152,6 +152,23 @@ const char* const VoucherTaxStatements[] = {
     "DELETE FROM VOUCHERTAX WHERE VOUCHER_ID=OLD.ID; END",
 };
 
+// The text index of the vouchers' remarks: the trigrams of every remark
+// (as SQLite folds case), kept by triggers with every change of VOUCHER.
+// It only narrows the rows a search reads; the search still compares the
+// remark itself, so the index never decides a result on its own.
+const char* const SearchIndexStatements[] = {
+    "CREATE VIRTUAL TABLE VOUCHER_SEARCH USING fts5(REM, content='VOUCHER', "
+    "content_rowid='ID', tokenize='trigram', detail=none, columnsize=0)",
+    "CREATE TRIGGER VOUCHER_SEARCH_INSERT AFTER INSERT ON VOUCHER BEGIN "
+    "INSERT INTO VOUCHER_SEARCH (rowid, REM) VALUES (NEW.ID, NEW.REM); END",
+    "CREATE TRIGGER VOUCHER_SEARCH_DELETE AFTER DELETE ON VOUCHER BEGIN "
+    "INSERT INTO VOUCHER_SEARCH (VOUCHER_SEARCH, rowid, REM) VALUES ('delete', OLD.ID, OLD.REM); "
+    "END",
+    "CREATE TRIGGER VOUCHER_SEARCH_UPDATE AFTER UPDATE OF ID, REM ON VOUCHER BEGIN "
+    "INSERT INTO VOUCHER_SEARCH (VOUCHER_SEARCH, rowid, REM) VALUES ('delete', OLD.ID, OLD.REM); "
+    "INSERT INTO VOUCHER_SEARCH (rowid, REM) VALUES (NEW.ID, NEW.REM); END",
+};
+
 struct View {
     const char* name;
     const char* sql;
@@ -252,6 +269,17 @@ QStringList voucherTaxStatements() {
     return list;
 }
 
+QStringList searchIndexStatements() {
+    QStringList list;
+    for (const char* s : SearchIndexStatements)
+        list << QString::fromUtf8(s);
+    return list;
+}
+
+QString rebuildSearchIndexStatement() {
+    return QStringLiteral("INSERT INTO VOUCHER_SEARCH (VOUCHER_SEARCH) VALUES ('rebuild')");
+}
+
 QString monthKeySql(const QString& row) {
     return QStringLiteral("coalesce(strftime('%Y-%m', %1.BUDAT), '')").arg(row);
 }
@@ -321,7 +349,8 @@ QStringList RestoreIndexesAndTriggers(Database& db) {
     for (const char* sql : TableStatements)
         expected << QString::fromUtf8(sql);
     expected << ruleTableStatements() << referenceTableStatements() << bankBalanceStatements()
-             << bankRowStatements() << voucherTaxStatements() << totalsStatements();
+             << bankRowStatements() << voucherTaxStatements() << totalsStatements()
+             << searchIndexStatements();
     QSet<QString> tables;
     QHash<QString, QString> present; // name -> its statement
     for (Statement st = db.ExecSql(QStringLiteral(
@@ -442,7 +471,8 @@ void writeTemplate(Database& db) {
         db.ExecSql(QString::fromUtf8(s));
     for (const QString& s : impTableStatements() + ruleTableStatements() + totalsStatements() +
                                 referenceTableStatements() + bankBalanceStatements() +
-                                bankRowStatements() + voucherTaxStatements())
+                                bankRowStatements() + voucherTaxStatements() +
+                                searchIndexStatements())
         db.ExecSql(s);
     for (const QString& name : viewNames())
         db.ExecSql(createViewStatement(name));

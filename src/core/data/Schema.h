@@ -13,7 +13,7 @@ class Log;
 namespace schema {
 
 // The schema version that this program writes and reads.
-constexpr int CurrentVersion = 18;
+constexpr int CurrentVersion = 19;
 // SQLite application_id of a data file ("WBQ!").
 constexpr int ApplicationId = 0x57425121;
 
@@ -39,6 +39,12 @@ QStringList bankRowStatements();
 // The statements that create the vouchers' tax details (VOUCHERTAX: labour
 // share, left out of the summary) with the trigger that removes a voucher's row.
 QStringList voucherTaxStatements();
+// The statements that create the text index of the vouchers' remarks
+// (VOUCHER_SEARCH, trigrams) and the triggers that keep it with every change
+// of VOUCHER, in the same transaction.
+QStringList searchIndexStatements();
+// Builds the text index anew from every voucher.
+QString rebuildSearchIndexStatement();
 // The statements that create the running totals of the vouchers (table
 // VOUCHER_TOTALS: per account and direction the sum in cents and the count;
 // VOUCHER_MONTHS: the same per booking month, kind and direction) and the

@@ -179,14 +179,23 @@ void step17(Database& db) {
             db.ExecSql(s);
 }
 
+// The text index of the remarks, built from every voucher.
+void step18(Database& db) {
+    if (!schemaObjectExists(db, "table", QStringLiteral("VOUCHER_SEARCH"))) {
+        for (const QString& s : schema::searchIndexStatements())
+            db.ExecSql(s);
+        db.ExecSql(schema::rebuildSearchIndexStatement());
+    }
+}
+
 } // namespace
 
 int UpgradeDataFile(Database& db, int version) {
     if (version < 1 || version > schema::CurrentVersion)
         return 0;
     static const std::function<void(Database&)> steps[] = {
-        step1,  step2,  step3,  step4,  step5,  step6,  step7,  step8, step9,
-        step10, step11, step12, step13, step14, step15, step16, step17};
+        step1,  step2,  step3,  step4,  step5,  step6,  step7,  step8,  step9,
+        step10, step11, step12, step13, step14, step15, step16, step17, step18};
     for (int step = version; step < schema::CurrentVersion; ++step) {
         Transaction tx(db);
         steps[step - 1](db);

@@ -6,6 +6,7 @@
 #include "data/Database.h"
 #include "data/DbError.h"
 #include "data/SqlValues.h"
+#include "navigation/SearchIndex.h"
 
 #include <QDir>
 #include <QFile>
@@ -218,6 +219,9 @@ QString MakeBackupCopy(const QString& given, const QString& folder, Log& log, co
                                                ? sql.section(QLatin1Char(' '), 2, 2)
                                                : sql.section(QLatin1Char(' '), 1, 1)))
                         copy->ExecSql(sql); // files before the rules table have none
+                // the index of the remarks still holds pieces of the old ones
+                if (tableExists(*copy, QStringLiteral("VOUCHER_SEARCH")))
+                    RebuildSearchIndex(*copy);
                 tx.commit();
             }
             // the replaced texts must not stay in the file's free pages

@@ -4,6 +4,7 @@
 #include "data/DateText.h"
 #include "data/DbValues.h"
 #include "data/SqlFunctions.h"
+#include "navigation/SearchIndex.h"
 #include "reconcile/Reconciliation.h"
 #include "vouchers/Booking.h"
 
@@ -202,12 +203,22 @@ VoucherSelection SearchSelection(const SearchCriteria& c) {
     VoucherQuery& q = s.query;
     if (!c.text.isEmpty()) {
         // a substring in German upper case, every character as typed
-        // (the few kind names once, not once per voucher)
-        q.conditions << QStringLiteral(
-            "(KIND_ID IN (SELECT ID FROM KIND WHERE GCONTAINS(KNAME, ?)) "
-            "OR GCONTAINS(REM, ?))");
+        // (the few kind names once, not once per voucher); the text index
+        // gives the remarks that may hold it, each of which is compared
         const QString needle = GermanUpper(c.text);
-        q.params << needle << needle;
+        const QString match = SearchIndexMatch(c.text);
+        if (match.isEmpty()) {
+            q.conditions << QStringLiteral(
+                "(KIND_ID IN (SELECT ID FROM KIND WHERE GCONTAINS(KNAME, ?)) "
+                "OR GCONTAINS(REM, ?))");
+            q.params << needle << needle;
+        } else {
+            q.conditions << QStringLiteral(
+                "(KIND_ID IN (SELECT ID FROM KIND WHERE GCONTAINS(KNAME, ?)) "
+                "OR (ID IN (SELECT rowid FROM VOUCHER_SEARCH WHERE VOUCHER_SEARCH MATCH ?) "
+                "AND GCONTAINS(REM, ?)))");
+            q.params << needle << match << needle;
+        }
     }
     if (const auto from = ParseAmountText(c.amountFrom)) {
         q.conditions << QStringLiteral("AMOUNT >= ?");
