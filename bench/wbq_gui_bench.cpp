@@ -17,6 +17,7 @@
 #include "frame/ChildFrame.h"
 #include "frame/MainFrame.h"
 #include "navigation/NaviView.h"
+#include "navigation/VoucherQuery.h"
 #include "vouchers/VoucherListModel.h"
 #include "vouchers/WBQView.h"
 
@@ -101,6 +102,19 @@ void groupByKind(benchmark::State& state, NaviMode mode, const QString& node) {
     }
 }
 
+// A search as the command shows it: the found vouchers filled into the
+// list and painted.
+void search(benchmark::State& state, const QString& text) {
+    SearchCriteria criteria;
+    criteria.text = text;
+    const VoucherSelection found = SearchSelection(criteria);
+    for (auto _ : state) {
+        child_->view()->FillList(found.query);
+        settle();
+    }
+    state.counters["rows"] = child_->view()->GetListVoucherCount();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -180,6 +194,19 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("click/group_by_kind_group_largest", [](benchmark::State& s) {
         groupByKind(s, NaviMode::ByGroup, QStringLiteral("Lebenshaltung"));
     })->Unit(benchmark::kMillisecond);
+
+    const struct {
+        const char* name;
+        QString text;
+    } searches[] = {
+        {"search/nothing", QStringLiteral("Zzqx")},
+        {"search/tankstelle", QStringLiteral("Tankstelle")},
+        {"search/two_letters", QStringLiteral("ll")},
+    };
+    for (const auto& c : searches)
+        benchmark::RegisterBenchmark(c.name, [c](benchmark::State& s) {
+            search(s, c.text);
+        })->Unit(benchmark::kMillisecond);
 
     benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks();

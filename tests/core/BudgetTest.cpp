@@ -4,9 +4,9 @@
 #include "budget/ChartData.h"
 #include "budget/History.h"
 #include "budget/Pivot.h"
-#include "demo/DemoData.h"
 #include "data/Schema.h"
 #include "data/SqlValues.h"
+#include "demo/DemoData.h"
 #include "frame/Balance.h"
 
 using namespace wbq;
@@ -39,10 +39,12 @@ protected:
     }
     SaveResult save(qint64 group, const char* code, QDate from, QDate to, const char* amount,
                     qint64 id = -1) {
-        return SaveBudget(*db, {id, group, QString::fromUtf8(code), from, to,
-                                QString::fromUtf8(amount)});
+        return SaveBudget(
+            *db, {id, group, QString::fromUtf8(code), from, to, QString::fromUtf8(amount)});
     }
-    static QString message(const SaveResult& r) { return r.refusal ? r.refusal->message : QString(); }
+    static QString message(const SaveResult& r) {
+        return r.refusal ? r.refusal->message : QString();
+    }
 
     std::unique_ptr<Database> db;
     qint64 account = 0, food = 0, fuel = 0, pay = 0, essen = 0, auto_ = 0;
@@ -59,16 +61,44 @@ TEST_F(BudgetTest, SavingChecksInTheDialogsOrder) {
         const char* message;
         int field;
     } cases[] = {
-        {"no code", 1, " ", jan1, {2024, 12, 31}, "1", "Bitte zuerst ein Kurzzeichen angeben !!!", BudgetCode},
-        {"no group", -1, "E", jan1, {2024, 12, 31}, "1", "Bitte zuerst eine Gruppe auswählen !!!", BudgetGroup},
-        {"no amount", 1, "E", jan1, {2024, 12, 31}, "0", "Bitte zuerst ein Budget angeben !!!", BudgetAmount},
-        {"junk amount", 1, "E", jan1, {2024, 12, 31}, "1.200.5", "Bitte zuerst ein Budget angeben !!!", BudgetAmount},
+        {"no code",
+         1,
+         " ",
+         jan1,
+         {2024, 12, 31},
+         "1",
+         "Bitte zuerst ein Kurzzeichen angeben !!!",
+         BudgetCode},
+        {"no group",
+         -1,
+         "E",
+         jan1,
+         {2024, 12, 31},
+         "1",
+         "Bitte zuerst eine Gruppe auswählen !!!",
+         BudgetGroup},
+        {"no amount",
+         1,
+         "E",
+         jan1,
+         {2024, 12, 31},
+         "0",
+         "Bitte zuerst ein Budget angeben !!!",
+         BudgetAmount},
+        {"junk amount",
+         1,
+         "E",
+         jan1,
+         {2024, 12, 31},
+         "1.200.5",
+         "Bitte zuerst ein Budget angeben !!!",
+         BudgetAmount},
         {"same day", 1, "E", jan1, jan1, "1", "Zeitraum ungültig !!!", -1},
         {"367 days", 1, "E", jan1, {2025, 1, 2}, "1", "Zeitraum größer als ein Jahr !!!", -1},
     };
     for (const auto& c : cases) {
-        const auto refusal = CheckBudget({-1, c.group, QString::fromUtf8(c.code), c.from, c.to,
-                                          QString::fromUtf8(c.amount)});
+        const auto refusal = CheckBudget(
+            {-1, c.group, QString::fromUtf8(c.code), c.from, c.to, QString::fromUtf8(c.amount)});
         ASSERT_TRUE(refusal) << c.what;
         EXPECT_EQ(refusal->message, QString::fromUtf8(c.message)) << c.what;
         EXPECT_EQ(refusal->field, c.field) << c.what;
@@ -172,8 +202,9 @@ TEST_F(BudgetTest, TotalsReadOnceFollowEveryChangeOfTheVouchers) {
 }
 
 // The bars and the history read whole months from the month totals the file
-// keeps and the days around them from the vouchers: the figures are those of
-// a pass over the vouchers, for periods that begin and end on any day.
+// keeps and the days around them from the vouchers, the pivot and the trend
+// whole months only: the figures are those of a pass over the vouchers, for
+// periods that begin and end on any day.
 TEST_F(BudgetTest, PeriodFiguresFromTheMonthTotalsAreThoseOfAPass) {
     clock.set(QDateTime(QDate(2024, 3, 20), QTime(9, 0)));
     // one group per budget: the periods of a group must not overlap
@@ -195,11 +226,11 @@ TEST_F(BudgetTest, PeriodFiguresFromTheMonthTotalsAreThoseOfAPass) {
     for (const auto& b : budgets)
         ASSERT_TRUE(save(b.group, b.code, b.from, b.to, "1000").saved());
     // a voucher on every edge: before, on and after the first and last days
-    for (const QDate day : {QDate(2023, 12, 31), QDate(2024, 1, 1), QDate(2024, 1, 14),
-                            QDate(2024, 1, 15), QDate(2024, 2, 28), QDate(2024, 2, 29),
-                            QDate(2024, 3, 1), QDate(2024, 3, 2), QDate(2024, 3, 30),
-                            QDate(2024, 3, 31), QDate(2024, 4, 14), QDate(2024, 4, 15),
-                            QDate(2024, 5, 1), QDate(2024, 5, 2), QDate(2024, 12, 31)}) {
+    for (const QDate day :
+         {QDate(2023, 12, 31), QDate(2024, 1, 1), QDate(2024, 1, 14), QDate(2024, 1, 15),
+          QDate(2024, 2, 28), QDate(2024, 2, 29), QDate(2024, 3, 1), QDate(2024, 3, 2),
+          QDate(2024, 3, 30), QDate(2024, 3, 31), QDate(2024, 4, 14), QDate(2024, 4, 15),
+          QDate(2024, 5, 1), QDate(2024, 5, 2), QDate(2024, 12, 31)}) {
         book(food, day, 10.01 * day.day());
         book(fuel, day, 3.5 * day.month());
         book(pay, day, 100);
@@ -207,8 +238,8 @@ TEST_F(BudgetTest, PeriodFiguresFromTheMonthTotalsAreThoseOfAPass) {
     const auto figures = [this] {
         QStringList out;
         for (const BudgetBar& bar : LoadBudgetBars(*db))
-            out << bar.label + QLatin1Char(' ') + QString::number(bar.percent) +
-                       QLatin1Char(' ') + bar.tooltip;
+            out << bar.label + QLatin1Char(' ') + QString::number(bar.percent) + QLatin1Char(' ') +
+                       bar.tooltip;
         for (const qint64 id : {qint64(-1), qint64(1), qint64(2), qint64(3), qint64(4)})
             for (const History& h : {LoadHistory(*db, clock, id, {true, false}),
                                      LoadHistory(*db, clock, id, {false, false})})
@@ -216,6 +247,22 @@ TEST_F(BudgetTest, PeriodFiguresFromTheMonthTotalsAreThoseOfAPass) {
                     out << QStringLiteral("%1 %2 %3 %4")
                                .arg(h.title, m.label, QString::number(m.a.value_or(-1)),
                                     QString::number(m.b.value_or(-1)));
+        // the pivot of every month and the trend of the groups
+        const PivotTable pivot = LoadPivotTable(*db);
+        out << pivot.columns.join(' ') << pivot.months.join(' ');
+        for (const QList<double>& row : pivot.values) {
+            QStringList cells;
+            for (const double v : row)
+                cells << QString::number(v, 'f', 2);
+            out << cells.join(' ');
+        }
+        const GroupTrend trend = LoadGroupTrend(*db, clock);
+        for (const auto& group : trend.values) {
+            QStringList cells;
+            for (const auto& v : group)
+                cells << (v ? QString::number(*v) : QStringLiteral("-"));
+            out << cells.join(' ');
+        }
         return out;
     };
     const QStringList kept = figures();
@@ -332,12 +379,13 @@ TEST_F(DemoTest, TheDemoHouseholdKeepsItsBudgetsAndPaysRentAndSalaryMonthly) {
             EXPECT_EQ(GetSqlCount(*db, "*", "VOUCHER", sameKind + " AND ACCOUNT_ID<>1"), 0);
         }
         // the yearly insurance once a year
-        EXPECT_EQ(GetSqlValue(*db, "MAX(n)",
-                              "(SELECT COUNT(*) AS n FROM VOUCHER WHERE KIND_ID=(SELECT ID FROM "
-                              "KIND WHERE KNAME='KFZ Versicherung') GROUP BY strftime('%Y', BUDAT))",
-                              {})
-                      .toInt(),
-                  1);
+        EXPECT_EQ(
+            GetSqlValue(*db, "MAX(n)",
+                        "(SELECT COUNT(*) AS n FROM VOUCHER WHERE KIND_ID=(SELECT ID FROM "
+                        "KIND WHERE KNAME='KFZ Versicherung') GROUP BY strftime('%Y', BUDAT))",
+                        {})
+                .toInt(),
+            1);
         // standing orders come due after today, this month when their day is ahead
         EXPECT_EQ(GetSqlValue(*db, "NEXT_EXEC", "CRON", "CNAME='Gehalt'").toDate(),
                   QDate(2024, 5, 28));

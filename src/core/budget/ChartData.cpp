@@ -3,6 +3,7 @@
 #include "app/Clock.h"
 #include "data/Amount.h"
 #include "data/Conversions.h"
+#include "frame/Balance.h"
 
 #include <QHash>
 #include <cmath>
@@ -30,10 +31,10 @@ GroupTrend LoadGroupTrend(Database& db, const Clock& clock) {
     t.title = QStringLiteral("Verlauf Beleggruppen [%1 - %2]")
                   .arg(s.toString(QStringLiteral("yyyy.MM")),
                        clock.today().toString(QStringLiteral("yyyy.MM")));
-    QStringList keys; // "yyyyMM" as SEL_GRP_SUM has them
+    QStringList keys; // "yyyy-MM" as the month totals have them
     for (int m = 0; m < 13; ++m) {
         t.months << s.toString(QStringLiteral("yyyy.MM"));
-        keys << s.toString(QStringLiteral("yyyyMM"));
+        keys << s.toString(QStringLiteral("yyyy-MM"));
         s = QDate(s.year(), s.month(), 1).addMonths(1);
     }
     QList<qint64> ids;
@@ -46,25 +47,35 @@ GroupTrend LoadGroupTrend(Database& db, const Clock& clock) {
     QHash<qint64, int> index;
     for (int i = 0; i < ids.size(); ++i)
         index.insert(ids[i], i);
-    // the sums of SEL_GRP_SUM (expense kinds per group and month), the
-    // thirteen months read through the date index
-    const QDate first = QDate::fromString(keys.first(), QStringLiteral("yyyyMM"));
-    const QDate end = QDate::fromString(keys.last(), QStringLiteral("yyyyMM")).addMonths(1);
-    for (Statement st = db.ExecSql(
-             QStringLiteral("SELECT GRP2KIND.GRP_ID, strftime('%Y%m', VOUCHER.BUDAT) AS BDAT, "
-                            "SUM(VOUCHER.AMOUNT) AS ASUM FROM VOUCHER "
-                            "INNER JOIN GRP2KIND ON GRP2KIND.KIND_ID=VOUCHER.KIND_ID "
-                            "INNER JOIN KIND ON VOUCHER.KIND_ID=KIND.ID "
-                            "WHERE VOUCHER.BUDAT>=? AND VOUCHER.BUDAT<? AND KIND.INCOME=0 "
-                            "GROUP BY GRP2KIND.GRP_ID, BDAT"),
-             {first.toString(Qt::ISODate), end.toString(Qt::ISODate)});
-         !st.eof(); st.moveNext()) {
+    // the expenses of the expense kinds per group and month, as SEL_GRP_SUM
+    // counts them: from the month totals the file keeps, or in one pass over
+    // the thirteen months' vouchers (the date index)
+    const QDate first = QDate::fromString(keys.first(), QStringLiteral("yyyy-MM"));
+    const QDate end = QDate::fromString(keys.last(), QStringLiteral("yyyy-MM")).addMonths(1);
+    Statement st =
+        HasRunningTotals(db)
+            ? db.ExecSql(QStringLiteral("SELECT GRP2KIND.GRP_ID, M.MONTH, total(M.CENTS) "
+                                        "FROM VOUCHER_MONTHS AS M "
+                                        "INNER JOIN GRP2KIND ON GRP2KIND.KIND_ID=M.KIND_ID "
+                                        "INNER JOIN KIND ON M.KIND_ID=KIND.ID "
+                                        "WHERE M.MONTH>=? AND M.MONTH<? AND KIND.INCOME=0 "
+                                        "GROUP BY GRP2KIND.GRP_ID, M.MONTH"),
+                         {keys.first(), end.toString(QStringLiteral("yyyy-MM"))})
+            : db.ExecSql(QStringLiteral("SELECT GRP2KIND.GRP_ID, strftime('%Y-%m', VOUCHER.BUDAT) "
+                                        "AS YEARMONTH, total(%1) FROM VOUCHER "
+                                        "INNER JOIN GRP2KIND ON GRP2KIND.KIND_ID=VOUCHER.KIND_ID "
+                                        "INNER JOIN KIND ON VOUCHER.KIND_ID=KIND.ID "
+                                        "WHERE VOUCHER.BUDAT>=? AND VOUCHER.BUDAT<? AND "
+                                        "KIND.INCOME=0 GROUP BY GRP2KIND.GRP_ID, YEARMONTH")
+                             .arg(CentsSql(QStringLiteral("VOUCHER.AMOUNT"))),
+                         {first.toString(Qt::ISODate), end.toString(Qt::ISODate)});
+    for (; !st.eof(); st.moveNext()) {
         const auto group = index.constFind(st.value(0).toLongLong());
         const qsizetype month = keys.indexOf(st.value(1).toString());
         if (group == index.constEnd() || month < 0)
             continue;
         // whole units: 12.99 counts as 12
-        t.values[*group][month] = std::trunc(st.value(2).toDouble());
+        t.values[*group][month] = std::trunc(double(qint64(st.value(2).toDouble())) / 100.0);
     }
     return t;
 }

@@ -2,22 +2,56 @@
 
 #include "data/Amount.h"
 #include "data/Conversions.h"
+#include "data/Schema.h"
+#include "frame/Balance.h"
 
 #include <QHash>
 #include <algorithm>
 
 namespace wbq {
 
+namespace {
+
+// The sums per budget code and month ("yyyy-MM"), as SEL_BUDGET_PER_MONTH
+// counts them (each code once per group), and all expenses per month as
+// "Ausgaben": from the month totals the file keeps, or in one pass.
+SqlQuery monthlySumsSql(Database& db) {
+    if (HasRunningTotals(db))
+        return {QStringLiteral(
+                    "SELECT 99 AS LFDNR, B.SC AS SC, M.MONTH, total(M.CENTS) "
+                    "FROM (SELECT DISTINCT SC, GROUP_ID FROM BUDGET) AS B "
+                    "INNER JOIN GRP2KIND ON B.GROUP_ID=GRP2KIND.GRP_ID "
+                    "INNER JOIN VOUCHER_MONTHS AS M ON GRP2KIND.KIND_ID=M.KIND_ID "
+                    "GROUP BY B.SC, M.MONTH "
+                    "UNION ALL SELECT 1, 'Ausgaben', MONTH, total(CENTS) FROM VOUCHER_MONTHS "
+                    "WHERE INCOME=0 GROUP BY MONTH ORDER BY LFDNR, SC"),
+                {}};
+    const QString cents = CentsSql(QStringLiteral("VOUCHER.AMOUNT"));
+    const QString month = schema::monthKeySql(QStringLiteral("VOUCHER"));
+    return {
+        QStringLiteral("SELECT 99 AS LFDNR, B.SC AS SC, %2 AS YEARMONTH, total(%1) "
+                       "FROM (SELECT DISTINCT SC, GROUP_ID FROM BUDGET) AS B "
+                       "INNER JOIN GRP2KIND ON B.GROUP_ID=GRP2KIND.GRP_ID "
+                       "INNER JOIN VOUCHER ON GRP2KIND.KIND_ID=VOUCHER.KIND_ID "
+                       "GROUP BY B.SC, YEARMONTH "
+                       "UNION ALL SELECT 1, 'Ausgaben', %2 AS YEARMONTH, total(%1) FROM VOUCHER "
+                       "WHERE INCOME=0 GROUP BY YEARMONTH ORDER BY LFDNR, SC")
+            .arg(cents, month),
+        {}};
+}
+
+} // namespace
+
 PivotTable LoadPivotTable(Database& db) {
     PivotTable t;
     t.columns << QStringLiteral("Monat");
     QHash<QString, int> column; // code -> index in the values
     QHash<QString, QHash<int, double>> cells;
-    for (Statement st = db.ExecSql(QStringLiteral(
-             "SELECT SC, BDAT, SAMOUNT FROM SEL_BUDGET_PER_MONTH ORDER BY LFDNR, SC"));
-         !st.eof(); st.moveNext()) {
-        const QString code = st.value(0).toString();
-        const QString month = st.value(1).toString();
+    for (Statement st = db.ExecSql(monthlySumsSql(db)); !st.eof(); st.moveNext()) {
+        const QString code = st.value(1).toString();
+        // "yyyy-MM" as "MM.yyyy"; a voucher without a date has an empty month
+        const QString key = st.value(2).toString();
+        const QString month = key.isEmpty() ? key : key.mid(5, 2) + QLatin1Char('.') + key.left(4);
         if (!column.contains(code)) {
             column.insert(code, int(column.size()));
             t.columns << code;
@@ -25,7 +59,7 @@ PivotTable LoadPivotTable(Database& db) {
         if (!cells.contains(month))
             t.months << month;
         // the first value of a code in a month counts
-        cells[month].insert(column.value(code), CentsToAmount(AmountToCents(st.value(2).toDouble())));
+        cells[month].insert(column.value(code), CentsToAmount(qint64(st.value(3).toDouble())));
     }
     // "MM.yyyy" by year, then month
     std::sort(t.months.begin(), t.months.end(), [](const QString& a, const QString& b) {
