@@ -10,12 +10,17 @@
 #include "data/WBQDoc.h"
 #include "demo/DemoData.h"
 
+#include "data/Database.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QList>
+#include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 namespace wbq::bench {
 
@@ -39,8 +44,15 @@ public:
 inline QString DemoFile(AppCore& app, const Clock& clock, int vouchers) {
     const QString file =
         QDir::temp().filePath(QStringLiteral("wbq-bench-open-%1.wbq").arg(vouchers));
-    if (QFile::exists(file))
+    if (QFile::exists(file)) {
+        // a file of an earlier version of the program is brought up to this one
+        SilentPrompter prompter;
+        DemoHooks hooks;
+        CWBQDoc doc(app, prompter, hooks);
+        if (doc.OpenDataFile(file))
+            doc.OnCloseDocument(std::nullopt);
         return file;
+    }
     std::fprintf(stderr, "Erzeuge %s (%d Belege) ...\n", qPrintable(file), vouchers);
     SilentPrompter prompter;
     DemoHooks hooks;
@@ -67,6 +79,48 @@ inline QList<int> TakeSizes(int& argc, char** argv) {
             break;
         }
     return sizes;
+}
+
+// The process's resident and peak memory (kB); writing 5 to clear_refs sets
+// the peak back to what is resident now.
+inline qint64 StatusKb(const char* field) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+inline void ResetPeak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+using Step = std::function<void(Database&)>;
+
+// Each round: a new connection to the file (in the system's cache, as at a
+// second opening), then the step alone, with the rise of the process's peak
+// memory during the step.
+inline void RunStep(benchmark::State& state, AppCore& app, const Clock& clock, const QString& file,
+                    const Step& step) {
+    qint64 peakRise = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto db = Database::open(file, app.log(), clock);
+        ResetPeak();
+        const qint64 before = StatusKb("VmRSS");
+        state.ResumeTiming();
+        step(*db);
+        state.PauseTiming();
+        peakRise = std::max(peakRise, StatusKb("VmHWM") - before);
+        db.reset();
+        state.ResumeTiming();
+    }
+    state.counters["peak_rise_KiB"] = double(peakRise);
 }
 
 } // namespace wbq::bench

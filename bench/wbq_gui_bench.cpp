@@ -1,5 +1,6 @@
 // Clicks in the navigation of the real document window, each timed until
-// the main window has painted the new list:
+// the main window has painted the new list (of a long list, its first rows;
+// the rest is read afterwards):
 //   wbq_gui_bench [--file PATH] [benchmark options]
 // The file is the demo file of wbq_bench (100,000 vouchers, password
 // "demo"), made by wbq_bench when missing. Runs on any Qt platform; without
@@ -57,6 +58,23 @@ void settle() {
         benchmark::DoNotOptimize(app_->mainFrame()->grab());
 }
 
+// What the user sees after a click: the posted events handled and the
+// window painted, not the rest of a long list that is read afterwards in
+// portions; that is read, untimed, before the next round.
+void paintNow() {
+    QApplication::sendPostedEvents();
+    app_->mainFrame()->repaint();
+    if (qEnvironmentVariableIsSet("WBQ_BENCH_GRAB"))
+        benchmark::DoNotOptimize(app_->mainFrame()->grab());
+}
+
+void readTheRest(benchmark::State& state) {
+    state.PauseTiming();
+    child_->view()->completeList();
+    settle();
+    state.ResumeTiming();
+}
+
 QTreeWidgetItem* findItem(QTreeWidget* tree, const QString& text) {
     const auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
     return found.isEmpty() ? nullptr : found.first();
@@ -80,7 +98,9 @@ void click(benchmark::State& state, NaviMode mode, const QString& text) {
         settle();
         state.ResumeTiming();
         navi->tree()->setCurrentItem(target);
-        settle();
+        paintNow();
+        state.counters["first_rows"] = child_->view()->GetListVoucherCount();
+        readTheRest(state);
     }
     state.counters["rows"] = child_->view()->GetListVoucherCount();
 }
@@ -91,6 +111,7 @@ void groupByKind(benchmark::State& state, NaviMode mode, const QString& node) {
     navi->setMode(mode);
     settle();
     navi->tree()->setCurrentItem(findItem(navi->tree(), node));
+    child_->view()->completeList();
     settle();
     for (auto _ : state) {
         child_->view()->groupBy(VoucherListModel::Kind);
@@ -110,7 +131,9 @@ void search(benchmark::State& state, const QString& text) {
     const VoucherSelection found = SearchSelection(criteria);
     for (auto _ : state) {
         child_->view()->FillList(found.query);
-        settle();
+        paintNow();
+        state.counters["first_rows"] = child_->view()->GetListVoucherCount();
+        readTheRest(state);
     }
     state.counters["rows"] = child_->view()->GetListVoucherCount();
 }
@@ -174,6 +197,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // the first quarter and month of the demo's thirty years
+    const QString oldest = QStringLiteral("%1.Q1").arg(QDate::currentDate().year() - 29);
     const struct {
         const char* name;
         NaviMode mode;
@@ -183,6 +208,9 @@ int main(int argc, char** argv) {
         {"click/current_year", NaviMode::ByDate, QStringLiteral("aktuelles Jahr")},
         {"click/kind_largest", NaviMode::ByKind, QStringLiteral("Einkaufen Lebensmittel")},
         {"click/group_largest", NaviMode::ByGroup, QStringLiteral("Lebenshaltung")},
+        {"click/quarter_30_years_ago", NaviMode::ByDate, oldest},
+        {"click/month_30_years_ago", NaviMode::ByDate, oldest.left(4) + QStringLiteral(".01")},
+        {"click/quarter_of_a_kind", NaviMode::ByKind, oldest},
     };
     for (const auto& c : clicks)
         benchmark::RegisterBenchmark(c.name, [c](benchmark::State& s) {

@@ -46,43 +46,11 @@ QString demoFile(int vouchers) {
     return bench::DemoFile(*app_, clock_, vouchers);
 }
 
-// The process's resident and peak memory (kB); writing 5 to clear_refs sets
-// the peak back to what is resident now.
-qint64 statusKb(const char* field) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
-    return 0;
-}
-
-void resetPeak() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
-using Step = std::function<void(Database&)>;
+using bench::Step;
 
 // Each round: a new connection, then the step alone.
 void runStep(benchmark::State& state, const QString& file, const Step& step) {
-    qint64 peakRise = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto db = Database::open(file, app_->log(), clock_);
-        resetPeak();
-        const qint64 before = statusKb("VmRSS");
-        state.ResumeTiming();
-        step(*db);
-        state.PauseTiming();
-        peakRise = std::max(peakRise, statusKb("VmHWM") - before);
-        db.reset();
-        state.ResumeTiming();
-    }
-    state.counters["peak_rise_KiB"] = double(peakRise);
+    bench::RunStep(state, *app_, clock_, file, step);
 }
 
 void registerSize(int vouchers) {

@@ -290,16 +290,26 @@ TEST_F(NavigationTest, AListSortedByTheProgramHasTheOrderOfTheStatement) {
     };
     SearchCriteria text;
     text.text = QStringLiteral("l"); // Äpfel, öl and "Hotel"
+    SearchCriteria indexed;
+    indexed.text = QStringLiteral("pfel"); // through the text index
     NaviNode kind{NaviNodeType::Kind, apples};
+    NaviNode group{NaviNodeType::Group, holiday};
     const QDate today(2024, 5, 15);
     for (const VoucherQuery& q :
          {VoucherQuery{}, SearchSelection({}).query, SearchSelection(text).query,
-          NaviSelection(kind, NaviMode::ByKind, today).query,
+          SearchSelection(indexed).query, NaviSelection(kind, NaviMode::ByKind, today).query,
+          NaviSelection(group, NaviMode::ByGroup, today).query,
           NaviSelection({NaviNodeType::Top100}, NaviMode::ByDate, today).query})
         for (const qint64 account : {qint64(0), cash}) {
             const VoucherListResult list = LoadVoucherRows(*db, q, account, false);
             EXPECT_EQ(ids(list), statementIds(q.sql(account)));
             EXPECT_EQ(list.sum, LoadVoucherRows(*db, q.sql(account), false).sum);
+            // the first screen, whichever way it is read, is the list's beginning
+            for (const int rows : {1, 7})
+                for (const bool byDate : {false, true})
+                    EXPECT_EQ(statementIds(q.firstRowsSql(account, rows, byDate)),
+                              ids(list).mid(0, rows));
+            EXPECT_EQ(ids(LoadFirstVoucherRows(*db, q, account, false, 1)), ids(list).mid(0, 1));
         }
     EXPECT_EQ(LoadVoucherRows(*db, VoucherQuery{}, 0, false).rows.size(), 44);
 }

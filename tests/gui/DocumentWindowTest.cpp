@@ -1042,6 +1042,70 @@ TEST_F(DocumentWindowTest, AVeryLongListShowsItsBeginningAndPrintsEverything) {
     print->close();
 }
 
+// A long list shows its newest rows at once and the rest once it is read,
+// the user's place in it kept; a window closed while it reads is gone safely.
+TEST_F(DocumentWindowTest, ALongListShowsItsNewestRowsAtOnceAndTheRestWhenRead) {
+    const QString file = dataFile("haus.wbq");
+    const int count = 2100;
+    {
+        auto db = Database::open(file, core->log(), clock);
+        const qint64 giro = db->appendRow("ACCOUNTS", {{"KTNR", "100"}, {"BLZ", "1"}});
+        const qint64 food = db->appendRow("KIND", {{"KNAME", "Lebensmittel"}, {"INCOME", 0}});
+        Transaction tx(*db);
+        // booked in another order than their dates
+        for (int i = 0; i < count; ++i)
+            db->appendRow("VOUCHER", {{"KIND_ID", food},
+                                      {"ACCOUNT_ID", giro},
+                                      {"INCOME", 0},
+                                      {"BUDAT", clock.now().addSecs(-60 * ((i * 7) % count))},
+                                      {"AMOUNT", 1.0},
+                                      {"REM", QStringLiteral("Nr. %1").arg((i * 7) % count)}});
+        tx.commit();
+    }
+    logOnWith("Geheim");
+    ASSERT_TRUE(app->openDocument(file));
+    CChildFrame* child = frame()->activeChild();
+    CWBQView* list = child->view();
+    list->FillList(SearchSelection({}).query);
+    ASSERT_FALSE(list->isListComplete());
+    EXPECT_EQ(list->GetListVoucherCount(), CWBQView::FirstRows + 1);
+    EXPECT_TRUE(child->captionMarkup().contains(QStringLiteral("mehr als 300 Belege …")))
+        << child->captionMarkup().toStdString();
+    const auto remarks = [list](int from, int to) {
+        QStringList texts;
+        for (int r = from; r < to; ++r)
+            texts << list->tree()->model()->index(r, VoucherListModel::Remark).data().toString();
+        return texts;
+    };
+    const QStringList first = remarks(0, CWBQView::FirstRows + 1);
+    const QModelIndex fifth = list->tree()->model()->index(4, VoucherListModel::Remark);
+    list->tree()->setCurrentIndex(fifth);
+    const QString chosen = fifth.data().toString();
+    for (int i = 0; i < 100 && !list->isListComplete(); ++i)
+        QApplication::processEvents();
+    ASSERT_TRUE(list->isListComplete());
+    EXPECT_EQ(list->GetListVoucherCount(), count);
+    EXPECT_TRUE(child->captionMarkup().contains(QStringLiteral("(2100 Belege)")))
+        << child->captionMarkup().toStdString();
+    EXPECT_TRUE(list->sumLabel()->text().contains(QStringLiteral("-2.100,00")));
+    EXPECT_EQ(remarks(0, CWBQView::FirstRows + 1), first);
+    EXPECT_EQ(list->tree()->currentIndex().data().toString(), chosen);
+    // the whole list in the order of its statement
+    QStringList all;
+    for (Statement st = app->documents().first()->core().connection()->ExecSql(
+             SearchSelection({}).query.sql());
+         !st.eof(); st.moveNext())
+        all << st.value("REM").toString();
+    EXPECT_EQ(remarks(0, count), all);
+
+    // read again, and the window closed before the rest is read
+    list->FillList();
+    ASSERT_FALSE(list->isListComplete());
+    command(ID_FILE_CLOSE)->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(app->documents().isEmpty());
+}
+
 TEST_F(DocumentWindowTest, ReorganisingAnOpenFileClosesAndReopensIt) {
     const QString file = dataFile("haus.wbq");
     logOnWith("Geheim");

@@ -8,6 +8,7 @@
 #include "reconcile/Reconciliation.h"
 #include "vouchers/Booking.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace wbq {
@@ -24,14 +25,23 @@ void addDayRange(VoucherQuery& q, const QDate& first, const QDate& last) {
     q.params << day(first) << DayEndKey(last);
 }
 
-void addOwner(VoucherQuery& q, NaviMode mode, qint64 id) {
-    if (mode == NaviMode::ByKind) {
-        q.conditions << QStringLiteral("KIND_ID=?");
-        q.params << id;
-    } else if (mode == NaviMode::ByGroup) {
-        q.conditions << QStringLiteral("KIND_ID IN (SELECT KIND_ID FROM GRP2KIND WHERE GRP_ID=?)");
-        q.params << id;
-    }
+// The vouchers of a kind or group. Within a period the date index finds
+// them (the "+" keeps SQLite from reading every voucher of the kind through
+// the kind's index); without one the kind's index reads them all, and the
+// newest ones for the first screen come along the date index.
+void addOwner(VoucherQuery& q, NaviMode mode, qint64 id, bool withinPeriod) {
+    QString condition;
+    if (mode == NaviMode::ByKind)
+        condition = QStringLiteral("KIND_ID=?");
+    else if (mode == NaviMode::ByGroup)
+        condition = QStringLiteral("KIND_ID IN (SELECT KIND_ID FROM GRP2KIND WHERE GRP_ID=?)");
+    else
+        return;
+    const QString byDate = QLatin1Char('+') + condition;
+    if (!withinPeriod && q.conditions.isEmpty())
+        q.firstConditions << byDate;
+    q.conditions << (withinPeriod ? byDate : condition);
+    q.params << id;
 }
 
 QDate quarterStart(int year, int quarter) {
@@ -47,8 +57,8 @@ QString ownerPrefix(NaviMode mode, const QString& text) {
 }
 
 SqlQuery selectionSql(const VoucherQuery& q, qint64 accountId, QLatin1StringView columns,
-                      bool ordered) {
-    QStringList where = q.conditions;
+                      bool ordered, int limit, bool first = false) {
+    QStringList where = first && !q.firstConditions.isEmpty() ? q.firstConditions : q.conditions;
     QVariantList values = q.params;
     if (accountId > 0) {
         where << QStringLiteral("ACCOUNT_ID=?");
@@ -60,19 +70,29 @@ SqlQuery selectionSql(const VoucherQuery& q, qint64 accountId, QLatin1StringView
     // newest day first, kinds by name, the later booking first within both
     if (ordered)
         text += QLatin1String(" ORDER BY BUDAT DESC, KNAME COLLATE GERMAN, ID DESC");
-    if (q.limit > 0)
-        text += QStringLiteral(" LIMIT %1").arg(q.limit);
+    if (limit > 0)
+        text += QStringLiteral(" LIMIT %1").arg(limit);
     return {text, values};
 }
 
 } // namespace
 
 SqlQuery VoucherQuery::sql(qint64 accountId, QLatin1StringView columns) const {
-    return selectionSql(*this, accountId, columns, true);
+    return selectionSql(*this, accountId, columns, true, limit);
 }
 
 SqlQuery VoucherQuery::unorderedSql(qint64 accountId) const {
-    return selectionSql(*this, accountId, QLatin1StringView("*"), limit > 0);
+    return selectionSql(*this, accountId, QLatin1StringView("*"), limit > 0, limit);
+}
+
+SqlQuery VoucherQuery::firstRowsSql(qint64 accountId, int rows, bool byDate) const {
+    const int n = limit > 0 ? std::min(limit, rows) : rows;
+    return selectionSql(*this, accountId, QLatin1StringView("*"), true, n, byDate);
+}
+
+SqlQuery VoucherQuery::probeSql(qint64 accountId, int rows) const {
+    const int n = limit > 0 ? std::min(limit, rows) : rows;
+    return selectionSql(*this, accountId, QLatin1StringView("1"), false, n);
 }
 
 QString MonthName(int month) {
@@ -110,7 +130,7 @@ VoucherSelection NaviSelection(const NaviNode& node, NaviMode mode, const QDate&
                     QStringLiteral("Quartal %1.%2").arg(node.quarter).arg(node.year);
         const QDate first = quarterStart(node.year, node.quarter);
         addDayRange(s.query, first, first.addMonths(3).addDays(-1));
-        addOwner(s.query, mode, node.id);
+        addOwner(s.query, mode, node.id, true);
         break;
     }
     case NaviNodeType::Month: {
@@ -118,16 +138,16 @@ VoucherSelection NaviSelection(const NaviNode& node, NaviMode mode, const QDate&
                     QStringLiteral("%1 %2").arg(MonthName(node.month)).arg(node.year);
         const QDate first(node.year, node.month, 1);
         addDayRange(s.query, first, first.addMonths(1).addDays(-1));
-        addOwner(s.query, mode, node.id);
+        addOwner(s.query, mode, node.id, true);
         break;
     }
     case NaviNodeType::Kind:
         s.caption = QStringLiteral("Belegart: %1").arg(node.ownerText);
-        addOwner(s.query, NaviMode::ByKind, node.id);
+        addOwner(s.query, NaviMode::ByKind, node.id, false);
         break;
     case NaviNodeType::Group:
         s.caption = QStringLiteral("Beleggruppe: %1").arg(node.ownerText);
-        addOwner(s.query, NaviMode::ByGroup, node.id);
+        addOwner(s.query, NaviMode::ByGroup, node.id, false);
         break;
     case NaviNodeType::Unconfirmed:
         s.caption = QStringLiteral("nicht von der Bank bestätigt");
@@ -213,10 +233,14 @@ VoucherSelection SearchSelection(const SearchCriteria& c) {
                 "OR GCONTAINS(REM, ?))");
             q.params << needle << needle;
         } else {
-            q.conditions << QStringLiteral(
-                "(KIND_ID IN (SELECT ID FROM KIND WHERE GCONTAINS(KNAME, ?)) "
-                "OR (ID IN (SELECT rowid FROM VOUCHER_SEARCH WHERE VOUCHER_SEARCH MATCH ?) "
+            const QString found = QStringLiteral(
+                "(%1KIND_ID IN (SELECT ID FROM KIND WHERE GCONTAINS(KNAME, ?)) "
+                "OR (%1ID IN (SELECT rowid FROM VOUCHER_SEARCH WHERE VOUCHER_SEARCH MATCH ?) "
                 "AND GCONTAINS(REM, ?)))");
+            q.conditions << found.arg(QString());
+            // the newest hits along the date index, each checked against the
+            // kinds and the remarks found, which the date index carries
+            q.firstConditions << found.arg(QLatin1Char('+'));
             q.params << needle << match << needle;
         }
     }
@@ -233,6 +257,8 @@ VoucherSelection SearchSelection(const SearchCriteria& c) {
         q.params << c.accountId;
     }
     addDayRange(q, c.from, c.to);
+    if (!q.firstConditions.isEmpty())
+        q.firstConditions << q.conditions.mid(1);
     const auto shown = [](const QString& t) { return t.isEmpty() ? QStringLiteral("---") : t; };
     s.caption = QStringLiteral("gefunde Belege zu '%1' / %2 - %3 / %4 - %5 / Konto %6")
                     .arg(c.text, shown(c.amountFrom), shown(c.amountTo),

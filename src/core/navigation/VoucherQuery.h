@@ -15,6 +15,10 @@ struct VoucherQuery {
     QStringList conditions; // joined with AND
     QVariantList params;
     int limit = 0; // 0: all rows
+    // The same conditions written for reading the newest rows along the date
+    // index (the list's first screen of a kind of many vouchers); empty
+    // where 'conditions' serve both.
+    QStringList firstConditions;
 
     // "SELECT * FROM SEL_VOUCHER01 WHERE ... ORDER BY BUDAT DESC, KNAME, ID DESC",
     // narrowed to one account when accountId > 0; a reader of many rows
@@ -23,6 +27,12 @@ struct VoucherQuery {
     // The same rows in no particular order, for a reader that sorts them
     // itself; with a limit the order decides the rows, so it stays.
     SqlQuery unorderedSql(qint64 accountId) const;
+    // The first 'rows' rows in the order of sql(); 'byDate' reads them with
+    // 'firstConditions' (when there are) along the date index.
+    SqlQuery firstRowsSql(qint64 accountId, int rows, bool byDate = false) const;
+    // "SELECT 1 FROM ..." of at most 'rows' rows in no order: how many there
+    // are, up to a bound.
+    SqlQuery probeSql(qint64 accountId, int rows) const;
 };
 
 // A selection with the caption the title pane shows for it.

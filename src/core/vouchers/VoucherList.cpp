@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -75,71 +77,144 @@ QHash<qint64, int> kindRanks(Database& db) {
     return ranks;
 }
 
-// Reads the rows of a list statement (over SEL_VOUCHER01); with 'keys', the
-// sort key of every row as well.
-void readRows(Statement& st, const QHash<qint64, QStringList>& groups, VoucherListResult& result,
-              const QHash<qint64, int>* ranks, std::vector<SortKey>* keys, QByteArray* dates) {
-    const int cId = st.columnIndex(QStringLiteral("ID"));
-    const int cIncome = st.columnIndex(QStringLiteral("INCOME"));
-    const int cDate = st.columnIndex(QStringLiteral("BUDAT"));
-    const int cKind = st.columnIndex(QStringLiteral("KIND_ID"));
-    const int cName = st.columnIndex(QStringLiteral("KNAME"));
-    const int cSymbol = st.columnIndex(QStringLiteral("SYMBL"));
-    const int cAmount = st.columnIndex(QStringLiteral("AMOUNT_EX"));
-    const int cAccountId = st.columnIndex(QStringLiteral("ACCOUNT_ID"));
-    const int cAccount = st.columnIndex(QStringLiteral("KTNR"));
-    const int cRemark = st.columnIndex(QStringLiteral("REM"));
-    const int cSpecial = st.columnIndex(QStringLiteral("SPEZIAL"));
+// Reads the rows of a list statement (over SEL_VOUCHER01) into a result, a
+// portion at a time; with 'keys', the sort key of every row as well.
+class RowReader {
+public:
+    RowReader(Statement st, QHash<qint64, QStringList> groups, VoucherListResult& result,
+              std::optional<QHash<qint64, int>> ranks)
+        : st_(std::move(st)), groups_(std::move(groups)), result_(result),
+          ranks_(std::move(ranks)) {
+        cId_ = st_.columnIndex(QStringLiteral("ID"));
+        cIncome_ = st_.columnIndex(QStringLiteral("INCOME"));
+        cDate_ = st_.columnIndex(QStringLiteral("BUDAT"));
+        cKind_ = st_.columnIndex(QStringLiteral("KIND_ID"));
+        cName_ = st_.columnIndex(QStringLiteral("KNAME"));
+        cSymbol_ = st_.columnIndex(QStringLiteral("SYMBL"));
+        cAmount_ = st_.columnIndex(QStringLiteral("AMOUNT_EX"));
+        cAccountId_ = st_.columnIndex(QStringLiteral("ACCOUNT_ID"));
+        cAccount_ = st_.columnIndex(QStringLiteral("KTNR"));
+        cRemark_ = st_.columnIndex(QStringLiteral("REM"));
+        cSpecial_ = st_.columnIndex(QStringLiteral("SPEZIAL"));
+    }
+
+    // Reads up to 'rows' rows; true when the statement has no more.
+    bool read(qint64 rows) {
+        const bool sorting = ranks_.has_value();
+        for (; !st_.eof() && rows > 0; st_.moveNext(), --rows) {
+            VoucherRow& r = result_.rows.emplaceBack();
+            r.id = st_.integer(cId_);
+            r.income = int(st_.integer(cIncome_));
+            // the storage class before the text: reading a blob as text makes it text
+            const int dateClass = sorting ? st_.storageClass(cDate_) : 0;
+            r.bookingDate = storedWallClock(st_.utf8(cDate_));
+            if (!r.bookingDate.isValid()) // a date in another form, as it is read elsewhere
+                r.bookingDate = st_.value(cDate_).toDateTime();
+            r.kindId = st_.integer(cKind_);
+            auto kind = kindTexts_.constFind(r.kindId);
+            if (kind == kindTexts_.constEnd()) {
+                QString text = QString::fromUtf8(st_.utf8(cName_));
+                if (const auto it = groups_.constFind(r.kindId); it != groups_.constEnd())
+                    text += QStringLiteral(" (%1)").arg(it->join(QLatin1String(", ")));
+                kind = kindTexts_.insert(r.kindId, text);
+            }
+            r.kindText = st_.integer(cSpecial_) != 0 ? *kind + QLatin1Char('*') : *kind;
+            r.symbol = int(st_.integer(cSymbol_));
+            r.amount = st_.real(cAmount_);
+            const qint64 accountId = st_.integer(cAccountId_);
+            auto account = accountTexts_.constFind(accountId);
+            if (account == accountTexts_.constEnd())
+                account = accountTexts_.insert(accountId, QString::fromUtf8(st_.utf8(cAccount_)));
+            r.account = *account;
+            r.remark = QString::fromUtf8(st_.utf8(cRemark_));
+            r.newest = r.id == result_.newestId;
+            cents_ += AmountToCents(r.amount);
+            if (sorting) {
+                SortKey k{dateClass,
+                          st_.real(cDate_),
+                          dates_.size(),
+                          0,
+                          ranks_->value(r.kindId, -1),
+                          r.id,
+                          int(result_.rows.size() - 1)};
+                if (k.storageClass == 3 || k.storageClass == 4) {
+                    const QByteArrayView text = st_.utf8(cDate_);
+                    k.textSize = text.size();
+                    dates_.append(text);
+                }
+                keys_.push_back(k);
+            }
+        }
+        result_.sum = double(cents_) / 100.0;
+        if (st_.eof())
+            st_.close();
+        return st_.eof();
+    }
+
+    // The rows into the list's order (when read with sort keys).
+    void sort();
+
+private:
+    Statement st_;
+    QHash<qint64, QStringList> groups_;
+    VoucherListResult& result_;
+    std::optional<QHash<qint64, int>> ranks_;
+    std::vector<SortKey> keys_;
+    QByteArray dates_;
     // A list shows a few kinds and accounts many times: their texts are made
     // once and shared by the rows.
-    QHash<qint64, QString> kindTexts;
-    QHash<qint64, QString> accountTexts;
-    qint64 cents = 0;
-    for (; !st.eof(); st.moveNext()) {
-        VoucherRow& r = result.rows.emplaceBack();
-        r.id = st.integer(cId);
-        r.income = int(st.integer(cIncome));
-        // the storage class before the text: reading a blob as text makes it text
-        const int dateClass = keys ? st.storageClass(cDate) : 0;
-        r.bookingDate = storedWallClock(st.utf8(cDate));
-        if (!r.bookingDate.isValid()) // a date in another form, as it is read elsewhere
-            r.bookingDate = st.value(cDate).toDateTime();
-        r.kindId = st.integer(cKind);
-        auto kind = kindTexts.constFind(r.kindId);
-        if (kind == kindTexts.constEnd()) {
-            QString text = QString::fromUtf8(st.utf8(cName));
-            if (const auto it = groups.constFind(r.kindId); it != groups.constEnd())
-                text += QStringLiteral(" (%1)").arg(it->join(QLatin1String(", ")));
-            kind = kindTexts.insert(r.kindId, text);
+    QHash<qint64, QString> kindTexts_;
+    QHash<qint64, QString> accountTexts_;
+    qint64 cents_ = 0;
+    int cId_, cIncome_, cDate_, cKind_, cName_, cSymbol_, cAmount_, cAccountId_, cAccount_,
+        cRemark_, cSpecial_;
+};
+
+void RowReader::sort() {
+    if (!ranks_)
+        return;
+    const char* text = dates_.constData();
+    std::sort(keys_.begin(), keys_.end(), [text](const SortKey& a, const SortKey& b) {
+        if (a.storageClass != b.storageClass || a.storageClass == 1 || a.storageClass == 2) {
+            const int ca = classRank(a.storageClass);
+            const int cb = classRank(b.storageClass);
+            if (ca != cb)
+                return ca > cb;
+            if (ca == 1 && a.number != b.number)
+                return a.number > b.number;
         }
-        r.kindText = st.integer(cSpecial) != 0 ? *kind + QLatin1Char('*') : *kind;
-        r.symbol = int(st.integer(cSymbol));
-        r.amount = st.real(cAmount);
-        const qint64 accountId = st.integer(cAccountId);
-        auto account = accountTexts.constFind(accountId);
-        if (account == accountTexts.constEnd())
-            account = accountTexts.insert(accountId, QString::fromUtf8(st.utf8(cAccount)));
-        r.account = *account;
-        r.remark = QString::fromUtf8(st.utf8(cRemark));
-        r.newest = r.id == result.newestId;
-        cents += AmountToCents(r.amount);
-        if (keys) {
-            SortKey k{dateClass,
-                      st.real(cDate),
-                      dates->size(),
-                      0,
-                      ranks->value(r.kindId, -1),
-                      r.id,
-                      int(result.rows.size() - 1)};
-            if (k.storageClass == 3 || k.storageClass == 4) {
-                const QByteArrayView text = st.utf8(cDate);
-                k.textSize = text.size();
-                dates->append(text);
+        if (a.storageClass == 3 || a.storageClass == 4) {
+            const int c = std::memcmp(text + a.textAt, text + b.textAt,
+                                      size_t(std::min(a.textSize, b.textSize)));
+            if (c != 0)
+                return c > 0;
+            if (a.textSize != b.textSize)
+                return a.textSize > b.textSize;
+        }
+        if (a.kindRank != b.kindRank)
+            return a.kindRank < b.kindRank;
+        return a.id > b.id;
+    });
+    // the rows into that order in place, cycle by cycle (position i takes
+    // the row that keys[i] names)
+    VoucherRow* rows = result_.rows.data();
+    for (int start = 0; start < int(keys_.size()); ++start) {
+        if (keys_[size_t(start)].row < 0)
+            continue; // placed with an earlier cycle
+        VoucherRow held = std::move(rows[start]);
+        int at = start;
+        for (;;) {
+            const int from = std::exchange(keys_[size_t(at)].row, -1);
+            if (from == start) {
+                rows[at] = std::move(held);
+                break;
             }
-            keys->push_back(k);
+            rows[at] = std::move(rows[from]);
+            at = from;
         }
     }
-    result.sum = double(cents) / 100.0;
+    keys_.clear();
+    dates_.clear();
 }
 
 // Marks the rows a bank statement booked or matched: the few rows of a
@@ -173,9 +248,10 @@ VoucherListResult newResult(Database& db) {
 
 VoucherListResult LoadVoucherRows(Database& db, const SqlQuery& query, bool showGroups) {
     VoucherListResult result = newResult(db);
-    const auto groups = showGroups ? groupNamesOfKinds(db) : QHash<qint64, QStringList>();
-    Statement st = db.ExecSql(query);
-    readRows(st, groups, result, nullptr, nullptr, nullptr);
+    RowReader reader(db.ExecSql(query),
+                     showGroups ? groupNamesOfKinds(db) : QHash<qint64, QStringList>(), result,
+                     std::nullopt);
+    reader.read(std::numeric_limits<qint64>::max());
     markConfirmed(db, result);
     return result;
 }
@@ -184,57 +260,58 @@ VoucherListResult LoadVoucherRows(Database& db, const VoucherQuery& query, qint6
                                   bool showGroups) {
     if (query.limit > 0) // a few rows through the date index, in order
         return LoadVoucherRows(db, query.sql(accountId), showGroups);
+    VoucherRowReader reader(db, query, accountId, showGroups);
+    return reader.finish();
+}
+
+VoucherListResult LoadFirstVoucherRows(Database& db, const VoucherQuery& query, qint64 accountId,
+                                       bool showGroups, int rows) {
+    bool byDate = false;
+    if (!query.firstConditions.isEmpty()) {
+        // many rows lie densely along the date index, so that its newest
+        // entries hold the first screen; few are quicker found and sorted
+        const int dense = rows * 20;
+        int found = 0;
+        for (Statement st = db.ExecSql(query.probeSql(accountId, dense)); !st.eof(); st.moveNext())
+            ++found;
+        byDate = found >= dense;
+    }
+    return LoadVoucherRows(db, query.firstRowsSql(accountId, rows, byDate), showGroups);
+}
+
+struct VoucherRowReader::State {
+    Database& db;
+    VoucherListResult result;
+    std::optional<RowReader> reader;
+};
+
+VoucherRowReader::VoucherRowReader(Database& db, const VoucherQuery& query, qint64 accountId,
+                                   bool showGroups)
+    : s_(std::make_unique<State>(State{db, newResult(db), std::nullopt})) {
     // Every row of the selection: SQLite would sort the whole wide rows; the
     // keys sort here in a fraction of the time.
-    VoucherListResult result = newResult(db);
-    const auto groups = showGroups ? groupNamesOfKinds(db) : QHash<qint64, QStringList>();
-    const QHash<qint64, int> ranks = kindRanks(db);
-    std::vector<SortKey> keys;
-    QByteArray dates;
-    Statement st = db.ExecSql(query.unorderedSql(accountId));
-    readRows(st, groups, result, &ranks, &keys, &dates);
-    const char* text = dates.constData();
-    std::sort(keys.begin(), keys.end(), [text](const SortKey& a, const SortKey& b) {
-        if (a.storageClass != b.storageClass || a.storageClass == 1 || a.storageClass == 2) {
-            const int ca = classRank(a.storageClass);
-            const int cb = classRank(b.storageClass);
-            if (ca != cb)
-                return ca > cb;
-            if (ca == 1 && a.number != b.number)
-                return a.number > b.number;
-        }
-        if (a.storageClass == 3 || a.storageClass == 4) {
-            const int c = std::memcmp(text + a.textAt, text + b.textAt,
-                                      size_t(std::min(a.textSize, b.textSize)));
-            if (c != 0)
-                return c > 0;
-            if (a.textSize != b.textSize)
-                return a.textSize > b.textSize;
-        }
-        if (a.kindRank != b.kindRank)
-            return a.kindRank < b.kindRank;
-        return a.id > b.id;
-    });
-    // the rows into that order in place, cycle by cycle (position i takes
-    // the row that keys[i] names)
-    VoucherRow* rows = result.rows.data();
-    for (int start = 0; start < int(keys.size()); ++start) {
-        if (keys[size_t(start)].row < 0)
-            continue; // placed with an earlier cycle
-        VoucherRow held = std::move(rows[start]);
-        int at = start;
-        for (;;) {
-            const int from = std::exchange(keys[size_t(at)].row, -1);
-            if (from == start) {
-                rows[at] = std::move(held);
-                break;
-            }
-            rows[at] = std::move(rows[from]);
-            at = from;
-        }
-    }
-    markConfirmed(db, result);
-    return result;
+    QHash<qint64, QStringList> groups =
+        showGroups ? groupNamesOfKinds(db) : QHash<qint64, QStringList>();
+    s_->reader.emplace(db.ExecSql(query.unorderedSql(accountId)), std::move(groups), s_->result,
+                       kindRanks(db));
+}
+
+VoucherRowReader::~VoucherRowReader() = default;
+
+bool VoucherRowReader::read(int rows) {
+    return s_->reader->read(rows);
+}
+
+qsizetype VoucherRowReader::rowsRead() const {
+    return s_->result.rows.size();
+}
+
+VoucherListResult VoucherRowReader::finish() {
+    s_->reader->read(std::numeric_limits<qint64>::max());
+    s_->reader->sort();
+    s_->reader.reset();
+    markConfirmed(s_->db, s_->result);
+    return std::move(s_->result);
 }
 
 void DeleteVouchers(Database& db, const QList<qint64>& ids) {

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QVector>
 
+#include <memory>
+
 namespace wbq {
 
 // One row of the voucher list.
@@ -45,6 +47,35 @@ VoucherListResult LoadVoucherRows(Database& db, const SqlQuery& query, bool show
 // unsorted and sorted here.
 VoucherListResult LoadVoucherRows(Database& db, const VoucherQuery& query, qint64 accountId,
                                   bool showGroups);
+
+// The first 'rows' rows of a selection in the order of VoucherQuery::sql(),
+// for a list's first screen: a selection of many vouchers is read along the
+// date index from the newest (where its conditions are written for that),
+// one of few through its own indexes and sorted.
+VoucherListResult LoadFirstVoucherRows(Database& db, const VoucherQuery& query, qint64 accountId,
+                                       bool showGroups, int rows);
+
+// The rows of a selection read a portion at a time, for a list that shows
+// its first rows before the rest is read: read() until it gives true, then
+// finish() for every row in the order of VoucherQuery::sql(). The
+// connection must stay open while it lives. Throws DbError.
+class VoucherRowReader {
+public:
+    VoucherRowReader(Database& db, const VoucherQuery& query, qint64 accountId, bool showGroups);
+    ~VoucherRowReader();
+    VoucherRowReader(const VoucherRowReader&) = delete;
+    VoucherRowReader& operator=(const VoucherRowReader&) = delete;
+
+    // Reads up to 'rows' more rows; true once every row is read.
+    bool read(int rows);
+    qsizetype rowsRead() const;
+    // Reads what is left and gives every row sorted, the confirmed ones marked.
+    VoucherListResult finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
 
 // Deletes the vouchers and, with them, the other half of every account
 // transfer among them (same time stamp and amount, the opposite transfer

@@ -36,10 +36,8 @@ void runSearch(const CommandTarget& t) {
     if (!dlg.start() || dlg.exec() != QDialog::Accepted || !frame)
         return;
     const VoucherSelection found = SearchSelection(dlg.criteria());
-    frame->view()->FillList(found.query);
     frame->setCaption(found.caption);
-    frame->setCaptionAddition(
-        QStringLiteral("- (%1)").arg(VoucherCountText(frame->view()->GetListVoucherCount())));
+    frame->view()->FillList(found.query); // with the count once it is known
     frame->navigation()->clearSelection();
 }
 

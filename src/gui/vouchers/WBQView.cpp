@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -39,7 +40,9 @@ CWBQView::CWBQView(const GuiContext& context, CWBQDoc& document, CChildFrame& fr
       model_(new VoucherListModel(this)), sorted_(new QSortFilterProxyModel(this)),
       grouped_(new GroupByProxyModel(this)), groupArea_(new CGroupByArea(this)),
       tree_(new QTreeView(this)), empty_(new QLabel(QStringLiteral("keine Belege vorhanden"))),
-      sum_(new QLabel(this)), menu_(new QMenu(this)) {
+      sum_(new QLabel(this)), menu_(new QMenu(this)), readTimer_(new QTimer(this)) {
+    readTimer_->setSingleShot(true);
+    connect(readTimer_, &QTimer::timeout, this, &CWBQView::readMore);
     setObjectName(QStringLiteral("voucherList"));
     setFocusPolicy(Qt::StrongFocus);
     setFocusProxy(tree_);
@@ -188,17 +191,41 @@ bool CWBQView::FillList(const std::optional<VoucherQuery>& query) {
     model_->setDayName(options.dayName);
     model_->setSymbols(
         options.symbol && context_.icons && context_.icons->isLoaded() ? context_.icons : nullptr);
+    readTimer_->stop();
+    reader_.reset();
     VoucherListResult result;
+    bool complete = true;
     {
         WaitCursor wait;
         try {
-            result = LoadVoucherRows(*document_.connection(), *base_, frame_.selectedAccount(),
-                                     options.showKind);
+            Database& db = *document_.connection();
+            const qint64 account = frame_.selectedAccount();
+            if (base_->limit > 0) {
+                result = LoadVoucherRows(db, *base_, account, options.showKind);
+            } else {
+                // the newest rows first; when there are more, the whole list
+                // is read after them
+                result = LoadFirstVoucherRows(db, *base_, account, options.showKind, FirstRows + 1);
+                if (result.rows.size() > FirstRows) {
+                    reader_ =
+                        std::make_unique<VoucherRowReader>(db, *base_, account, options.showKind);
+                    complete = false;
+                }
+            }
         } catch (const DbError& e) {
+            reader_.reset();
+            complete = true;
             ReportComError(context_.prompter, context_.app.log(), e, QStringLiteral("WBQView"),
                            __LINE__);
         }
     }
+    showRows(std::move(result), complete, true);
+    if (reader_)
+        readTimer_->start(0);
+    return true;
+}
+
+void CWBQView::showRows(VoucherListResult result, bool complete, bool first) {
     count_ = int(result.rows.size());
     listSum_ = result.sum;
     int newestRow = -1;
@@ -208,18 +235,107 @@ bool CWBQView::FillList(const std::optional<VoucherQuery>& query) {
     model_->setRows(std::move(result.rows));
     empty_->setGeometry(tree_->viewport()->rect());
     empty_->setVisible(count_ == 0);
-    sum_->setText(QStringLiteral("<b><span style=\"color:%1\">%2</span></b>")
-                      .arg(result.sum < 0 ? QStringLiteral("#CC0000") : QStringLiteral("#009900"),
-                           FormatCurrency(result.sum).toHtmlEscaped()));
+    if (complete) {
+        sum_->setText(
+            QStringLiteral("<b><span style=\"color:%1\">%2</span></b>")
+                .arg(result.sum < 0 ? QStringLiteral("#CC0000") : QStringLiteral("#009900"),
+                     FormatCurrency(result.sum).toHtmlEscaped()));
+        frame_.setCaptionAddition(QStringLiteral("- (%1)").arg(VoucherCountText(count_)));
+    } else {
+        sum_->setText(QStringLiteral("<b>…</b>"));
+        frame_.setCaptionAddition(
+            QStringLiteral("- (mehr als %1 …)").arg(VoucherCountText(count_ - 1)));
+    }
     placeSumRow();
-    frame_.setCaptionAddition(QStringLiteral("- (%1)").arg(VoucherCountText(count_)));
-    if (newestRow >= 0) {
+    if (first && newestRow >= 0) {
         const QModelIndex index = viewIndexOfSource(model_->index(newestRow, 0));
         tree_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
         showRow(index);
     }
     emit selectionChanged();
-    return true;
+}
+
+void CWBQView::readMore() {
+    if (!reader_)
+        return;
+    try {
+        if (!reader_->read(ReadPortion)) {
+            readTimer_->start(0); // the window answers between the portions
+            return;
+        }
+    } catch (const DbError& e) {
+        reader_.reset();
+        ReportComError(context_.prompter, context_.app.log(), e, QStringLiteral("WBQView"),
+                       __LINE__);
+        return;
+    }
+    finishReading();
+}
+
+void CWBQView::completeList() {
+    if (!reader_)
+        return;
+    readTimer_->stop();
+    WaitCursor wait;
+    finishReading();
+}
+
+void CWBQView::finishReading() {
+    VoucherListResult full;
+    try {
+        full = reader_->finish();
+    } catch (const DbError& e) {
+        reader_.reset();
+        ReportComError(context_.prompter, context_.app.log(), e, QStringLiteral("WBQView"),
+                       __LINE__);
+        return;
+    }
+    reader_.reset();
+    // The first rows shown are the first rows of the whole list: the user's
+    // place in them (current row, selection, scroll position) stays.
+    const int shown = count_;
+    QList<int> selected;
+    for (const QModelIndex& index : tree_->selectionModel()->selectedRows())
+        if (const int r = sourceRow(index); r >= 0)
+            selected << r;
+    const int current = sourceRow(tree_->currentIndex());
+    const int currentColumn = std::max(0, tree_->currentIndex().column());
+    QList<qint64> ids;
+    for (int r = 0; r < shown; ++r)
+        ids << model_->row(r).id;
+    const int scroll = tree_->verticalScrollBar()->value();
+    bool same = full.rows.size() >= shown;
+    for (int r = 0; same && r < shown; ++r)
+        same = full.rows[r].id == ids[r];
+    showRows(std::move(full), true, !same);
+    if (!same)
+        return;
+    {
+        const QSignalBlocker quiet(tree_->selectionModel());
+        if (current >= 0)
+            tree_->selectionModel()->setCurrentIndex(
+                viewIndexOfSource(model_->index(current, currentColumn)),
+                QItemSelectionModel::NoUpdate);
+        for (const int r : selected)
+            tree_->selectionModel()->select(viewIndexOfSource(model_->index(r, 0)),
+                                            QItemSelectionModel::Select |
+                                                QItemSelectionModel::Rows);
+    }
+    tree_->verticalScrollBar()->setValue(scroll);
+    emit selectionChanged();
+}
+
+int CWBQView::sourceRow(const QModelIndex& viewIndex) const {
+    if (!viewIndex.isValid())
+        return -1;
+    QModelIndex source = viewIndex;
+    if (tree_->model() == grouped_) {
+        source = grouped_->mapToSource(source);
+        if (!source.isValid())
+            return -1; // a group's row
+    }
+    source = sorted_->mapToSource(source);
+    return source.isValid() ? source.row() : -1;
 }
 
 void CWBQView::showRow(const QModelIndex& index) {
@@ -235,6 +351,7 @@ CPrintFrm* CWBQView::printWindow() const {
 }
 
 bool CWBQView::printList() {
+    completeList(); // every row is printed
     QList<PrintListRow> rows;
     rows.reserve(count_);
     const QAbstractItemModel* shown = tree_->model();

@@ -1,15 +1,18 @@
 #pragma once
 
 #include "navigation/VoucherQuery.h"
+#include "vouchers/VoucherList.h"
 
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 class QLabel;
 class QMenu;
 class QSortFilterProxyModel;
+class QTimer;
 class QTreeView;
 
 namespace wbq {
@@ -32,8 +35,17 @@ class CWBQView : public QWidget {
 public:
     CWBQView(const GuiContext& context, CWBQDoc& document, CChildFrame& frame);
 
-    // Runs the selection (or, without one, the current selection again).
+    // Runs the selection (or, without one, the current selection again). A
+    // long list shows its first rows at once and the rest when it is read,
+    // a portion at a time while the window goes on answering.
     bool FillList(const std::optional<VoucherQuery>& query = std::nullopt);
+    // Reads the rest of a list that is still being read, at once.
+    void completeList();
+    bool isListComplete() const { return !reader_; }
+    // The rows a long list shows before the rest is read, and how many are
+    // read at a time after them.
+    static constexpr int FirstRows = 300;
+    static constexpr int ReadPortion = 20000;
     // The statement the list shows now (with the account filter).
     SqlQuery GetListQuery() const;
     int GetListVoucherCount() const;
@@ -68,6 +80,13 @@ private:
     // Makes the row visible, scrolling only as far as needed from the top
     // of the list (at once, or when the list first gets its size).
     void showRow(const QModelIndex& index);
+    // Shows the rows read; 'complete' when every row of the list is among
+    // them (the count and the sum are known), 'first' when it is a new list.
+    void showRows(VoucherListResult result, bool complete, bool first);
+    void readMore();
+    void finishReading();
+    // The row of the model behind a row of the view (-1 for a group's row).
+    int sourceRow(const QModelIndex& viewIndex) const;
     void editSelected(bool copy);
     void deleteSelected();
     void showKindOfSelected();
@@ -101,6 +120,8 @@ private:
     double listSum_ = 0;
     int count_ = 0;
     bool windowCommandsAdded_ = false;
+    std::unique_ptr<VoucherRowReader> reader_; // the rest of a long list, being read
+    QTimer* readTimer_;
 };
 
 } // namespace wbq::gui
