@@ -13,7 +13,6 @@
 #include "app/ProcessSetup.h"
 #include "budget/ChartData.h"
 #include "budget/Pivot.h"
-#include "data/Conversions.h"
 #include "exchange/Export.h"
 #include "exchange/PrintPage.h"
 #include "navigation/VoucherQuery.h"
@@ -62,18 +61,7 @@ void loadRows(Database& db, const VoucherQuery& q) {
 
 // The print page of a list, as the print window lays it out.
 QString printPage(Database& db, const VoucherQuery& q) {
-    const VoucherListResult list = LoadVoucherRows(db, q, 0, false);
-    QList<PrintListRow> rows;
-    rows.reserve(list.rows.size());
-    for (const VoucherRow& r : list.rows)
-        rows.append({false,
-                     {},
-                     r.income,
-                     moneyLocale().toString(r.bookingDate.date(), QStringLiteral("ddd dd.MM.yyyy")),
-                     r.kindText,
-                     r.amount,
-                     r.account,
-                     r.remark});
+    const QList<PrintListRow> rows = PrintRowsOf(LoadVoucherRows(db, q, 0, false));
     const QString table = VoucherListPrintHtml(
         {QStringLiteral("E/A"), QStringLiteral("Datum"), QStringLiteral("Belegart"),
          QStringLiteral("Betrag (EUR)"), QStringLiteral("Konto"), QStringLiteral("Bemerkung")},

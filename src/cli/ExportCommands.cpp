@@ -114,17 +114,7 @@ int runPrint(CliContext& ctx, const QStringList& args) {
 
 QString PrintPageFor(CliContext& ctx, const CWBQDoc& doc, const QString& caption,
                      const VoucherListResult& list) {
-    QList<PrintListRow> rows;
-    rows.reserve(list.rows.size());
-    for (const VoucherRow& r : list.rows)
-        rows.append({false,
-                     {},
-                     r.income,
-                     moneyLocale().toString(r.bookingDate.date(), QStringLiteral("ddd dd.MM.yyyy")),
-                     r.kindText,
-                     r.amount,
-                     r.account,
-                     r.remark});
+    const QList<PrintListRow> rows = PrintRowsOf(list);
     const QString table = VoucherListPrintHtml(
         {QStringLiteral("E/A"), QStringLiteral("Datum"), QStringLiteral("Belegart"),
          QStringLiteral("Betrag (%1)").arg(ctx.app.options().currency), QStringLiteral("Konto"),

@@ -1,6 +1,8 @@
 #include "PrintPage.h"
 
+#include "data/Conversions.h"
 #include "data/HtmlResource.h"
+#include "vouchers/VoucherList.h"
 
 namespace wbq {
 
@@ -67,6 +69,21 @@ QString VoucherListPrintHtml(const QStringList& captions, const QList<bool>& rig
     }
     html += QLatin1String("</table>\n");
     return html;
+}
+
+QList<PrintListRow> PrintRowsOf(const VoucherListResult& list) {
+    QList<PrintListRow> rows;
+    rows.reserve(list.rows.size());
+    for (const VoucherRow& r : list.rows)
+        rows.append({false,
+                     {},
+                     r.income,
+                     moneyLocale().toString(r.bookingDate.date(), QStringLiteral("ddd dd.MM.yyyy")),
+                     r.kindText,
+                     r.amount,
+                     r.account,
+                     r.remark});
+    return rows;
 }
 
 } // namespace wbq

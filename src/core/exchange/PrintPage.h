@@ -8,6 +8,8 @@
 
 namespace wbq {
 
+struct VoucherListResult;
+
 // What a printing view hands over for its page.
 struct PrintPageInput {
     QString header;      // the caption of the calling document window
@@ -34,6 +36,10 @@ struct PrintListRow {
     QString account;
     QString remark;
 };
+
+// The rows of a list read from the file as the list shows them (the day
+// with its name).
+QList<PrintListRow> PrintRowsOf(const VoucherListResult& list);
 
 // The voucher list's table for <LIST>: the header row (repeated on every
 // printed page), the sum row with the currency symbol and the sum's text,

@@ -94,12 +94,15 @@ void CBudgetView::onBarClicked(const QVariant& parameter) {
             return;
         VoucherQuery query;
         query.conditions << QStringLiteral("BUDAT>=? AND BUDAT<?")
-                         << QStringLiteral("KIND_ID IN (SELECT KIND_ID FROM GRP2KIND WHERE GRP_ID=?)")
-                         << QStringLiteral("KIND_ID>0");
-        query.params << budget->from.toString(Qt::ISODate)
-                     << DayEndKey(budget->to) << budget->groupId;
+                         // the period through the date index, not every voucher of the kinds
+                         << QStringLiteral(
+                                "+KIND_ID IN (SELECT KIND_ID FROM GRP2KIND WHERE GRP_ID=?)")
+                         << QStringLiteral("+KIND_ID>0");
+        query.params << budget->from.toString(Qt::ISODate) << DayEndKey(budget->to)
+                     << budget->groupId;
+        // the caption first: the list adds its count to it
+        frame_.setCaption(QStringLiteral("Belege Budget %1").arg(budget->code));
         if (frame_.view()->FillList(query)) {
-            frame_.setCaption(QStringLiteral("Belege Budget %1").arg(budget->code));
             if (CProcessView* history = frame_.history())
                 history->showBudget(id);
         }
@@ -113,7 +116,8 @@ void CBudgetView::showPivot() {
     QString html;
     try {
         WaitCursor wait;
-        html = PivotTableHtml(LoadPivotTable(*document_.connection()), context_.app.options().currency);
+        html = PivotTableHtml(LoadPivotTable(*document_.connection()),
+                              context_.app.options().currency);
     } catch (const DbError& e) {
         ReportComError(context_.prompter, context_.app.log(), e, QStringLiteral("BudgetView"),
                        __LINE__);
