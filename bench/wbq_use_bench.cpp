@@ -7,6 +7,7 @@
 // The clicks in the real window are timed by wbq_gui_bench.
 
 #include "BenchSupport.h"
+#include "ListPages.h"
 #include "PdfOutput.h"
 #include "app/AppCore.h"
 #include "app/Clock.h"
@@ -102,8 +103,20 @@ void registerSize(int vouchers) {
          [](Database& db) { benchmark::DoNotOptimize(printPage(db, lastYear()).size()); }},
         {"print_year_pdf",
          [](Database& db) {
-             QByteArray pdf;
-             benchmark::DoNotOptimize(RenderPdf(printPage(db, lastYear()), pdf).size());
+             const VoucherListResult list = LoadVoucherRows(db, lastYear(), 0, false);
+             const ListPages pages{QStringLiteral("Demo"),
+                                   QStringLiteral("Jahr"),
+                                   clock_.now().toString(QStringLiteral("dd.MM.yyyy hh:mm")),
+                                   {QStringLiteral("E/A"), QStringLiteral("Datum"),
+                                    QStringLiteral("Belegart"), QStringLiteral("Betrag (EUR)"),
+                                    QStringLiteral("Konto"), QStringLiteral("Bemerkung")},
+                                   {false, false, false, true, false, false},
+                                   QStringLiteral("EUR"),
+                                   QStringLiteral("0,00 €"),
+                                   PrintRowsOf(list)};
+             const QString out = QDir::temp().filePath(QStringLiteral("wbq-use-bench.pdf"));
+             benchmark::DoNotOptimize(WriteListPdf(pages, out).size());
+             QFile::remove(out);
          }},
         {"export_year_csv", [](Database& db) { exportYear(db, ExportFormat::Csv); }},
         {"export_year_xlsx", [](Database& db) { exportYear(db, ExportFormat::Xlsx); }},

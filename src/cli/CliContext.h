@@ -12,6 +12,7 @@
 #include <functional>
 
 namespace wbq {
+struct ListPages;
 struct VoucherListResult;
 struct ImportRow;
 class CWBQDoc;
@@ -127,6 +128,9 @@ int runChart(CliContext& ctx, const QStringList& args);
 // The print page of a voucher list, as the program's print window shows it.
 QString PrintPageFor(CliContext& ctx, const CWBQDoc& doc, const QString& caption,
                      const VoucherListResult& list);
+// The same list as it is painted onto sheets (PDF).
+ListPages ListPagesFor(CliContext& ctx, const CWBQDoc& doc, const QString& caption,
+                       const VoucherListResult& list);
 int runPrint(CliContext& ctx, const QStringList& args);
 
 } // namespace wbq::cli

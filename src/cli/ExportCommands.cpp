@@ -1,4 +1,5 @@
 #include "CliContext.h"
+#include "ListPages.h"
 #include "PdfOutput.h"
 #include "data/Amount.h"
 #include "data/Conversions.h"
@@ -103,13 +104,29 @@ int runPrint(CliContext& ctx, const QStringList& args) {
             sel ? *sel : SelectionFromOptions(ctx, *doc.connection(), parser);
         const VoucherListResult list = LoadVoucherRows(
             *doc.connection(), selection.vouchers, selection.accountId, ctx.app.options().showKind);
-        const QString page = PrintPageFor(ctx, doc, selection.caption, list);
+        // the PDF painted row by row; the HTML page from the print template
         const QString error =
-            pdf ? WritePdf(page, out, doc.path()) : WriteHtmlPage(page, out, doc.path());
+            pdf ? WriteListPdf(ListPagesFor(ctx, doc, selection.caption, list), out, doc.path())
+                : WriteHtmlPage(PrintPageFor(ctx, doc, selection.caption, list), out, doc.path());
         if (!error.isEmpty())
             throw FileError(error);
         return int(Success);
     });
+}
+
+ListPages ListPagesFor(CliContext& ctx, const CWBQDoc& doc, const QString& caption,
+                       const VoucherListResult& list) {
+    const QString currency = ctx.app.options().currency;
+    return {doc.clientName(),
+            caption,
+            ctx.clock.now().toString(QStringLiteral("dd.MM.yyyy hh:mm")),
+            {QStringLiteral("E/A"), QStringLiteral("Datum"), QStringLiteral("Belegart"),
+             QStringLiteral("Betrag (%1)").arg(currency), QStringLiteral("Konto"),
+             QStringLiteral("Bemerkung")},
+            {false, false, false, true, false, false},
+            currency,
+            FormatCurrency(list.sum),
+            PrintRowsOf(list)};
 }
 
 QString PrintPageFor(CliContext& ctx, const CWBQDoc& doc, const QString& caption,

@@ -1,5 +1,6 @@
 #include "ChartViewer.h"
 #include "GuiTestEnvironment.h"
+#include "ListPages.h"
 #include "PdfOutput.h"
 #include "app/AppCore.h"
 #include "budget/BudgetView.h"
@@ -43,6 +44,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -1039,6 +1041,12 @@ TEST_F(DocumentWindowTest, AVeryLongListShowsItsBeginningAndPrintsEverything) {
         QStringLiteral("Angezeigt werden die ersten 2.000 von 2.100 Zeilen")));
     EXPECT_FALSE(print->view()->toPlainText().contains("Nr. 2099"));
     EXPECT_TRUE(readBytes(print->document()->path()).contains("Nr. 2099"));
+    // the PDF painted row by row: every row on its sheets
+    ASSERT_TRUE(print->saveAs(path("alle.pdf")));
+    const QRegularExpressionMatch sheets =
+        QRegularExpression("/Count (\\d+)").match(QString::fromLatin1(readBytes(path("alle.pdf"))));
+    ASSERT_TRUE(sheets.hasMatch());
+    EXPECT_GE(sheets.captured(1).toInt(), 2100 / 80);
     print->close();
 }
 
@@ -1465,6 +1473,45 @@ TEST(PrintPagesTest, TheListFillsThePageAndWordsStayWhole) {
                              .mid(layout->lineAt(i).textStart(), layout->lineAt(i).textLength())
                              .contains(word);
     EXPECT_TRUE(whole);
+}
+
+// The list painted onto sheets: every row on a sheet below the repeated
+// header, a remark too long for its column on further lines of its row.
+TEST(ListPagesTest, RowsFillTheSheetsAndLongRemarksTakeMoreLines) {
+    QTemporaryDir folder;
+    const auto sheets = [&](int count, const QString& remark, const QString& kind) {
+        ListPages list{"Familie",
+                       "Top 100",
+                       "05.03.2021 12:00",
+                       {"E/A", "Datum", "Belegart", "Betrag (EUR)", "Konto", "Bemerkung"},
+                       {false, false, false, true, false, false},
+                       "EUR",
+                       "-5,00 €",
+                       {}};
+        for (int i = 0; i < count; ++i)
+            list.rows.append({false, {}, i % 2, "Fr 05.03.2021", kind, -5, "100", remark});
+        list.rows.append({true, "Gruppe", 0, {}, {}, 0, {}, {}});
+        const QString file = folder.filePath("liste.pdf");
+        EXPECT_EQ(WriteListPdf(list, file), QString());
+        QFile written(file);
+        EXPECT_TRUE(written.open(QIODevice::ReadOnly));
+        const QByteArray pdf = written.readAll();
+        EXPECT_TRUE(pdf.startsWith("%PDF"));
+        // the sheets the PDF's page tree counts
+        const QRegularExpressionMatch pages =
+            QRegularExpression("/Count (\\d+)").match(QString::fromLatin1(pdf));
+        return pages.hasMatch() ? pages.captured(1).toInt() : 0;
+    };
+    const QString shortRemark = QStringLiteral("Wochenmarkt");
+    EXPECT_EQ(sheets(1, shortRemark, "Miete"), 1);
+    const int plain = sheets(600, shortRemark, "Miete");
+    EXPECT_GE(plain, 600 / 80);
+    EXPECT_LE(plain, 600 / 30);
+    // three lines and more for each remark: more than twice the sheets
+    const QString longRemark = QString("eine lange Bemerkung ").repeated(12);
+    EXPECT_GT(sheets(600, longRemark, "Miete"), 2 * plain);
+    // a kind wider than the sheet is cut, the rows keep their height
+    EXPECT_EQ(sheets(600, shortRemark, QString("Belegart ").repeated(40)), plain);
 }
 
 // "Steuer" in the ribbon: the year asked for, its summary in a print window

@@ -2,6 +2,7 @@
 #include "PrinterSetup.h"
 #include "app/ScreenFit.h"
 
+#include "ListPages.h"
 #include "PdfOutput.h"
 #include "app/AppCore.h"
 #include "app/Clock.h"
@@ -99,6 +100,10 @@ void CPrintFrm::print() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     WaitCursor wait;
+    if (list_) {
+        PaintListPages(*list_, printer);
+        return;
+    }
     std::unique_ptr<QTextDocument> whole;
     PrintPages(*pageToPrint(whole), printer);
 }
@@ -114,6 +119,10 @@ void CPrintFrm::preview() {
     QTextDocument* page = nullptr;
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* p) {
         WaitCursor wait;
+        if (list_) {
+            PaintListPages(*list_, *p);
+            return;
+        }
         if (!page)
             page = pageToPrint(whole);
         PrintPages(*page, *p);
@@ -129,6 +138,8 @@ bool CPrintFrm::saveAs(const QString& path) {
     });
     if (format != formats_.cend()) {
         error = format->write(path);
+    } else if (list_ && path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+        error = WriteListPdf(*list_, path, dataFile_);
     } else if (path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
         std::unique_ptr<QTextDocument> whole;
         error = WritePdf(pageToPrint(whole)->toHtml(), path, dataFile_);

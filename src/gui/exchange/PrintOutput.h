@@ -6,6 +6,10 @@
 #include <functional>
 #include <memory>
 
+namespace wbq {
+struct ListPages;
+}
+
 namespace wbq::gui {
 
 struct GuiContext;
@@ -65,6 +69,9 @@ public:
         std::function<QString(const QString& path)> write;
     };
     void addSaveFormat(const SaveFormat& format) { formats_ << format; }
+    // A voucher list: printed and saved as PDF row by row onto the sheets
+    // (a year of vouchers in about a second) instead of through the page.
+    void setListPages(std::shared_ptr<const ListPages> list) { list_ = std::move(list); }
 
 private:
     // The page to print: the shown one, or the whole page when shortened.
@@ -76,6 +83,7 @@ private:
     bool shortened_ = false;
     QString dataFile_;
     QList<SaveFormat> formats_;
+    std::shared_ptr<const ListPages> list_;
 };
 
 // Fills the print template with the caller's header and list, writes the

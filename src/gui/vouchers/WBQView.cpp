@@ -4,8 +4,10 @@
 #include "GroupByArea.h"
 #include "GroupByProxyModel.h"
 #include "InOutDlg.h"
+#include "ListPages.h"
 #include "VoucherListModel.h"
 #include "app/AppCore.h"
+#include "app/Clock.h"
 #include "app/GuiContext.h"
 #include "app/IconLibrary.h"
 #include "app/Prompter.h"
@@ -400,9 +402,16 @@ bool CWBQView::printList() {
                            "Speichern geben alle aus.</i></p>")
                 .arg(moneyLocale().toString(ShownPrintRows), moneyLocale().toString(rows.size()));
     }
-    return ShowPrintOutput(context_, print_, &frame_, frame_.caption(), table,
-                           document_.clientName(), document_.path(), QStringLiteral("WBQView"),
-                           beginning);
+    if (!ShowPrintOutput(context_, print_, &frame_, frame_.caption(), table, document_.clientName(),
+                         document_.path(), QStringLiteral("WBQView"), beginning))
+        return false;
+    // printed and saved as PDF row by row
+    if (print_)
+        print_->setListPages(std::make_shared<const ListPages>(
+            ListPages{document_.clientName(), frame_.caption(),
+                      context_.app.clock().now().toString(QStringLiteral("dd.MM.yyyy hh:mm")),
+                      captions, right, currency, sum, rows}));
+    return true;
 }
 
 void CWBQView::placeSumRow() {
