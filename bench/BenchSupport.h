@@ -81,6 +81,17 @@ inline QList<int> TakeSizes(int& argc, char** argv) {
     return sizes;
 }
 
+// Registers the benchmarks of every size named by "--sizes" (see TakeSizes)
+// and runs those the benchmark library's own options select.
+inline int RunBySize(int& argc, char** argv, const std::function<void(int)>& registerSize) {
+    for (const int n : TakeSizes(argc, argv))
+        registerSize(n);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
 // The process's resident and peak memory (kB); writing 5 to clear_refs sets
 // the peak back to what is resident now.
 inline qint64 StatusKb(const char* field) {

@@ -13,6 +13,7 @@
 #include "budget/History.h"
 #include "budget/Pivot.h"
 #include "data/Database.h"
+#include "data/UndoHistory.h"
 #include "data/WBQDoc.h"
 #include "demo/DemoData.h"
 #include "exchange/CsvImport.h"
@@ -22,7 +23,6 @@
 #include "frame/Balance.h"
 #include "frame/OpeningFigures.h"
 #include "navigation/VoucherQuery.h"
-#include "data/UndoHistory.h"
 #include "vouchers/Booking.h"
 #include "vouchers/VoucherList.h"
 
@@ -32,9 +32,9 @@
 #include <QTextStream>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <sqlite3.h>
 #include <functional>
 #include <memory>
+#include <sqlite3.h>
 
 namespace {
 
@@ -329,75 +329,85 @@ void registerImportBenchmark() {
 // counters give the size of the step kept and the engine's peak memory
 // while booking (the recording holds the rows' keys meanwhile).
 void registerStatementImportBenchmark() {
-    benchmark::RegisterBenchmark("import/camt053_10000_entries", [](benchmark::State& state) {
-        QByteArray xml = "<?xml version=\"1.0\"?><Document xmlns=\"urn:iso:std:iso:20022:tech:"
-                         "xsd:camt.053.001.08\"><BkToCstmrStmt><Stmt><Id>1</Id><Acct><Id><IBAN>"
-                         "DE02120300000000202051</IBAN></Id></Acct>";
-        for (int i = 0; i < 10000; ++i)
-            xml += QStringLiteral("<Ntry><Amt Ccy=\"EUR\">%1.%2</Amt><CdtDbtInd>%3</CdtDbtInd>"
-                                  "<Sts><Cd>BOOK</Cd></Sts><BookgDt><Dt>%4</Dt></BookgDt>"
-                                  "<AcctSvcrRef>REF%5</AcctSvcrRef><NtryDtls><TxDtls>"
-                                  "<RltdPties><Cdtr><Pty><Nm>Markt %5</Nm></Pty></Cdtr>"
-                                  "<Dbtr><Pty><Nm>Firma</Nm></Pty></Dbtr></RltdPties><RmtInf>"
-                                  "<Ustrd>Einkauf Nr. %5</Ustrd></RmtInf></TxDtls></NtryDtls>"
-                                  "</Ntry>")
-                       .arg(1 + i % 400)
-                       .arg(i % 100, 2, 10, QLatin1Char('0'))
-                       .arg(i % 10 == 0 ? QStringLiteral("CRDT") : QStringLiteral("DBIT"))
-                       .arg(QDate(2020, 1, 1).addDays(i % 1500).toString(Qt::ISODate))
-                       .arg(i)
-                       .toUtf8();
-        xml += "</Stmt></BkToCstmrStmt></Document>";
-        const QString copy = QDir::temp().filePath(QStringLiteral("wbq-bench-camt.wbq"));
-        int booked = 0;
-        qint64 stepBytes = 0;
-        qint64 peakBytes = 0;
-        for (auto _ : state) {
-            state.PauseTiming();
-            HouseholdCopy h = copyHousehold(copy);
-            h.db->history().setRecording(state.range(0) != 0);
-            state.ResumeTiming();
-            StatementImport import =
-                ReadStatementImport(*h.db, xml, QStringLiteral("EUR"), h.account);
-            for (ImportRow& row : import.rows) {
-                row.income = *row.cents > 0 ? 1 : 0;
-                row.kindId = row.income == 1 ? h.income : h.expense;
+    benchmark::RegisterBenchmark(
+        "import/camt053_10000_entries",
+        [](benchmark::State& state) {
+            QByteArray xml = "<?xml version=\"1.0\"?><Document xmlns=\"urn:iso:std:iso:20022:tech:"
+                             "xsd:camt.053.001.08\"><BkToCstmrStmt><Stmt><Id>1</Id><Acct><Id><IBAN>"
+                             "DE02120300000000202051</IBAN></Id></Acct>";
+            for (int i = 0; i < 10000; ++i)
+                xml += QStringLiteral("<Ntry><Amt Ccy=\"EUR\">%1.%2</Amt><CdtDbtInd>%3</CdtDbtInd>"
+                                      "<Sts><Cd>BOOK</Cd></Sts><BookgDt><Dt>%4</Dt></BookgDt>"
+                                      "<AcctSvcrRef>REF%5</AcctSvcrRef><NtryDtls><TxDtls>"
+                                      "<RltdPties><Cdtr><Pty><Nm>Markt %5</Nm></Pty></Cdtr>"
+                                      "<Dbtr><Pty><Nm>Firma</Nm></Pty></Dbtr></RltdPties><RmtInf>"
+                                      "<Ustrd>Einkauf Nr. %5</Ustrd></RmtInf></TxDtls></NtryDtls>"
+                                      "</Ntry>")
+                           .arg(1 + i % 400)
+                           .arg(i % 100, 2, 10, QLatin1Char('0'))
+                           .arg(i % 10 == 0 ? QStringLiteral("CRDT") : QStringLiteral("DBIT"))
+                           .arg(QDate(2020, 1, 1).addDays(i % 1500).toString(Qt::ISODate))
+                           .arg(i)
+                           .toUtf8();
+            xml += "</Stmt></BkToCstmrStmt></Document>";
+            const QString copy = QDir::temp().filePath(QStringLiteral("wbq-bench-camt.wbq"));
+            int booked = 0;
+            qint64 stepBytes = 0;
+            qint64 peakBytes = 0;
+            for (auto _ : state) {
+                state.PauseTiming();
+                HouseholdCopy h = copyHousehold(copy);
+                h.db->history().setRecording(state.range(0) != 0);
+                state.ResumeTiming();
+                StatementImport import =
+                    ReadStatementImport(*h.db, xml, QStringLiteral("EUR"), h.account);
+                for (ImportRow& row : import.rows) {
+                    row.income = *row.cents > 0 ? 1 : 0;
+                    row.kindId = row.income == 1 ? h.income : h.expense;
+                }
+                const sqlite3_int64 base = sqlite3_memory_used();
+                sqlite3_memory_highwater(1);
+                booked = BookStatementImport(*h.db, clock_, import).imported;
+                peakBytes = sqlite3_memory_highwater(0) - base;
+                stepBytes = h.db->history().bytes();
             }
-            const sqlite3_int64 base = sqlite3_memory_used();
-            sqlite3_memory_highwater(1);
-            booked = BookStatementImport(*h.db, clock_, import).imported;
-            peakBytes = sqlite3_memory_highwater(0) - base;
-            stepBytes = h.db->history().bytes();
-        }
-        state.counters["booked"] = booked;
-        state.counters["step_KiB"] = double(stepBytes) / 1024.0;
-        state.counters["sqlite_peak_KiB"] = double(peakBytes) / 1024.0;
-        QFile::remove(copy);
-    })->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+            state.counters["booked"] = booked;
+            state.counters["step_KiB"] = double(stepBytes) / 1024.0;
+            state.counters["sqlite_peak_KiB"] = double(peakBytes) / 1024.0;
+            QFile::remove(copy);
+        })
+        ->Arg(0)
+        ->Arg(1)
+        ->Unit(benchmark::kMillisecond);
 }
 
 // 1,000 vouchers booked one by one into a copy of the demo household, as by
 // hand; /1 with each booking a step of its own (the history keeps the last
 // 100).
 void registerBookingBenchmark() {
-    benchmark::RegisterBenchmark("booking/1000_vouchers", [](benchmark::State& state) {
-        const QString copy = QDir::temp().filePath(QStringLiteral("wbq-bench-booking.wbq"));
-        for (auto _ : state) {
-            state.PauseTiming();
-            HouseholdCopy h = copyHousehold(copy);
-            h.db->history().setRecording(state.range(0) != 0);
-            VoucherInput v;
-            v.accountId = h.account;
-            v.kindId = h.expense;
-            state.ResumeTiming();
-            for (int i = 0; i < 1000; ++i) {
-                v.bookingDate = QDateTime(QDate(2023, 1, 1).addDays(i % 365), QTime(0, 0));
-                v.amountText = QString::number(1 + i % 97) + QStringLiteral(",50");
-                BookVoucher(*h.db, clock_, v, [] { return true; });
+    benchmark::RegisterBenchmark(
+        "booking/1000_vouchers",
+        [](benchmark::State& state) {
+            const QString copy = QDir::temp().filePath(QStringLiteral("wbq-bench-booking.wbq"));
+            for (auto _ : state) {
+                state.PauseTiming();
+                HouseholdCopy h = copyHousehold(copy);
+                h.db->history().setRecording(state.range(0) != 0);
+                VoucherInput v;
+                v.accountId = h.account;
+                v.kindId = h.expense;
+                state.ResumeTiming();
+                for (int i = 0; i < 1000; ++i) {
+                    v.bookingDate = QDateTime(QDate(2023, 1, 1).addDays(i % 365), QTime(0, 0));
+                    v.amountText = QString::number(1 + i % 97) + QStringLiteral(",50");
+                    BookVoucher(*h.db, clock_, v, [] { return true; });
+                }
             }
-        }
-        QFile::remove(copy);
-    })->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+            QFile::remove(copy);
+        })
+        ->Arg(0)
+        ->Arg(1)
+        ->Unit(benchmark::kMillisecond);
 }
 
 // The budget pane, the history pane (overall and one budget), the pivot

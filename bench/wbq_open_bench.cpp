@@ -117,10 +117,5 @@ int main(int argc, char** argv) {
     AppCore app(QCoreApplication::applicationFilePath(), clock_);
     app_ = &app;
     app.options().logOn = true;
-    for (const int n : bench::TakeSizes(argc, argv))
-        registerSize(n);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBySize(argc, argv, registerSize);
 }

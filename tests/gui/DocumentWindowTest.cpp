@@ -105,6 +105,24 @@ protected:
                                   {"AMOUNT", 3.0}});
         return kind;
     }
+    // Account 100 with 'count' expenses of 1,00 of kind "Lebensmittel", "Nr. k"
+    // a minute apart back from now, booked in the order k = i * step % count.
+    void manyVouchers(const QString& file, int count, int step) {
+        auto db = Database::open(file, core->log(), clock);
+        const qint64 giro = db->appendRow("ACCOUNTS", {{"KTNR", "100"}, {"BLZ", "1"}});
+        const qint64 food = db->appendRow("KIND", {{"KNAME", "Lebensmittel"}, {"INCOME", 0}});
+        Transaction tx(*db);
+        for (int i = 0; i < count; ++i) {
+            const int k = int(qint64(i) * step % count);
+            db->appendRow("VOUCHER", {{"KIND_ID", food},
+                                      {"ACCOUNT_ID", giro},
+                                      {"INCOME", 0},
+                                      {"BUDAT", clock.now().addSecs(-60 * k)},
+                                      {"AMOUNT", 1.0},
+                                      {"REM", QStringLiteral("Nr. %1").arg(k)}});
+        }
+        tx.commit();
+    }
 };
 
 TEST_F(DocumentWindowTest, ANewFileAsksForClientAndPasswordTwiceAndStartsWithPanesHidden) {
@@ -1014,21 +1032,7 @@ TEST_F(DocumentWindowTest, TheExportDialogWritesTheChosenFormat) {
 
 TEST_F(DocumentWindowTest, AVeryLongListShowsItsBeginningAndPrintsEverything) {
     const QString file = dataFile("haus.wbq");
-    const int count = CWBQView::ShownPrintRows + 100;
-    {
-        auto db = Database::open(file, core->log(), clock);
-        const qint64 giro = db->appendRow("ACCOUNTS", {{"KTNR", "100"}, {"BLZ", "1"}});
-        const qint64 food = db->appendRow("KIND", {{"KNAME", "Lebensmittel"}, {"INCOME", 0}});
-        Transaction tx(*db);
-        for (int i = 0; i < count; ++i)
-            db->appendRow("VOUCHER", {{"KIND_ID", food},
-                                      {"ACCOUNT_ID", giro},
-                                      {"INCOME", 0},
-                                      {"BUDAT", clock.now().addSecs(-60 * i)},
-                                      {"AMOUNT", 1.0},
-                                      {"REM", QStringLiteral("Nr. %1").arg(i)}});
-        tx.commit();
-    }
+    manyVouchers(file, CWBQView::ShownPrintRows + 100, 1);
     logOnWith("Geheim");
     ASSERT_TRUE(app->openDocument(file));
     CWBQView* list = frame()->activeChild()->view();
@@ -1055,21 +1059,7 @@ TEST_F(DocumentWindowTest, AVeryLongListShowsItsBeginningAndPrintsEverything) {
 TEST_F(DocumentWindowTest, ALongListShowsItsNewestRowsAtOnceAndTheRestWhenRead) {
     const QString file = dataFile("haus.wbq");
     const int count = 2100;
-    {
-        auto db = Database::open(file, core->log(), clock);
-        const qint64 giro = db->appendRow("ACCOUNTS", {{"KTNR", "100"}, {"BLZ", "1"}});
-        const qint64 food = db->appendRow("KIND", {{"KNAME", "Lebensmittel"}, {"INCOME", 0}});
-        Transaction tx(*db);
-        // booked in another order than their dates
-        for (int i = 0; i < count; ++i)
-            db->appendRow("VOUCHER", {{"KIND_ID", food},
-                                      {"ACCOUNT_ID", giro},
-                                      {"INCOME", 0},
-                                      {"BUDAT", clock.now().addSecs(-60 * ((i * 7) % count))},
-                                      {"AMOUNT", 1.0},
-                                      {"REM", QStringLiteral("Nr. %1").arg((i * 7) % count)}});
-        tx.commit();
-    }
+    manyVouchers(file, count, 11); // booked in another order than their dates
     logOnWith("Geheim");
     ASSERT_TRUE(app->openDocument(file));
     CChildFrame* child = frame()->activeChild();

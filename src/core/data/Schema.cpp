@@ -211,6 +211,14 @@ const View Views[] = {
      "FROM GRP2KIND INNER JOIN KIND ON GRP2KIND.KIND_ID=KIND.ID"},
 };
 
+// The statements of one of the tables above, as text.
+template <size_t N> QStringList statementList(const char* const (&statements)[N]) {
+    QStringList list;
+    for (const char* s : statements)
+        list << QString::fromUtf8(s);
+    return list;
+}
+
 } // namespace
 
 QString createViewStatement(const QString& name) {
@@ -228,52 +236,31 @@ QStringList viewNames() {
 }
 
 QStringList impTableStatements() {
-    QStringList list;
-    for (const char* s : ImpStatements)
-        list << QString::fromUtf8(s);
-    return list;
+    return statementList(ImpStatements);
 }
 
 QStringList ruleTableStatements() {
-    QStringList list;
-    for (const char* s : RuleStatements)
-        list << QString::fromUtf8(s);
-    return list;
+    return statementList(RuleStatements);
 }
 
 QStringList referenceTableStatements() {
-    QStringList list;
-    for (const char* s : ReferenceStatements)
-        list << QString::fromUtf8(s);
-    return list;
+    return statementList(ReferenceStatements);
 }
 
 QStringList bankBalanceStatements() {
-    QStringList list;
-    for (const char* s : BankBalanceStatements)
-        list << QString::fromUtf8(s);
-    return list;
+    return statementList(BankBalanceStatements);
 }
 
 QStringList bankRowStatements() {
-    QStringList list;
-    for (const char* s : BankRowStatements)
-        list << QString::fromUtf8(s);
-    return list;
+    return statementList(BankRowStatements);
 }
 
 QStringList voucherTaxStatements() {
-    QStringList list;
-    for (const char* s : VoucherTaxStatements)
-        list << QString::fromUtf8(s);
-    return list;
+    return statementList(VoucherTaxStatements);
 }
 
 QStringList searchIndexStatements() {
-    QStringList list;
-    for (const char* s : SearchIndexStatements)
-        list << QString::fromUtf8(s);
-    return list;
+    return statementList(SearchIndexStatements);
 }
 
 QString rebuildSearchIndexStatement() {
