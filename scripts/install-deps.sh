@@ -8,6 +8,7 @@ PACKAGES=(
     qt6-base-dev libsqlite3-dev sqlite3 libsodium-dev
     qt6-translations-l10n libxlsxwriter-dev python3-openpyxl
     qt6-charts-dev libqt6opengl6-dev libgif-dev
+    qt6-pdf-dev qt6-image-formats-plugins
     libgtest-dev libbenchmark-dev libzip-dev
     desktop-file-utils appstream locales
 )

@@ -67,12 +67,20 @@ int runImportWbq(CliContext& ctx, const QStringList& args) {
                 for (SourceVoucher& v : read.rows)
                     v.marked = true;
                 DataFileImporter importer(*doc.connection(), ctx.clock);
-                const auto result =
-                    importer.import(read.rows, parser.isSet(QStringLiteral("duplicates")));
+                const auto result = importer.import(
+                    read.rows, parser.isSet(QStringLiteral("duplicates")), source.get());
                 std::printf("%s\n", qPrintable(QStringLiteral(" %1 importiert, (%2 Duplikate)")
                                                    .arg(VoucherCountText(result.imported))
                                                    .arg(result.duplicates)));
                 if (const QString message = DataFileImporter::OtherDirectionMessage(result);
+                    !message.isEmpty())
+                    ctx.prompter.warning(message);
+                if (result.documents > 0)
+                    std::printf(
+                        "%s\n",
+                        qPrintable(
+                            QStringLiteral(" %1 Dokument(e) übernommen").arg(result.documents)));
+                if (const QString message = DataFileImporter::DocumentsMessage(result);
                     !message.isEmpty())
                     ctx.prompter.warning(message);
             }

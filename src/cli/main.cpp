@@ -58,6 +58,19 @@ const char* const Usage =
     "                              Belege exportieren (ohne Auswahl: alle)\n"
     "  print FILE --out PFAD.html|PFAD.pdf [Auswahl wie bei vouchers]\n"
     "                              Druckseite der Belegliste schreiben\n"
+    "  attach FILE --voucher ID --document PFAD\n"
+    "                              Dokument (PDF, JPEG, PNG, WebP, TIFF bis 25 MB)\n"
+    "                              zum Beleg aufbewahren, gibt seine Nummer aus\n"
+    "  documents FILE [--voucher ID]\n"
+    "                              Dokumente: Nummer, SHA-256, Name, Typ, Größe,\n"
+    "                              Belege\n"
+    "  document FILE --id N --out PFAD\n"
+    "                              ein Dokument unverändert schreiben\n"
+    "  detach FILE --voucher ID --document N\n"
+    "                              Dokument vom Beleg entfernen\n"
+    "  export-documents FILE --out PFAD.zip [Auswahl wie bei vouchers]\n"
+    "                              Belegpaket für die Steuerberatung: Dokumente\n"
+    "                              mit Verzeichnis Belege.csv und Belege.xlsx\n"
     "  import-csv FILE --account NUMMER --csv PFAD [--separator semicolon|comma|tab|pipe]\n"
     "       [--quote double|single|none] [--skip N] [--date-col N] [--amount-col N]\n"
     "       [--rem1 N] [--rem2 N] [--sign-col N] [--credit-col N] [--save-settings]\n"
@@ -195,6 +208,16 @@ int main(int argc, char* argv[]) {
         rc = wbq::cli::runChart(ctx, args);
     else if (command == QLatin1String("pivot"))
         rc = wbq::cli::runPivot(ctx, args);
+    else if (command == QLatin1String("attach"))
+        rc = wbq::cli::runAttach(ctx, args);
+    else if (command == QLatin1String("documents"))
+        rc = wbq::cli::runDocuments(ctx, args);
+    else if (command == QLatin1String("document"))
+        rc = wbq::cli::runDocument(ctx, args);
+    else if (command == QLatin1String("detach"))
+        rc = wbq::cli::runDetach(ctx, args);
+    else if (command == QLatin1String("export-documents"))
+        rc = wbq::cli::runExportDocuments(ctx, args);
     else if (command == QLatin1String("tax-lines"))
         rc = wbq::cli::runTaxLines(ctx, args);
     else if (command == QLatin1String("set-tax"))

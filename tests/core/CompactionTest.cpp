@@ -167,13 +167,22 @@ TEST_F(CompactionTest, TheAnonymisedCopyKeepsNoTextOfAnyColumn) {
                                   {"CENTS", -1250},
                                   {"REF", "GEHEIM Referenz"},
                                   {"TXT", "GEHEIM Umsatz"}});
+        // a receipt: its name, text layer, preview and bytes
+        db->ExecSql("INSERT INTO DOCUMENT (ID, SHA256, NAME, TYPE, SIZE, TXT, THUMB) VALUES "
+                    "(1, randomblob(32), 'GEHEIM Rechnung.pdf', 'pdf', 20, 'GEHEIM Zahnarzt', "
+                    "CAST('GEHEIM Vorschau' AS BLOB))");
+        db->ExecSql("INSERT INTO DOCUMENTDATA (DOCUMENT_ID, DATA) VALUES "
+                    "(1, CAST('%PDF-1.4 GEHEIM Inhalt' AS BLOB))");
+        db->ExecSql(
+            "INSERT INTO VOUCHERDOC (VOUCHER_ID, DOCUMENT_ID) SELECT MIN(ID), 1 FROM VOUCHER");
         for (Statement t = db->ExecSql("SELECT name FROM sqlite_master WHERE type='table' AND "
                                        "name NOT LIKE 'sqlite_%'");
              !t.eof(); t.moveNext()) {
             const QString table = t.value(0).toString();
             for (Statement c = db->ExecSql(QStringLiteral("PRAGMA table_info(%1)").arg(table));
                  !c.eof(); c.moveNext())
-                if (c.value(2).toString().toUpper().startsWith("TEXT"))
+                if (c.value(2).toString().toUpper().startsWith("TEXT") ||
+                    c.value(2).toString().toUpper() == "BLOB")
                     textColumns[table] << c.value(1).toString();
         }
     }
@@ -185,6 +194,7 @@ TEST_F(CompactionTest, TheAnonymisedCopyKeepsNoTextOfAnyColumn) {
         "IMP.CLIPPER",    // one character of a statement's layout
         "STDKIND.KNAME",  // the program's standard kinds, the same in every file
         "STDKIND.REM",    // their remarks
+        "DOCUMENT.TYPE",  // "pdf", "jpeg" ...
     };
     const QString copy = MakeBackupCopy(file, path(""), app->log(), clock, [] { return true; });
     auto c = connect(copy);
@@ -203,6 +213,8 @@ TEST_F(CompactionTest, TheAnonymisedCopyKeepsNoTextOfAnyColumn) {
     EXPECT_EQ(GetSqlCount(*c, "*", "IDVALUES", "IDVAL LIKE '%GEHEIM%'"), 0);
     EXPECT_EQ(GetSqlCount(*c, "*", "BANKBAL", "1=1"), 0);
     EXPECT_EQ(GetSqlCount(*c, "*", "BANKROW", "1=1"), 0);
+    for (const char* table : {"DOCUMENT", "DOCUMENTDATA", "VOUCHERDOC"})
+        EXPECT_EQ(GetSqlCount(*c, "*", table, "1=1"), 0) << table;
     EXPECT_EQ(GetSqlCount(*c, "*", "ACCSTART", "OPENING=7"), 1);
     // the text index keeps no piece of the remarks
     EXPECT_EQ(GetSqlCount(*c, "*", "VOUCHER_SEARCH_idx", "1=1"), 0);

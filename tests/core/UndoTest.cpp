@@ -1,9 +1,11 @@
+#include "DocumentFixtures.h"
 #include "TestEnvironment.h"
 #include "budget/Budgets.h"
 #include "data/DbError.h"
 #include "data/Schema.h"
 #include "data/SqlValues.h"
 #include "data/UndoHistory.h"
+#include "documents/Documents.h"
 #include "exchange/CsvImport.h"
 #include "exchange/DataFileImport.h"
 #include "exchange/ImportRules.h"
@@ -19,6 +21,7 @@
 #include "vouchers/Split.h"
 #include "vouchers/VoucherList.h"
 
+#include <QCryptographicHash>
 #include <sqlite3.h>
 
 using namespace wbq;
@@ -83,6 +86,23 @@ protected:
     }
 
     UndoHistory& history() { return db->history(); }
+
+    // A document linked to the vouchers, written past the history.
+    void insertDocument(const QList<qint64>& to, int seed) {
+        const QByteArray png = test::ImageBytes("PNG", 8, 8, seed);
+        db->ExecSql(
+            QStringLiteral("INSERT INTO DOCUMENT (SHA256, NAME, TYPE, SIZE) VALUES "
+                           "(?, 'Rechnung.png', 'png', ?)"),
+            {QCryptographicHash::hash(png, QCryptographicHash::Sha256), qint64(png.size())});
+        const qint64 id =
+            db->ExecSql(QStringLiteral("SELECT last_insert_rowid()")).value(0).toLongLong();
+        db->ExecSql(QStringLiteral("INSERT INTO DOCUMENTDATA (DOCUMENT_ID, DATA) VALUES (?, ?)"),
+                    {id, png});
+        for (const qint64 v : to)
+            db->ExecSql(QStringLiteral("INSERT INTO VOUCHERDOC (VOUCHER_ID, DOCUMENT_ID) VALUES "
+                                       "(?, ?)"),
+                        {v, id});
+    }
 
     qint64 book(qint64 kind, qint64 account, const QDate& day, const QString& amount) {
         VoucherInput v;
@@ -254,6 +274,27 @@ TEST_F(UndoTest, EveryActionIsOneStepThatIsTakenBackAndTakenAgainExactly) {
                                         "VALUES (?, 4, 1)"),
                          {vouchers.at(2)});
          }},
+        // a receipt of one voucher and one of two vouchers: the first goes
+        // with it, the second stays with the other voucher
+        {"Beleg gelöscht", [&] { DeleteVouchers(*db, {vouchers.at(6)}); },
+         [&] {
+             insertDocument({vouchers.at(6)}, 1);
+             insertDocument({vouchers.at(6), vouchers.at(7)}, 2);
+         }},
+        {"Dokument hinzugefügt",
+         [&] {
+             DocumentIntake d{"Quittung.png", test::ImageBytes("PNG", 8, 8, 3), DocumentType::Png};
+             AttachDocument(*db, {vouchers.at(1)}, d);
+         }},
+        // the same content once more: only the links are new
+        {"Dokument 2 Belegen hinzugefügt",
+         [&] {
+             AttachDocument(*db, {vouchers.at(1), vouchers.at(2)},
+                            {"Vertrag.png", test::ImageBytes("PNG", 8, 8, 4), DocumentType::Png});
+         },
+         [&] { insertDocument({vouchers.at(3)}, 4); }},
+        {"Dokument entfernt", [&] { ASSERT_TRUE(DetachDocument(*db, vouchers.at(1), 1)); },
+         [&] { insertDocument({vouchers.at(1)}, 5); }},
         {"Budget 'WO' gespeichert",
          [&] {
              SaveBudget(*db,

@@ -61,6 +61,14 @@ void downgradeToVersion(Database& db, std::optional<int> version) {
     const int v = version.value_or(1);
     Transaction tx(db);
     // Undo, newest first, what each upgrade step added.
+    if (v <= 19) {
+        // no receipts
+        for (const char* t :
+             {"VOUCHERDOC_VOUCHER_DELETE", "DOCUMENT_UNLINKED", "DOCUMENTDATA_DOCUMENT_DELETE"})
+            db.ExecSql(QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(t)));
+        for (const char* t : {"VOUCHERDOC", "DOCUMENTDATA", "DOCUMENT"})
+            db.ExecSql(QStringLiteral("DROP TABLE %1").arg(QLatin1String(t)));
+    }
     if (v <= 18) {
         // no text index of the remarks
         for (const char* t : {"INSERT", "DELETE", "UPDATE"})

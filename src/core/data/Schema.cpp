@@ -169,6 +169,29 @@ const char* const SearchIndexStatements[] = {
     "INSERT INTO VOUCHER_SEARCH (rowid, REM) VALUES (NEW.ID, NEW.REM); END",
 };
 
+// The household's receipts: each document once by its content (SHA-256),
+// with the name it was added under, its type ("pdf", "jpeg", "png", "webp",
+// "tiff"), its size, the text of a PDF's text layer and a small preview
+// (PNG); its bytes in a table of their own, read only when the document is
+// shown or written out. A voucher links any number of documents and a
+// document any number of vouchers. A link goes with its voucher, and a
+// document with its last link.
+const char* const DocumentStatements[] = {
+    "CREATE TABLE DOCUMENT (ID INTEGER PRIMARY KEY, SHA256 BLOB NOT NULL UNIQUE, "
+    "NAME TEXT NOT NULL, TYPE TEXT NOT NULL, SIZE INTEGER NOT NULL, TXT TEXT, THUMB BLOB)",
+    "CREATE TABLE DOCUMENTDATA (DOCUMENT_ID INTEGER NOT NULL PRIMARY KEY, DATA BLOB NOT NULL)",
+    "CREATE TABLE VOUCHERDOC (VOUCHER_ID INTEGER NOT NULL, DOCUMENT_ID INTEGER NOT NULL, "
+    "PRIMARY KEY (VOUCHER_ID, DOCUMENT_ID)) WITHOUT ROWID",
+    "CREATE INDEX VOUCHERDOC_DOCUMENT ON VOUCHERDOC (DOCUMENT_ID)",
+    "CREATE TRIGGER VOUCHERDOC_VOUCHER_DELETE AFTER DELETE ON VOUCHER BEGIN "
+    "DELETE FROM VOUCHERDOC WHERE VOUCHER_ID=OLD.ID; END",
+    "CREATE TRIGGER DOCUMENT_UNLINKED AFTER DELETE ON VOUCHERDOC WHEN NOT EXISTS "
+    "(SELECT 1 FROM VOUCHERDOC WHERE DOCUMENT_ID=OLD.DOCUMENT_ID) BEGIN "
+    "DELETE FROM DOCUMENT WHERE ID=OLD.DOCUMENT_ID; END",
+    "CREATE TRIGGER DOCUMENTDATA_DOCUMENT_DELETE AFTER DELETE ON DOCUMENT BEGIN "
+    "DELETE FROM DOCUMENTDATA WHERE DOCUMENT_ID=OLD.ID; END",
+};
+
 struct View {
     const char* name;
     const char* sql;
@@ -263,6 +286,10 @@ QStringList searchIndexStatements() {
     return statementList(SearchIndexStatements);
 }
 
+QStringList documentStatements() {
+    return statementList(DocumentStatements);
+}
+
 QString rebuildSearchIndexStatement() {
     return QStringLiteral("INSERT INTO VOUCHER_SEARCH (VOUCHER_SEARCH) VALUES ('rebuild')");
 }
@@ -337,7 +364,7 @@ QStringList RestoreIndexesAndTriggers(Database& db) {
         expected << QString::fromUtf8(sql);
     expected << ruleTableStatements() << referenceTableStatements() << bankBalanceStatements()
              << bankRowStatements() << voucherTaxStatements() << totalsStatements()
-             << searchIndexStatements();
+             << searchIndexStatements() << documentStatements();
     QSet<QString> tables;
     QHash<QString, QString> present; // name -> its statement
     for (Statement st = db.ExecSql(QStringLiteral(
@@ -459,7 +486,7 @@ void writeTemplate(Database& db) {
     for (const QString& s : impTableStatements() + ruleTableStatements() + totalsStatements() +
                                 referenceTableStatements() + bankBalanceStatements() +
                                 bankRowStatements() + voucherTaxStatements() +
-                                searchIndexStatements())
+                                searchIndexStatements() + documentStatements())
         db.ExecSql(s);
     for (const QString& name : viewNames())
         db.ExecSql(createViewStatement(name));

@@ -13,7 +13,7 @@ class Log;
 namespace schema {
 
 // The schema version that this program writes and reads.
-constexpr int CurrentVersion = 19;
+constexpr int CurrentVersion = 20;
 // SQLite application_id of a data file ("WBQ!").
 constexpr int ApplicationId = 0x57425121;
 
@@ -43,6 +43,10 @@ QStringList voucherTaxStatements();
 // (VOUCHER_SEARCH, trigrams) and the triggers that keep it with every change
 // of VOUCHER, in the same transaction.
 QStringList searchIndexStatements();
+// The statements that create the household's receipts (DOCUMENT, their
+// bytes in DOCUMENTDATA, the links VOUCHERDOC) with the triggers that remove
+// a voucher's links and a document without links.
+QStringList documentStatements();
 // Builds the text index anew from every voucher.
 QString rebuildSearchIndexStatement();
 // The statements that create the running totals of the vouchers (table

@@ -21,9 +21,12 @@ namespace {
 // would remove them too). The totals kept by triggers are not recorded: the
 // triggers keep them when the vouchers are applied. IDVALUES holds the
 // file's own settings (version, client, password), which no step changes.
+// A document's bytes and row come before its links, whose deletion would
+// remove them too.
 constexpr const char* RecordedTables[] = {
-    "IMPREF", "ACCIBAN", "BANKBAL",    "BANKROW", "ACCSTART", "GRP2KIND", "BUDGET",  "CRON",
-    "IMP",    "IMPRULE", "VOUCHERTAX", "VOUCHER", "KIND",     "GRP",      "ACCOUNTS"};
+    "DOCUMENTDATA", "DOCUMENT",   "VOUCHERDOC", "IMPREF", "ACCIBAN", "BANKBAL",
+    "BANKROW",      "ACCSTART",   "GRP2KIND",   "BUDGET", "CRON",    "IMP",
+    "IMPRULE",      "VOUCHERTAX", "VOUCHER",    "KIND",   "GRP",     "ACCOUNTS"};
 
 QString tableNoun(const QString& table) {
     static const QHash<QString, QString> nouns = {
@@ -42,6 +45,9 @@ QString tableNoun(const QString& table) {
         {QStringLiteral("BANKROW"), QStringLiteral("ein Umsatz der Bank")},
         {QStringLiteral("ACCSTART"), QStringLiteral("ein Anfangsbestand")},
         {QStringLiteral("VOUCHERTAX"), QStringLiteral("ein Arbeitskostenanteil")},
+        {QStringLiteral("DOCUMENT"), QStringLiteral("ein Dokument")},
+        {QStringLiteral("DOCUMENTDATA"), QStringLiteral("ein Dokument")},
+        {QStringLiteral("VOUCHERDOC"), QStringLiteral("eine Zuordnung eines Dokuments")},
     };
     return nouns.value(table, QStringLiteral("ein Datensatz"));
 }

@@ -188,14 +188,21 @@ void step18(Database& db) {
     }
 }
 
+// The receipts kept with the vouchers.
+void step19(Database& db) {
+    if (!schemaObjectExists(db, "table", QStringLiteral("DOCUMENT")))
+        for (const QString& s : schema::documentStatements())
+            db.ExecSql(s);
+}
+
 } // namespace
 
 int UpgradeDataFile(Database& db, int version) {
     if (version < 1 || version > schema::CurrentVersion)
         return 0;
     static const std::function<void(Database&)> steps[] = {
-        step1,  step2,  step3,  step4,  step5,  step6,  step7,  step8,  step9,
-        step10, step11, step12, step13, step14, step15, step16, step17, step18};
+        step1,  step2,  step3,  step4,  step5,  step6,  step7,  step8,  step9, step10,
+        step11, step12, step13, step14, step15, step16, step17, step18, step19};
     for (int step = version; step < schema::CurrentVersion; ++step) {
         Transaction tx(db);
         steps[step - 1](db);

@@ -1,5 +1,7 @@
 #include "DataFileImport.h"
 
+#include "documents/Documents.h"
+
 #include "app/Clock.h"
 #include "data/Amount.h"
 #include "data/Conversions.h"
@@ -182,7 +184,7 @@ qint64 DataFileImporter::GetOrCreateAccount(const QString& number, const QString
 }
 
 DataFileImporter::Result DataFileImporter::import(const QList<SourceVoucher>& rows,
-                                                  bool withDuplicates) {
+                                                  bool withDuplicates, ImportSource* source) {
     Result result;
     const QDateTime now = clock_.now();
     if (stale_)
@@ -210,17 +212,22 @@ DataFileImporter::Result DataFileImporter::import(const QList<SourceVoucher>& ro
                 ++result.duplicates;
             if (duplicate && !withDuplicates)
                 continue;
-            db_.appendRow(QStringLiteral("VOUCHER"),
-                          {{QStringLiteral("CREDAT"), now},
-                           {QStringLiteral("KIND_ID"), kindId},
-                           {QStringLiteral("ACCOUNT_ID"), accountId},
-                           {QStringLiteral("INCOME"), row.income},
-                           {QStringLiteral("BUDAT"), QDateTime(row.date, QTime(0, 0))},
-                           {QStringLiteral("AMOUNT"), amount},
-                           {QStringLiteral("SPEZIAL"), 0},
-                           {QStringLiteral("REM"),
-                            row.remark.isEmpty() ? QVariant() : QVariant(row.remark)}});
+            const qint64 voucherId =
+                db_.appendRow(QStringLiteral("VOUCHER"),
+                              {{QStringLiteral("CREDAT"), now},
+                               {QStringLiteral("KIND_ID"), kindId},
+                               {QStringLiteral("ACCOUNT_ID"), accountId},
+                               {QStringLiteral("INCOME"), row.income},
+                               {QStringLiteral("BUDAT"), QDateTime(row.date, QTime(0, 0))},
+                               {QStringLiteral("AMOUNT"), amount},
+                               {QStringLiteral("SPEZIAL"), 0},
+                               {QStringLiteral("REM"),
+                                row.remark.isEmpty() ? QVariant() : QVariant(row.remark)}});
             ++result.imported;
+            if (source)
+                for (const DocumentIntake& d : ReadVoucherDocuments(source->database(), row.id))
+                    ++(StoreVoucherDocument(db_, voucherId, d) ? result.documents
+                                                               : result.documentsLeftOut);
         }
         tx.commit();
         step.setName(ImportedStepName(result.imported));
@@ -235,6 +242,15 @@ DataFileImporter::Result DataFileImporter::import(const QList<SourceVoucher>& ro
         throw;
     }
     return result;
+}
+
+QString DataFileImporter::DocumentsMessage(const Result& result) {
+    if (result.documentsLeftOut == 0)
+        return {};
+    return QStringLiteral("%1 Dokument(e) der anderen Datenbasis wurden nicht übernommen: "
+                          "ihr Inhalt ist kein Dokument, das das Programm aufbewahrt.\n%2")
+        .arg(result.documentsLeftOut)
+        .arg(AcceptedDocumentsText());
 }
 
 QString DataFileImporter::OtherDirectionMessage(const Result& result) {

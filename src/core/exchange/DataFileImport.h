@@ -80,6 +80,8 @@ public:
         int leftOut = 0;
     };
     ReadResult read(const QDate& from, const QDate& to, qint64 kindId);
+    // Its connection: the documents of the vouchers are read through it.
+    Database& database() { return *db_; }
 
 private:
     ImportSource(std::unique_ptr<Database> db, const Clock& clock)
@@ -112,6 +114,8 @@ public:
         // rows left out: the open file's kind of that name goes the other way
         int otherDirection = 0;
         QStringList otherDirectionKinds;
+        int documents = 0;        // documents linked to the imported vouchers
+        int documentsLeftOut = 0; // documents of the source the checks refused
     };
     // Imports the marked rows in their order in one transaction: all of
     // them or none. A voucher of the same day, kind and amount already in
@@ -120,11 +124,17 @@ public:
     // each other. A row whose kind name is a kind of the other direction in
     // the open file is left out and counted. Throws DbError
     // after rolling back; kinds and accounts of the failed run are gone too.
-    Result import(const QList<SourceVoucher>& rows, bool withDuplicates);
+    // With 'source', the documents of each imported voucher come along (one
+    // the open file holds already is linked, not stored twice).
+    Result import(const QList<SourceVoucher>& rows, bool withDuplicates,
+                  ImportSource* source = nullptr);
 
     // What a result says about the rows left out for their direction; empty
     // when there are none.
     static QString OtherDirectionMessage(const Result& result);
+    // What a result says about documents of the source the checks refused;
+    // empty when there are none.
+    static QString DocumentsMessage(const Result& result);
 
 private:
     void fillMaps();

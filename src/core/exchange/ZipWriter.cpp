@@ -10,13 +10,14 @@
 
 namespace wbq {
 
-void WriteZip(const QList<ZipMember>& members, const QString& path, const QString& dataFile) {
+void WriteZip(const QList<ZipMember>& members, const QString& path, const QString& dataFile,
+              std::optional<QFileDevice::Permissions> mode) {
     static const auto write = reinterpret_cast<decltype(&WbqWriteZip)>(
         ModuleFunction(QStringLiteral("libwbqzip.so"), "WbqWriteZip"));
     if (!write)
         throw FileError(QStringLiteral("ZIP-Dateien können nicht geschrieben werden: "
                                        "\"libwbqzip.so\" fehlt neben dem Programm."));
-    OutputFile file(path, dataFile);
+    OutputFile file(path, dataFile, mode);
     std::vector<QByteArray> names;
     std::vector<const char*> namePointers, dataPointers;
     std::vector<size_t> sizes;

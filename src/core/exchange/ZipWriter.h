@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace wbq {
 
@@ -12,7 +14,9 @@ struct ZipMember {
 };
 
 // Writes the members as a ZIP file beside 'path', checked and then moved in
-// (never onto the open data file 'dataFile'). Throws FileError.
-void WriteZip(const QList<ZipMember>& members, const QString& path, const QString& dataFile = {});
+// (never onto the open data file 'dataFile'), with the 'mode' given (else
+// as a new file gets). Throws FileError.
+void WriteZip(const QList<ZipMember>& members, const QString& path, const QString& dataFile = {},
+              std::optional<QFileDevice::Permissions> mode = std::nullopt);
 
 } // namespace wbq

@@ -180,6 +180,10 @@ QStringList anonymisingStatements() {
         // what the bank said of the accounts is no part of the bookings
         QStringLiteral("DELETE FROM BANKBAL"),
         QStringLiteral("DELETE FROM BANKROW"),
+        // receipts name people, shops and doctors in every line
+        QStringLiteral("DELETE FROM VOUCHERDOC"),
+        QStringLiteral("DELETE FROM DOCUMENT"),
+        QStringLiteral("DELETE FROM DOCUMENTDATA"),
     };
 }
 

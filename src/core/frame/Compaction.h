@@ -34,7 +34,8 @@ void CompactDataFile(const QString& path, Log& log, const Clock& clock,
 // warns. When 'anonymise' answers yes, the copy — on its own connection, the
 // working file never — gets every account number, budget code, standing
 // order, group and kind name replaced by its row's ID, the kinds' remarks
-// and symbols and all voucher remarks cleared. Returns the copy's path.
+// and symbols and all voucher remarks cleared and every document left out.
+// Returns the copy's path.
 // Throws like CompactDataFile.
 QString MakeBackupCopy(const QString& path, const QString& folder, Log& log, const Clock& clock,
                        const std::function<bool()>& anonymise, const CompactFault& fault = {});

@@ -227,21 +227,26 @@ VoucherSelection SearchSelection(const SearchCriteria& c) {
         // gives the remarks that may hold it, each of which is compared
         const QString needle = GermanUpper(c.text);
         const QString match = SearchIndexMatch(c.text);
+        // the documents' names and text layers, few beside the vouchers
+        const QString documents = QStringLiteral(
+            "OR %1ID IN (SELECT VOUCHER_ID FROM VOUCHERDOC WHERE DOCUMENT_ID IN "
+            "(SELECT ID FROM DOCUMENT WHERE GCONTAINS(NAME, ?) OR GCONTAINS(TXT, ?)))");
         if (match.isEmpty()) {
             q.conditions << QStringLiteral(
-                "(KIND_ID IN (SELECT ID FROM KIND WHERE GCONTAINS(KNAME, ?)) "
-                "OR GCONTAINS(REM, ?))");
-            q.params << needle << needle;
+                                "(KIND_ID IN (SELECT ID FROM KIND WHERE GCONTAINS(KNAME, ?)) "
+                                "OR GCONTAINS(REM, ?) %1)")
+                                .arg(documents.arg(QString()));
+            q.params << needle << needle << needle << needle;
         } else {
             const QString found = QStringLiteral(
                 "(%1KIND_ID IN (SELECT ID FROM KIND WHERE GCONTAINS(KNAME, ?)) "
                 "OR (%1ID IN (SELECT rowid FROM VOUCHER_SEARCH WHERE VOUCHER_SEARCH MATCH ?) "
-                "AND GCONTAINS(REM, ?)))");
-            q.conditions << found.arg(QString());
+                "AND GCONTAINS(REM, ?)) %2)");
+            q.conditions << found.arg(QString(), documents.arg(QString()));
             // the newest hits along the date index, each checked against the
             // kinds and the remarks found, which the date index carries
-            q.firstConditions << found.arg(QLatin1Char('+'));
-            q.params << needle << match << needle;
+            q.firstConditions << found.arg(QStringLiteral("+"), documents.arg(QLatin1Char('+')));
+            q.params << needle << match << needle << needle << needle;
         }
     }
     if (const auto from = ParseAmountText(c.amountFrom)) {

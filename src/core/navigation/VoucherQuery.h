@@ -89,8 +89,8 @@ struct SearchCriteria {
 };
 
 // The search's caption and query. The text is found anywhere in the kind
-// name or the remark, whatever its case (German letters too); '%' and '_'
-// in it are plain characters.
+// name, the remark or a document's name or text, whatever its case (German letters too); '%' and
+// '_' in it are plain characters.
 VoucherSelection SearchSelection(const SearchCriteria& criteria);
 // The amount bounds must be empty or amounts: "Betrag ungültig !!!" when
 // not (field 0: from, 1: to).

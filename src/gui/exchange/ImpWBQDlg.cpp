@@ -286,7 +286,7 @@ void CImpWBQDlg::importMarked() {
     DataFileImporter::Result result;
     try {
         WaitCursor wait;
-        result = importer_->import(rows_, duplicates_->isChecked());
+        result = importer_->import(rows_, duplicates_->isChecked(), source_.get());
     } catch (const DbError& e) {
         ReportComError(context().prompter, context().app.log(), e, Module, __LINE__);
         return;
@@ -296,6 +296,8 @@ void CImpWBQDlg::importMarked() {
                          .arg(VoucherCountText(result.imported))
                          .arg(result.duplicates));
     if (const QString message = DataFileImporter::OtherDirectionMessage(result); !message.isEmpty())
+        context().prompter.warning(message);
+    if (const QString message = DataFileImporter::DocumentsMessage(result); !message.isEmpty())
         context().prompter.warning(message);
 }
 
