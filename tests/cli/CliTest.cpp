@@ -1,7 +1,9 @@
+#include "DocumentFixtures.h"
 #include "TestEnvironment.h"
 #include "data/Schema.h"
 #include "data/SqlValues.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -11,6 +13,7 @@
 #include <QThread>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zip.h>
 
 using namespace wbq;
 using wbq::test::TestEnvironment;
@@ -1045,4 +1048,108 @@ TEST_F(CliTest, TheTaxYearFromKindsOnLinesLabourSharesAndOnePackage) {
     EXPECT_TRUE(bytes.contains(QStringLiteral("Steuerübersicht 2025.pdf").toUtf8()));
     EXPECT_TRUE(bytes.contains(QStringLiteral("Steuerübersicht 2025.xlsx").toUtf8()));
     EXPECT_TRUE(readBytes(file + ".pdf").startsWith("%PDF"));
+}
+
+namespace {
+
+// The members of a ZIP file: name -> bytes.
+QMap<QString, QByteArray> zipMembers(const QString& path) {
+    QMap<QString, QByteArray> members;
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!z)
+        return members;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(z, zip_uint64_t(i), 0, &st);
+        QByteArray data(qsizetype(st.size), '\0');
+        zip_file_t* f = zip_fopen_index(z, zip_uint64_t(i), 0);
+        zip_fread(f, data.data(), st.size);
+        zip_fclose(f);
+        members.insert(QString::fromUtf8(st.name), data);
+    }
+    zip_close(z);
+    return members;
+}
+
+} // namespace
+
+// Receipts from the command line: attached and refused, listed, written out
+// exactly, found, detached, and handed over as one package with its index.
+TEST_F(CliTest, DocumentsAreKeptListedWrittenAndPackaged) {
+    const QString file = newDataFile("haus.wbq");
+    for (const QStringList& setup :
+         {QStringList{"add-account", file, "--number", "100", "--bank-code", "1"},
+          QStringList{"add-kind", file, "--name", "Zahnarzt", "--expense"},
+          QStringList{"book", file, "--date", "05.03.2024", "--kind", "Zahnarzt", "--account",
+                      "100", "--amount", "42,17", "--remark", "Praxis am Eck"},
+          QStringList{"book", file, "--date", "06.03.2024", "--kind", "Zahnarzt", "--account",
+                      "100", "--amount", "10"}})
+        ASSERT_EQ(run(setup, "Geheim\n").exitCode, 0);
+    const QByteArray invoice = test::PdfWithPages({"Rechnung Wurzelbehandlung"});
+    const QByteArray photo = test::ImageBytes("JPEG", 40, 30, 2);
+    ASSERT_TRUE(test::WriteFileBytes(path("Rechnung.pdf"), invoice));
+    ASSERT_TRUE(test::WriteFileBytes(path("Foto.jpg"), photo));
+    ASSERT_TRUE(test::WriteFileBytes(path("Notiz.pdf"), "nur Text"));
+
+    Result r =
+        run({"attach", file, "--voucher", "1", "--document", path("Rechnung.pdf")}, "Geheim\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, "1\n");
+    // the same invoice for the second voucher: the same document
+    EXPECT_EQ(
+        run({"attach", file, "--voucher", "2", "--document", path("Rechnung.pdf")}, "Geheim\n").out,
+        "1\n");
+    EXPECT_EQ(
+        run({"attach", file, "--voucher", "2", "--document", path("Foto.jpg")}, "Geheim\n").out,
+        "2\n");
+    r = run({"attach", file, "--voucher", "2", "--document", path("Notiz.pdf")}, "Geheim\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("Angenommen werden PDF, JPEG, PNG, WebP und TIFF"))
+        << r.err.toStdString();
+    r = run({"attach", file, "--voucher", "9", "--document", path("Foto.jpg")}, "Geheim\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("Den Beleg 9 gibt es nicht.")) << r.err.toStdString();
+
+    r = run({"documents", file}, "Geheim\n");
+    const QString sha =
+        QString::fromLatin1(QCryptographicHash::hash(invoice, QCryptographicHash::Sha256).toHex());
+    EXPECT_EQ(r.out, QStringLiteral("1\t%1\tRechnung.pdf\tpdf\t%2\t1,2\n"
+                                    "2\t%3\tFoto.jpg\tjpeg\t%4\t2\n")
+                         .arg(sha)
+                         .arg(invoice.size())
+                         .arg(QString::fromLatin1(
+                             QCryptographicHash::hash(photo, QCryptographicHash::Sha256).toHex()))
+                         .arg(photo.size()));
+    EXPECT_EQ(run({"documents", file, "--voucher", "1"}, "Geheim\n").out.count('\n'), 1);
+    EXPECT_EQ(run({"document", file, "--id", "2", "--out", path("aus.jpg")}, "Geheim\n").exitCode,
+              0);
+    EXPECT_EQ(readBytes(path("aus.jpg")), photo);
+    EXPECT_EQ(run({"document", file, "--id", "2", "--out", file}, "Geheim\n").exitCode, 1);
+    r = run({"vouchers", file, "--search", "wurzelbehandlung"}, "Geheim\n");
+    EXPECT_EQ(r.out.count("Zahnarzt"), 2) << r.out.toStdString();
+
+    r = run({"export-documents", file, "--out", path("Belege 2024.zip")}, "Geheim\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const auto members = zipMembers(path("Belege 2024.zip"));
+    EXPECT_EQ(members.keys(),
+              (QStringList{"2024-03-05_42,17_Zahnarzt_Praxis am Eck.pdf",
+                           "2024-03-06_10,00_Zahnarzt.jpg", "Belege.csv", "Belege.xlsx"}));
+    EXPECT_EQ(members.value("2024-03-05_42,17_Zahnarzt_Praxis am Eck.pdf"), invoice);
+    EXPECT_EQ(
+        QString::fromUtf8(members.value("Belege.csv")),
+        QStringLiteral("\uFEFFDatum;Betrag;Belegart;Bemerkung;Datei\r\n"
+                       "05.03.2024;-42,17;Zahnarzt;Praxis am Eck;"
+                       "2024-03-05_42,17_Zahnarzt_Praxis am Eck.pdf\r\n"
+                       "06.03.2024;-10,00;Zahnarzt;;2024-03-05_42,17_Zahnarzt_Praxis am Eck.pdf\r\n"
+                       "06.03.2024;-10,00;Zahnarzt;;2024-03-06_10,00_Zahnarzt.jpg\r\n"));
+    EXPECT_EQ(QFile::permissions(path("Belege 2024.zip")) & 0x0777,
+              QFile::permissions(file) & 0x0777);
+
+    EXPECT_EQ(run({"detach", file, "--voucher", "1", "--document", "1"}, "Geheim\n").exitCode, 0);
+    EXPECT_EQ(run({"detach", file, "--voucher", "1", "--document", "1"}, "Geheim\n").exitCode, 1);
+    r = run({"export-documents", file, "--out", path("leer.zip"), "--search", "nirgends"},
+            "Geheim\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_FALSE(QFileInfo::exists(path("leer.zip")));
 }
