@@ -1137,12 +1137,13 @@ TEST_F(CliTest, DocumentsAreKeptListedWrittenAndPackaged) {
                            "2024-03-06_10,00_Zahnarzt.jpg", "Belege.csv", "Belege.xlsx"}));
     EXPECT_EQ(members.value("2024-03-05_42,17_Zahnarzt_Praxis am Eck.pdf"), invoice);
     EXPECT_EQ(
-        QString::fromUtf8(members.value("Belege.csv")),
-        QStringLiteral("\uFEFFDatum;Betrag;Belegart;Bemerkung;Datei\r\n"
-                       "05.03.2024;-42,17;Zahnarzt;Praxis am Eck;"
-                       "2024-03-05_42,17_Zahnarzt_Praxis am Eck.pdf\r\n"
-                       "06.03.2024;-10,00;Zahnarzt;;2024-03-05_42,17_Zahnarzt_Praxis am Eck.pdf\r\n"
-                       "06.03.2024;-10,00;Zahnarzt;;2024-03-06_10,00_Zahnarzt.jpg\r\n"));
+        members.value("Belege.csv"),
+        QByteArray("\xEF\xBB\xBF"
+                   "Datum;Betrag;Belegart;Bemerkung;Datei\r\n"
+                   "05.03.2024;-42,17;Zahnarzt;Praxis am Eck;"
+                   "2024-03-05_42,17_Zahnarzt_Praxis am Eck.pdf\r\n"
+                   "06.03.2024;-10,00;Zahnarzt;;2024-03-05_42,17_Zahnarzt_Praxis am Eck.pdf\r\n"
+                   "06.03.2024;-10,00;Zahnarzt;;2024-03-06_10,00_Zahnarzt.jpg\r\n"));
     EXPECT_EQ(QFile::permissions(path("Belege 2024.zip")) & 0x0777,
               QFile::permissions(file) & 0x0777);
 
