@@ -69,6 +69,7 @@ edit-undo edit-undo
 edit-redo edit-redo
 reconcile system-search
 tax x-office-document
+attachment mail-attachment
 MAP
 out=packaging/icons
 mkdir -p "$out"

@@ -27,6 +27,15 @@ QString chooseFile(gui::FileDialogKind kind, QWidget* parent) {
         return QFileDialog::getOpenFileName(
             parent, QStringLiteral("Kontoauszug der Bank"), QString(),
             QStringLiteral("Kontoauszüge (*.xml *.zip *.sta *.mt940 *.txt);;Alle (*)"));
+    if (kind == gui::FileDialogKind::DocumentFile)
+        return QFileDialog::getOpenFileName(
+            parent, QStringLiteral("Beleg hinzufügen"), QString(),
+            QStringLiteral("Belege (*.pdf *.jpg *.jpeg *.png *.webp *.tif *.tiff);;Alle (*)"));
+    if (kind == gui::FileDialogKind::SaveDocumentFile)
+        return QFileDialog::getSaveFileName(parent, QStringLiteral("Speichern unter"));
+    if (kind == gui::FileDialogKind::PackageFile)
+        return QFileDialog::getSaveFileName(parent, QStringLiteral("Belegpaket"), QString(),
+                                            QStringLiteral("ZIP-Archiv (*.zip)"));
     const QString filter = QStringLiteral("Datenbasis (*.wbq);;Alle (*.*)");
     QFileDialog dialog(parent);
     dialog.setNameFilter(filter);

@@ -528,10 +528,11 @@ TEST_F(DocumentWindowTest, TheNavigationTreeSelectsTheList) {
     ASSERT_TRUE(app->openDocument(file));
     CChildFrame* child = frame()->activeChild();
     QTreeWidget* tree = child->navigation()->tree();
-    ASSERT_EQ(tree->topLevelItemCount(), 5); // four fixed nodes and 2009.Q3
+    ASSERT_EQ(tree->topLevelItemCount(), 6); // four fixed nodes, "ohne Beleg" and 2009.Q3
     EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("aktuelles Quartal"));
     EXPECT_TRUE(child->captionMarkup().contains("aktuelles Quartal"));
-    QTreeWidgetItem* quarter = tree->topLevelItem(4);
+    EXPECT_EQ(tree->topLevelItem(4)->text(0), QStringLiteral("ohne Beleg"));
+    QTreeWidgetItem* quarter = tree->topLevelItem(5);
     EXPECT_EQ(quarter->text(0), QStringLiteral("2009.Q3"));
     ASSERT_EQ(quarter->childCount(), 3);
     EXPECT_EQ(quarter->child(0)->text(0), QStringLiteral("2009.07"));
@@ -542,7 +543,7 @@ TEST_F(DocumentWindowTest, TheNavigationTreeSelectsTheList) {
     command(ID_NAVI_KIND)->trigger();
     EXPECT_EQ(child->navigation()->mode(), NaviMode::ByKind);
     // fixed nodes, both transfer kinds and Restaurant, each with the quarter below
-    ASSERT_EQ(tree->topLevelItemCount(), 7);
+    ASSERT_EQ(tree->topLevelItemCount(), 8);
     QTreeWidgetItem* restaurant = tree->findItems("Restaurant", Qt::MatchExactly).value(0);
     ASSERT_NE(restaurant, nullptr);
     tree->setCurrentItem(restaurant->child(0));
@@ -728,6 +729,8 @@ TEST_F(DocumentWindowTest, CommandsAreEnabledByTheirRules) {
         {ID_TRANSFER, false, false, true}, // more than one account
         {ID_DELETE_ALL, false, true, true},
         {ID_VOUCHERS_OF_KIND, false, false, true},
+        {ID_SHOW_DOCUMENT, false, false, false}, // a voucher with a document marked
+        {ID_ADD_DOCUMENT, false, false, true},
         {ID_TAB_CLOSE, false, true, true},
         {ID_TAB_CLOSE_OTHERS, false, false, false}, // two documents
         {ID_EDIT_UNDO, false, false, true},         // a step done: the account saved

@@ -42,6 +42,9 @@ AppOptions SettingsStore::read() const {
     o.noStartTip = readFlag(s, "NoStartTip", o.noStartTip);
     o.agree = readFlag(s, "Agree", o.agree);
     o.updateUrl = s.value(QStringLiteral("UpdateUrl"), o.updateUrl).toString();
+    if (const qint64 cents = s.value(QStringLiteral("ReceiptFrom"), o.receiptCents).toLongLong();
+        cents >= 0)
+        o.receiptCents = cents;
     const QString own = s.value(QStringLiteral("WAE")).toString();
     s.endGroup();
 
@@ -68,6 +71,7 @@ bool SettingsStore::writeOptions(const AppOptions& o) const {
     s.setValue(QStringLiteral("Sik"), int(o.sik));
     s.setValue(QStringLiteral("Symbol"), int(o.symbol));
     s.setValue(QStringLiteral("StartNav"), o.startNav);
+    s.setValue(QStringLiteral("ReceiptFrom"), o.receiptCents);
     // the machine's value (system scope) stays the default; a normal user
     // cannot write it, so the choice is the user's own
     s.setValue(QStringLiteral("WAE"), o.currency);

@@ -23,6 +23,8 @@ struct AppOptions {
     bool noStartTip = false;
     bool agree = false;
     QString currency = QStringLiteral("EUR");
+    // "ohne Beleg" lists this year's expenses from this amount on
+    qint64 receiptCents = 10000;
     // Where the update check finds "update.xml" and "WBQSetup.zip".
     QString updateUrl = QString::fromLatin1(DefaultUpdateUrl);
 

@@ -153,6 +153,18 @@ VoucherSelection NaviSelection(const NaviNode& node, NaviMode mode, const QDate&
         s.caption = QStringLiteral("nicht von der Bank bestätigt");
         s.query.conditions << UnconfirmedCondition(QStringLiteral("SEL_VOUCHER01"));
         break;
+    case NaviNodeType::WithoutDocument:
+        // transfers between the household's accounts need no receipt
+        s.caption = QStringLiteral("ohne Beleg: Ausgaben %1 ab %2")
+                        .arg(today.year())
+                        .arg(GermanCentsText(node.cents));
+        s.query.conditions << QStringLiteral("INCOME=0") << QStringLiteral("KIND_ID>0")
+                           << QStringLiteral("AMOUNT>=?")
+                           << QStringLiteral("NOT EXISTS (SELECT 1 FROM VOUCHERDOC D WHERE "
+                                             "D.VOUCHER_ID=SEL_VOUCHER01.ID)");
+        s.query.params << double(node.cents) / 100.0 - 0.005;
+        addDayRange(s.query, QDate(today.year(), 1, 1), QDate(today.year(), 12, 31));
+        break;
     }
     return s;
 }

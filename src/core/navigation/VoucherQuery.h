@@ -55,6 +55,8 @@ enum class NaviNodeType {
     // the vouchers on days the bank already reported that no statement
     // booked or matched, of every account the bank reported on
     Unconfirmed = 11,
+    // this year's expenses from an amount on that have no document
+    WithoutDocument = 12,
 };
 
 struct NaviNode {
@@ -64,6 +66,7 @@ struct NaviNode {
     int quarter = 0;
     int month = 0;
     QString ownerText; // the kind's or group's name (its own text for types 9 and 10)
+    qint64 cents = 0;  // the amount from which a receipt is missing (type 12)
 };
 
 // "Januar" .. "Dezember".

@@ -13,7 +13,16 @@ class QWidget;
 
 namespace wbq::gui {
 
-enum class FileDialogKind { NewDataFile, OpenDataFile, ExportFile, ChooseDataFile, StatementFile };
+enum class FileDialogKind {
+    NewDataFile,
+    OpenDataFile,
+    ExportFile,
+    ChooseDataFile,
+    StatementFile,
+    DocumentFile,     // a receipt to keep (PDF, photo)
+    SaveDocumentFile, // where a receipt is written out
+    PackageFile,      // the package of receipts (ZIP)
+};
 
 // What every window and dialog of the program is given: the program's core,
 // the prompter for messages, the desktop's URL handler and the symbols.

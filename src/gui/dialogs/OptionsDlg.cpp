@@ -1,5 +1,8 @@
 #include "OptionsDlg.h"
 
+#include "data/Amount.h"
+#include "data/Conversions.h"
+
 #include "app/AppCore.h"
 #include "app/GuiContext.h"
 #include "app/Prompter.h"
@@ -60,9 +63,14 @@ COptionsDlg::COptionsDlg(const GuiContext& context, QWidget* parent)
     startNode_->addItems({QStringLiteral("Top 100"), QStringLiteral("aktueller Monat"),
                           QStringLiteral("aktuelles Quartal"), QStringLiteral("aktuelles Jahr")});
     startNode_->setCurrentIndex(options.startNav);
+    receipt_ = new QLineEdit(GermanCentsText(options.receiptCents), this);
+    receipt_->setObjectName(QStringLiteral("receiptFrom"));
+    receipt_->setToolTip(QStringLiteral("\"ohne Beleg\" in der Navigation zeigt die Ausgaben "
+                                        "dieses Jahres ab diesem Betrag, die kein Dokument haben"));
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&Währungskürzel:"), currency_);
     form->addRow(QStringLiteral("&Startnavigation:"), startNode_);
+    form->addRow(QStringLiteral("&Beleg fehlt ab:"), receipt_);
     layout->addLayout(form);
 
     auto* buttons = new QDialogButtonBox(this);
@@ -86,7 +94,14 @@ void COptionsDlg::accept() {
         currency_->setFocus();
         return;
     }
+    const auto receipt = ReadAmountCents(receipt_->text());
+    if (!receipt || *receipt < 0) {
+        context().prompter.warning(InvalidAmountMessage());
+        receipt_->setFocus();
+        return;
+    }
     AppOptions& options = context().app.options();
+    options.receiptCents = *receipt;
     for (int i = 0; i < boxes_.size(); ++i)
         options.*Options[i].member = boxes_[i]->isChecked();
     options.currency = currency_->text().trimmed();

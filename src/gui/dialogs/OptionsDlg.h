@@ -18,6 +18,7 @@ public:
     QCheckBox* box(const char* valueName) const; // by the option's value name
     QLineEdit* currencyEdit() const { return currency_; }
     QComboBox* startNodeList() const { return startNode_; }
+    QLineEdit* receiptEdit() const { return receipt_; }
 
 public slots:
     void accept() override;
@@ -26,6 +27,7 @@ private:
     QList<QCheckBox*> boxes_;
     QLineEdit* currency_;
     QComboBox* startNode_;
+    QLineEdit* receipt_;
 };
 
 } // namespace wbq::gui

@@ -6,6 +6,7 @@
 #include "app/Prompter.h"
 #include "data/DbError.h"
 #include "data/ErrorReport.h"
+#include "documents/DocumentPackage.h"
 #include "frame/WaitCursor.h"
 
 #include <QAbstractButton>
@@ -46,7 +47,8 @@ CExportDlg::CExportDlg(const GuiContext& context, Database& db, const QString& c
     auto* formatBox = new QGroupBox(QStringLiteral(" Exportformat "), this);
     auto* formatLayout = new QVBoxLayout(formatBox);
     int id = 0;
-    for (const char* text : {"Excel", "CSV", "XML", "HTML", "Excel-Arbeitsmappe (XLSX)"}) {
+    for (const char* text : {"Excel", "CSV", "XML", "HTML", "Excel-Arbeitsmappe (XLSX)",
+                             "Belegpaket (ZIP mit den Dokumenten und Verzeichnis)"}) {
         auto* b = new QRadioButton(QString::fromUtf8(text), formatBox);
         formats_->addButton(b, id++);
         formatLayout->addWidget(b);
@@ -93,6 +95,7 @@ CExportDlg::CExportDlg(const GuiContext& context, Database& db, const QString& c
 
 void CExportDlg::formatChosen() {
     separator_->setEnabled(formats_->checkedId() == int(ExportFormat::Csv));
+    names_->setEnabled(formats_->checkedId() != PackageFormat);
 }
 
 void CExportDlg::chooseFile() {
@@ -108,6 +111,10 @@ void CExportDlg::exportFile() {
     if (path.isEmpty()) {
         context().prompter.warning(QStringLiteral("Bitte zuerst einen Dateiamen angeben !!!"));
         file_->setFocus();
+        return;
+    }
+    if (formats_->checkedId() == PackageFormat) {
+        exportPackage(path);
         return;
     }
     ExportOptions options;
@@ -159,6 +166,43 @@ void CExportDlg::exportFile() {
     }
     context().prompter.information(
         QStringLiteral("%1 exportiert !!!").arg(VoucherCountText(count)));
+    accept();
+}
+
+void CExportDlg::exportPackage(QString path) {
+    if (QFileInfo(path).suffix().isEmpty()) {
+        path += QStringLiteral(".zip");
+        file_->setText(path);
+    } else if (!path.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive)) {
+        context().prompter.warning(QStringLiteral("Das Belegpaket ist eine ZIP-Datei: bitte einen "
+                                                  "Namen mit \".zip\" angeben."));
+        file_->setFocus();
+        return;
+    }
+    const SqlQuery query =
+        types_->checkedId() == 1 && current_ ? *current_ : WholeFileExportQuery();
+    PackageResult result;
+    try {
+        WaitCursor wait;
+        result = WriteDocumentPackage(db_, query, path, clientName_);
+    } catch (const FileError& e) {
+        ReportFileError(context().prompter, context().app.log(), e, QStringLiteral("ExportDlg"),
+                        __LINE__);
+        return;
+    } catch (const DbError& e) {
+        ReportComError(context().prompter, context().app.log(), e, QStringLiteral("ExportDlg"),
+                       __LINE__);
+        return;
+    }
+    if (result.documents == 0) {
+        context().prompter.show({QStringLiteral("Achtung"),
+                                 QStringLiteral("Die gewählten Belege haben keine Dokumente."),
+                                 PromptIcon::Information, PromptButtons::Ok, PromptAnswer::Ok});
+        return;
+    }
+    context().prompter.information(QStringLiteral("%1 Dokument(e) von %2 Beleg(en) im Paket.")
+                                       .arg(result.documents)
+                                       .arg(result.vouchers));
     accept();
 }
 

@@ -14,11 +14,14 @@ class QLineEdit;
 namespace wbq::gui {
 
 // "Export": the vouchers of the whole data file or of the list (its current
-// statement) to an Excel page, CSV, XML, HTML or an Excel workbook.
+// statement) to an Excel page, CSV, XML, HTML or an Excel workbook; or
+// their documents as a package for the tax adviser.
 class CExportDlg : public CDialogEx {
     Q_OBJECT
 public:
     static constexpr int Id = 158;
+    // the format button of the package of receipts for the tax adviser
+    static constexpr int PackageFormat = 5;
     // 'current' is the statement the voucher list shows now (none: no list).
     CExportDlg(const GuiContext& context, Database& db, const QString& clientName,
                std::optional<SqlQuery> current, QWidget* parent);
@@ -35,6 +38,8 @@ public slots:
 
 private:
     void formatChosen();
+    // The package of the documents of the chosen vouchers.
+    void exportPackage(QString path);
 
     Database& db_;
     QString clientName_;

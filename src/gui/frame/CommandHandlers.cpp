@@ -7,6 +7,7 @@
 #include "dialogs/DialogCommands.h"
 #include "doc/GuiDocument.h"
 #include "doc/UndoCommands.h"
+#include "documents/DocumentCommands.h"
 #include "exchange/ExchangeCommands.h"
 #include "extras/ExtrasCommands.h"
 #include "masterdata/MasterDataCommands.h"
@@ -34,6 +35,7 @@ void RegisterFeatureCommands(CommandHandlers& handlers) {
     RegisterReconcileCommands(handlers);
     RegisterStandingCommands(handlers);
     RegisterTaxCommands(handlers);
+    RegisterDocumentCommands(handlers);
     RegisterVoucherCommands(handlers);
 }
 

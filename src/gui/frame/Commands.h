@@ -70,6 +70,8 @@ enum CommandId : int {
     ID_RECONCILE = 32861,
     ID_PROCESS_FORECAST = 32862,
     ID_TAX_SUMMARY = 32863,
+    ID_SHOW_DOCUMENT = 32864,
+    ID_ADD_DOCUMENT = 32865,
 };
 
 // Who handles a command.

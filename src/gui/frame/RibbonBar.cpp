@@ -36,6 +36,7 @@ const QList<Group>& layoutTable() {
         {"Bearbeiten",
          "Belege",
          {ID_INCOME, ID_EXPENSE, ID_TRANSFER, ID_EDIT, ID_COPY, ID_SEARCH, ID_DELETE}},
+        {"Bearbeiten", "Dokumente", {ID_SHOW_DOCUMENT, ID_ADD_DOCUMENT}, 2},
         {"Bearbeiten", "Bank", {ID_RECONCILE, ID_PROCESS_FORECAST}},
         {"Bearbeiten",
          "Stammdaten",

@@ -164,6 +164,16 @@ bool CNaviView::Rebuild() {
             node.type = NaviNodeType::Unconfirmed;
             item->setData(0, NodeRole, QVariant::fromValue(node));
         }
+        // this year's expenses that lack their receipt
+        auto* missing = new QTreeWidgetItem(tree_, {QStringLiteral("ohne Beleg")});
+        missing->setToolTip(0, QStringLiteral("Ausgaben dieses Jahres ab %1 %2 ohne Dokument "
+                                              "(Betrag in den Programmoptionen)")
+                                   .arg(GermanCentsText(context_.app.options().receiptCents),
+                                        context_.app.options().currency));
+        NaviNode withoutDocument;
+        withoutDocument.type = NaviNodeType::WithoutDocument;
+        withoutDocument.cents = context_.app.options().receiptCents;
+        missing->setData(0, NodeRole, QVariant::fromValue(withoutDocument));
         const QStringList quarters = QuarterGroups(db);
         if (mode_ == NaviMode::ByDate) {
             addDateStructure(tree_->invisibleRootItem(), 0, {}, quarters);

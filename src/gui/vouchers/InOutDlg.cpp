@@ -10,12 +10,16 @@
 #include "data/DbError.h"
 #include "data/ErrorReport.h"
 #include "data/SqlValues.h"
+#include "data/UndoHistory.h"
+#include "documents/DocumentStrip.h"
+
 #include "extras/CalcDlg.h"
 #include "frame/WaitCursor.h"
 #include "masterdata/Accounts.h"
 #include "masterdata/DirectionIcons.h"
 #include "masterdata/KindDlg.h"
 #include "masterdata/Kinds.h"
+#include <QListWidget>
 
 #include "dialogs/DateEdit.h"
 #include <QCheckBox>
@@ -96,6 +100,9 @@ CInOutDlg::CInOutDlg(const GuiContext& context, Database& db, VoucherMode mode, 
     auto* calculator = new QPushButton(QStringLiteral("Rechner"), this);
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("status"));
+    strip_ = new CDocumentStrip(context, db, this);
+    // a change of an edited voucher's documents is kept at once
+    connect(strip_, &CDocumentStrip::changed, this, [this] { booked_ = true; });
     for (QPushButton* b : {newKind, close, toggle_, calculator})
         b->setAutoDefault(false);
 
@@ -130,6 +137,10 @@ CInOutDlg::CInOutDlg(const GuiContext& context, Database& db, VoucherMode mode, 
     grid->addWidget(remark_, row++, 1, 1, 3);
     grid->addWidget(split_, row, 1);
     grid->addWidget(noTax_, row++, 2, 1, 2);
+    auto* documentsLabel = new QLabel(QStringLiteral("Be&lege:"), this);
+    documentsLabel->setBuddy(strip_->list());
+    grid->addWidget(documentsLabel, row, 0, Qt::AlignTop);
+    grid->addWidget(strip_, row++, 1, 1, 3);
     grid->setColumnStretch(1, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(toggle_);
@@ -140,12 +151,12 @@ CInOutDlg::CInOutDlg(const GuiContext& context, Database& db, VoucherMode mode, 
     layout->addLayout(grid);
     layout->addStretch();
     layout->addLayout(buttons);
-    resize(560, 280);
+    resize(560, 390);
 
     // the order a voucher is typed in
-    QWidget* order[] = {date_,   kinds_,     accounts_,  amount_, labour_,
-                        remark_, special_,   multiple_,  split_,  noTax_,
-                        newKind, calculator, bookButton, close,   toggle_};
+    QWidget* order[] = {date_,      kinds_,     accounts_, amount_, labour_,        remark_,
+                        special_,   multiple_,  split_,    noTax_,  strip_->list(), newKind,
+                        calculator, bookButton, close,     toggle_};
     for (size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
     connect(kinds_, &QComboBox::currentIndexChanged, this, &CInOutDlg::showTaxFields);
@@ -191,6 +202,7 @@ bool CInOutDlg::load() {
         toggle_->setText(income_ ? QStringLiteral("Ausgaben") : QStringLiteral("Einnahmen"));
         showDirection();
         clearEntries();
+        strip_->setVoucher(0);
         return kinds_->Fill(db_, KindChoiceQuery(income_), -1) &&
                accounts_->Fill(db_, AccountLabelQuery(), accounts_->selectedId()) && fillRemarks();
     }
@@ -221,6 +233,8 @@ bool CInOutDlg::load() {
     remark_->setEditText(voucher->remark);
     labour_->setText(voucher->labourText);
     noTax_->setChecked(voucher->noTax);
+    // an edited voucher shows its own documents; a copy starts without
+    strip_->setVoucher(mode_ == VoucherMode::Edit ? voucherId_ : 0);
     showTaxFields();
     return true;
 }
@@ -284,12 +298,34 @@ void CInOutDlg::book() {
     const bool splitting = split_->isChecked() &&
                            (mode_ == VoucherMode::NewExpense || mode_ == VoucherMode::NewIncome);
     BookResult result;
+    // the voucher and the documents held for it are one step
+    UndoStep step(db_, {});
     if (splitting) {
         if (const auto refusal = CheckVoucher(v, clock)) {
             result.refusal = refusal;
         } else {
+            qint64 before = 0;
+            try {
+                before = GetSqlMax(db_, QStringLiteral("ID"), QStringLiteral("VOUCHER"), {})
+                             .toLongLong();
+            } catch (const DbError& e) {
+                ReportComError(context().prompter, context().app.log(), e,
+                               QStringLiteral("InOutDlg"), __LINE__);
+                return;
+            }
             CSplitDlg split(context(), db_, v, this);
             if (!split.start() || split.exec() != QDialog::Accepted)
+                return;
+            // one invoice for every voucher of the split
+            if (!attachHeld([&] {
+                    QList<qint64> ids;
+                    for (Statement st = db_.ExecSql(
+                             QStringLiteral("SELECT ID FROM VOUCHER WHERE ID>? ORDER BY ID"),
+                             {before});
+                         !st.eof(); st.moveNext())
+                        ids << st.value(0).toLongLong();
+                    return ids;
+                }()))
                 return;
         }
     } else {
@@ -305,6 +341,8 @@ void CInOutDlg::book() {
                            __LINE__);
             return;
         }
+        if (result.booked() && mode_ != VoucherMode::Edit && !attachHeld({result.id}))
+            return;
     }
     if (result.refusal) {
         context().prompter.warning(result.refusal->message);
@@ -325,6 +363,22 @@ void CInOutDlg::book() {
     date_->setFocus();
     if (!multiple_->isChecked())
         clearEntries();
+}
+
+bool CInOutDlg::attachHeld(const QList<qint64>& vouchers) {
+    if (strip_->heldCount() == 0 || vouchers.isEmpty())
+        return true;
+    try {
+        WaitCursor wait;
+        strip_->attachHeld(vouchers);
+        return true;
+    } catch (const DbError& e) {
+        ReportComError(context().prompter, context().app.log(), e, QStringLiteral("InOutDlg"),
+                       __LINE__);
+    } catch (const std::invalid_argument& e) {
+        context().prompter.warning(QString::fromStdString(e.what()));
+    }
+    return false;
 }
 
 void CInOutDlg::toggle() {

@@ -14,6 +14,7 @@ namespace wbq::gui {
 class CDateEdit;
 
 class CAdoCombo;
+class CDocumentStrip;
 
 // "Belegeingabe": books new income or expense vouchers (several in a row),
 // edits a voucher or copies one into a new voucher.
@@ -44,6 +45,8 @@ public:
     QCheckBox* noTaxBox() const { return noTax_; }
     QPushButton* toggleButton() const { return toggle_; }
     QLabel* statusLine() const { return status_; }
+    // the voucher's receipts
+    CDocumentStrip* documentStrip() const { return strip_; }
 
     // The entries as a voucher (for booking and for the split).
     VoucherInput entries() const;
@@ -61,6 +64,9 @@ private:
     bool fillRemarks();
     // Shows the tax fields the chosen kind takes.
     void showTaxFields();
+    // Links the documents held for a new voucher to the vouchers booked;
+    // false after a reported failure.
+    bool attachHeld(const QList<qint64>& vouchers);
 
     Database& db_;
     VoucherMode mode_;
@@ -83,6 +89,7 @@ private:
     QCheckBox* noTax_;
     QPushButton* toggle_;
     QLabel* status_;
+    CDocumentStrip* strip_;
 };
 
 } // namespace wbq::gui

@@ -12,7 +12,14 @@ namespace wbq::gui {
 
 VoucherListModel::VoucherListModel(QObject* parent)
     : QAbstractTableModel(parent),
-      newestIcon_(LazyFileIcon({{16, QStringLiteral(":/theme/icons/16/newest.png")}})) {}
+      newestIcon_(LazyFileIcon({{16, QStringLiteral(":/theme/icons/16/newest.png")}})),
+      clipIcon_(LazyFileIcon({{16, QStringLiteral(":/theme/icons/16/attachment.png")}})) {}
+
+void VoucherListModel::setDocumentVouchers(QSet<qint64> ids) {
+    withDocuments_ = std::move(ids);
+    if (!rows_.isEmpty())
+        emit dataChanged(index(0, Documents), index(int(rows_.size()) - 1, Documents));
+}
 
 void VoucherListModel::setRows(QVector<VoucherRow> rows) {
     beginResetModel();
@@ -94,6 +101,14 @@ QVariant VoucherListModel::data(const QModelIndex& index, int role) const {
         if (role == Qt::ToolTipRole && r.confirmed)
             return QStringLiteral("von einem Kontoauszug der Bank bestätigt");
         break;
+    case Documents:
+        if (role == Qt::DecorationRole && withDocuments_.contains(r.id))
+            return clipIcon_;
+        if (role == SortRole)
+            return withDocuments_.contains(r.id);
+        if (role == Qt::ToolTipRole && withDocuments_.contains(r.id))
+            return QStringLiteral("Dokument aufbewahrt (Strg+Umschalt+D zeigt es)");
+        break;
     case Account:
         if (role == Qt::DisplayRole || role == SortRole)
             return r.account;
@@ -123,6 +138,8 @@ QVariant VoucherListModel::headerData(int section, Qt::Orientation orientation, 
             return QStringLiteral("Betrag (%1)").arg(currency_);
         case Confirmed:
             return QStringLiteral("Bank");
+        case Documents:
+            return QString();
         case Account:
             return QStringLiteral("Konto");
         case Remark:
@@ -135,6 +152,10 @@ QVariant VoucherListModel::headerData(int section, Qt::Orientation orientation, 
         return QStringLiteral("Einnahmen / Ausgaben");
     if (role == Qt::ToolTipRole && section == Confirmed)
         return QStringLiteral("Von einem Kontoauszug der Bank bestätigt");
+    if (role == Qt::ToolTipRole && section == Documents)
+        return QStringLiteral("Beleg: Rechnung oder Foto aufbewahrt");
+    if (role == Qt::DecorationRole && section == Documents)
+        return clipIcon_;
     if (role == Qt::TextAlignmentRole && section == Amount)
         return int(Qt::AlignRight | Qt::AlignVCenter);
     return {};

@@ -4,17 +4,29 @@
 
 #include <QAbstractTableModel>
 #include <QIcon>
+#include <QSet>
 
 namespace wbq::gui {
 
 class IconLibrary;
 
 // The rows of the voucher list: E/A, Datum, Belegart, Betrag, Bank (a check
-// when a bank statement confirmed the voucher), Konto, Bemerkung.
+// when a bank statement confirmed the voucher), Beleg (a paper clip when a
+// document is kept with it), Konto, Bemerkung.
 class VoucherListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { Direction, Date, Kind, Amount, Confirmed, Account, Remark, ColumnCount };
+    enum Column {
+        Direction,
+        Date,
+        Kind,
+        Amount,
+        Confirmed,
+        Documents,
+        Account,
+        Remark,
+        ColumnCount
+    };
     static constexpr int IdRole = Qt::UserRole;
     static constexpr int SortRole = Qt::UserRole + 1;
 
@@ -23,6 +35,9 @@ public:
     void setRows(QVector<VoucherRow> rows);
     void setCurrency(const QString& currency) { currency_ = currency; }
     void setDayName(bool on) { dayName_ = on; }
+    // The vouchers that have documents (the paper clip).
+    void setDocumentVouchers(QSet<qint64> ids);
+    bool hasDocuments(qint64 voucherId) const { return withDocuments_.contains(voucherId); }
     // Symbols of the kinds, when shown.
     void setSymbols(const IconLibrary* icons) { icons_ = icons; }
 
@@ -34,6 +49,8 @@ public:
 
 private:
     QVector<VoucherRow> rows_;
+    QSet<qint64> withDocuments_;
+    QIcon clipIcon_;
     QString currency_ = QStringLiteral("EUR");
     bool dayName_ = true;
     const IconLibrary* icons_ = nullptr;

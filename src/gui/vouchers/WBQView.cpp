@@ -17,17 +17,22 @@
 #include "data/ErrorReport.h"
 #include "data/SqlValues.h"
 #include "data/WBQDoc.h"
+#include "documents/DocumentCommands.h"
+#include "documents/DocumentStrip.h"
+#include "documents/Documents.h"
 #include "exchange/PrintOutput.h"
 #include "exchange/PrintPage.h"
 #include "frame/ChildFrame.h"
 #include "frame/Commands.h"
 #include "frame/WaitCursor.h"
 
+#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QTimer>
@@ -93,6 +98,7 @@ CWBQView::CWBQView(const GuiContext& context, CWBQDoc& document, CChildFrame& fr
     header->resizeSection(VoucherListModel::Kind, 200);
     header->resizeSection(VoucherListModel::Amount, 125); // "Betrag (EUR)" and the sort arrow
     header->resizeSection(VoucherListModel::Confirmed, 42);
+    header->resizeSection(VoucherListModel::Documents, 26);
     header->resizeSection(VoucherListModel::Account, 110);
     header->setStretchLastSection(true);
     // shown over the empty list
@@ -102,6 +108,8 @@ CWBQView::CWBQView(const GuiContext& context, CWBQDoc& document, CChildFrame& fr
     empty_->setAttribute(Qt::WA_TransparentForMouseEvents);
     empty_->hide();
     tree_->viewport()->installEventFilter(this);
+    // files dropped onto a row are kept with that voucher
+    tree_->viewport()->setAcceptDrops(true);
     tree_->installEventFilter(this);
     connect(tree_->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
             [this] { pendingRow_ = QPersistentModelIndex(); }); // the user scrolls
@@ -144,7 +152,9 @@ CWBQView::CWBQView(const GuiContext& context, CWBQDoc& document, CChildFrame& fr
              {ID_EDIT, "&Bearbeiten"},
              {ID_COPY, "&Kopieren"},
              {ID_DELETE, "&Löschen"},
-             {ID_VOUCHERS_OF_KIND, "Belege zur Belegart"}}) {
+             {ID_VOUCHERS_OF_KIND, "Belege zur Belegart"},
+             {ID_SHOW_DOCUMENT, "Beleg anzeigen"},
+             {ID_ADD_DOCUMENT, "Beleg hinzufügen..."}}) {
         QAction* a = menu_->addAction(QString::fromUtf8(text));
         a->setData(id);
         connect(a, &QAction::triggered, this, [this, id = id] { onCommand(id); });
@@ -156,7 +166,8 @@ CWBQView::CWBQView(const GuiContext& context, CWBQDoc& document, CChildFrame& fr
         addWindowCommands();
         for (QAction* a : menu_->actions())
             if (a->data().toInt() != ID_REFRESH && a->objectName().isEmpty())
-                a->setEnabled(hasSelection());
+                a->setEnabled(a->data().toInt() == ID_SHOW_DOCUMENT ? selectionHasDocuments()
+                                                                    : hasSelection());
         menu_->popup(tree_->viewport()->mapToGlobal(pos));
     });
     connect(tree_, &QTreeView::doubleClicked, this, [this] { editSelected(false); });
@@ -221,6 +232,7 @@ bool CWBQView::FillList(const std::optional<VoucherQuery>& query) {
                            __LINE__);
         }
     }
+    showDocumentMarks();
     showRows(std::move(result), complete, true);
     if (reader_)
         readTimer_->start(0);
@@ -385,7 +397,7 @@ bool CWBQView::printList() {
     QStringList captions;
     QList<bool> right;
     for (int c = 0; c < VoucherListModel::ColumnCount; ++c) {
-        if (c == VoucherListModel::Confirmed)
+        if (c == VoucherListModel::Confirmed || c == VoucherListModel::Documents)
             continue; // the printed list keeps its columns
         captions << model_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
         right << (c == VoucherListModel::Amount);
@@ -462,6 +474,19 @@ bool CWBQView::eventFilter(QObject* watched, QEvent* event) {
             }
         } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel) {
             pendingRow_ = QPersistentModelIndex();
+        } else if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
+            auto* drag = static_cast<QDropEvent*>(event);
+            const QModelIndex row = tree_->indexAt(drag->position().toPoint());
+            if (CarriesDocuments(drag->mimeData()) && row.data(VoucherListModel::IdRole).isValid())
+                drag->acceptProposedAction();
+            else
+                drag->ignore();
+            return true;
+        } else if (event->type() == QEvent::Drop) {
+            auto* drop = static_cast<QDropEvent*>(event);
+            dropDocuments(tree_->indexAt(drop->position().toPoint()), drop->mimeData());
+            drop->acceptProposedAction();
+            return true;
         }
     } else if (watched == tree_ && event->type() == QEvent::KeyPress) {
         pendingRow_ = QPersistentModelIndex();
@@ -472,6 +497,29 @@ bool CWBQView::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool CWBQView::selectionHasDocuments() const {
+    const QList<qint64> ids = selectedIds();
+    return !ids.isEmpty() && model_->hasDocuments(ids.first());
+}
+
+void CWBQView::dropDocuments(const QModelIndex& row, const QMimeData* mime) {
+    const QVariant id = row.data(VoucherListModel::IdRole);
+    if (!id.isValid())
+        return;
+    Database& db = *document_.connection();
+    if (AttachDocuments(context_, db, {id.toLongLong()}, ReadDroppedDocuments(context_, mime)) > 0)
+        showDocumentMarks();
+}
+
+void CWBQView::showDocumentMarks() {
+    try {
+        model_->setDocumentVouchers(VouchersWithDocuments(*document_.connection()));
+    } catch (const DbError& e) {
+        ReportComError(context_.prompter, context_.app.log(), e, QStringLiteral("WBQView"),
+                       __LINE__);
+    }
 }
 
 QList<qint64> CWBQView::selectedIds() const {
@@ -533,6 +581,12 @@ bool CWBQView::onCommand(int id) {
     case ID_FILE_PRINT_PREVIEW:
         if (printList() && print_)
             print_->preview();
+        return true;
+    case ID_SHOW_DOCUMENT:
+    case ID_ADD_DOCUMENT:
+        // the commands of the documents, also from the list's own menu
+        if (QAction* a = window()->findChild<QAction*>(QStringLiteral("cmd%1").arg(id)))
+            a->trigger();
         return true;
     default:
         return false;

@@ -10,6 +10,7 @@
 #include <optional>
 
 class QLabel;
+class QMimeData;
 class QMenu;
 class QSortFilterProxyModel;
 class QTimer;
@@ -56,6 +57,9 @@ public:
     QMenu* contextMenu() const { return menu_; }
     QList<qint64> selectedIds() const;
     bool hasSelection() const { return !selectedIds().isEmpty(); }
+    // Whether the first voucher marked has a document.
+    bool selectionHasDocuments() const;
+    VoucherListModel* model() const { return model_; }
 
     // Groups the rows by a column's text (-1: no grouping).
     void groupBy(int column);
@@ -90,6 +94,10 @@ private:
     void editSelected(bool copy);
     void deleteSelected();
     void showKindOfSelected();
+    // Keeps what was dropped onto a row with its voucher.
+    void dropDocuments(const QModelIndex& row, const QMimeData* mime);
+    // The paper clips of the vouchers with documents.
+    void showDocumentMarks();
     void afterChange();
     void markGroupRows();
     void addWindowCommands();
