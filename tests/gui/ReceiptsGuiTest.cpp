@@ -1,4 +1,5 @@
 #include "DocumentFixtures.h"
+#include "DocumentIntake.h"
 #include "GuiTestEnvironment.h"
 #include "data/Schema.h"
 #include "data/SqlValues.h"
@@ -218,6 +219,18 @@ TEST_F(ReceiptsDialogTest, AnEditedVouchersStripAndABrokenDocumentsViewer) {
     strip->removeSelected();
     EXPECT_EQ(GetSqlCount(*db, "*", "DOCUMENT", {}), 0);
     EXPECT_EQ(strip->list()->count(), 0);
+
+    // a viewer closed at once, while its pages are still being rendered
+    const qint64 pdf = AttachDocument(*db, {voucher},
+                                      std::get<DocumentIntake>(InspectDocument(
+                                          "Vertrag.pdf", test::PdfWithPages({"a", "b", "c"}))));
+    for (int i = 0; i < 5; ++i) {
+        CDocumentViewer* quick = ShowDocument(*context, *db, pdf, &dlg);
+        ASSERT_NE(quick, nullptr);
+        EXPECT_EQ(quick->pageCount(), 3);
+        QApplication::processEvents();
+        delete quick;
+    }
 
     // bytes that are no PDF, stored past the checks by another program
     db->ExecSql("INSERT INTO DOCUMENT (ID, SHA256, NAME, TYPE, SIZE) VALUES "

@@ -75,6 +75,12 @@ CDocumentViewer::CDocumentViewer(const GuiContext& context, Database& db,
 }
 
 CDocumentViewer::~CDocumentViewer() {
+    // the view renders its pages in a thread of its own: it goes (and stops
+    // rendering) before the document it reads, and the document before its
+    // bytes
+    delete pdfView_;
+    delete pdf_;
+    delete buffer_;
     delete photo_;
 }
 
@@ -180,6 +186,18 @@ void CDocumentViewer::applyZoom() {
     image_->resize(size);
 }
 
+void CDocumentViewer::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (photo_ && fitted_)
+        applyZoom();
+}
+
+void CDocumentViewer::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (photo_ && fitted_)
+        applyZoom();
+}
+
 void CDocumentViewer::zoomIn() {
     if (pdfView_ && fitted_)
         zoom_ = pdfView_->zoomFactor();
@@ -253,7 +271,7 @@ CDocumentViewer* ShowDocument(const GuiContext& context, Database& db, qint64 do
                               QWidget* owner) {
     for (auto* open : owner->findChildren<CDocumentViewer*>(QString::fromLatin1(ViewerName),
                                                             Qt::FindDirectChildrenOnly))
-        if (open->documentId() == documentId) {
+        if (open->documentId() == documentId && open->isVisible()) {
             open->raise();
             open->activateWindow();
             return open;

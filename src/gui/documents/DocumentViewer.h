@@ -27,7 +27,7 @@ class CDocumentViewer : public QMainWindow {
 public:
     // The edge a photo is decoded to at the most (its memory stays bounded
     // whatever the picture claims).
-    static constexpr int MaxImageEdge = 4096;
+    static constexpr int MaxImageEdge = 3072;
 
     CDocumentViewer(const GuiContext& context, Database& db, const DocumentInfo& document,
                     QWidget* owner);
@@ -41,6 +41,7 @@ public:
     int currentPage() const;
     double zoom() const { return zoom_; }
     QPdfView* pdfView() const { return pdfView_; }
+    QPdfDocument* pdfDocument() const { return pdfView_ ? pdf_ : nullptr; }
     QLabel* imageLabel() const { return image_; }
     QLabel* messageLabel() const { return message_; }
 
@@ -54,8 +55,12 @@ public slots:
     void saveAs();
     void openWith();
 
+protected:
+    // A photo fitted to the width follows the window's width.
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
-    void showImage();
     void showMessage(const QString& text);
     void applyZoom();
 

@@ -124,7 +124,7 @@ bool CMainFrame::create() {
     // the size, place and maximised state of the last run
     // (within the screen's available area: a smaller screen, or the last run's
     // size on a larger one, never puts the status bar or the list off-screen)
-    FitToScreen(this, QSize(1100, 760));
+    FitToScreen(this, QSize(1180, 760));
     const QByteArray geometry =
         SettingsStore::userSettings().value(QStringLiteral("MainFrame/Geometry")).toByteArray();
     if (!geometry.isEmpty()) {

@@ -37,7 +37,7 @@ const QList<Group>& layoutTable() {
          "Belege",
          {ID_INCOME, ID_EXPENSE, ID_TRANSFER, ID_EDIT, ID_COPY, ID_SEARCH, ID_DELETE}},
         {"Bearbeiten", "Dokumente", {ID_SHOW_DOCUMENT, ID_ADD_DOCUMENT}, 2},
-        {"Bearbeiten", "Bank", {ID_RECONCILE, ID_PROCESS_FORECAST}},
+        {"Bearbeiten", "Bank", {ID_RECONCILE, ID_PROCESS_FORECAST}, 2},
         {"Bearbeiten",
          "Stammdaten",
          {ID_ACCOUNTS, ID_KIND, ID_KIND_GROUP, ID_KIND_TO_GROUP, ID_BUDGET, ID_CRON,
