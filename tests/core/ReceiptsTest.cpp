@@ -5,6 +5,7 @@
 #include "data/SqlValues.h"
 #include "documents/Documents.h"
 #include "exchange/DataFileImport.h"
+#include "frame/Compaction.h"
 #include "masterdata/Accounts.h"
 #include "masterdata/Kinds.h"
 #include "navigation/VoucherQuery.h"
@@ -270,6 +271,21 @@ TEST_F(ReceiptsTest, TheImportOfAnotherFileBringsTheDocumentsOfItsVouchers) {
     ASSERT_EQ(docs.size(), 2);
     EXPECT_EQ(docs.at(0).vouchers, (QList<qint64>{vouchers.at(1), imported}));
     EXPECT_EQ(DocumentBytes(*db, docs.at(1).id), invoice);
+}
+
+// The compaction and a backup copy carry every document as it was added;
+// the anonymised copy carries none (tested with the other columns).
+TEST_F(ReceiptsTest, TheCompactionAndABackupCopyCarryTheDocuments) {
+    const QByteArray invoice = PdfWithPages({"Rechnung Dachdecker"});
+    const qint64 id = AttachDocument(*db, {vouchers.at(2)}, intakeOf("Dach.pdf", invoice));
+    db.reset();
+    CompactDataFile(file, app->log(), clock);
+    const QString copy = MakeBackupCopy(file, path(""), app->log(), clock, [] { return false; });
+    for (const QString& f : {file, copy}) {
+        auto c = connect(f);
+        EXPECT_EQ(DocumentBytes(*c, id), invoice) << f.toStdString();
+        EXPECT_EQ(ListDocuments(*c, vouchers.at(2)).size(), 1);
+    }
 }
 
 TEST(DocumentNamesTest, APackageNamesEachDocumentForSorting) {
