@@ -59,11 +59,11 @@ CDocumentStrip::CDocumentStrip(const GuiContext& context, Database& db, QWidget*
     list_->setViewMode(QListView::IconMode);
     list_->setFlow(QListView::LeftToRight);
     list_->setWrapping(false);
-    list_->setIconSize(QSize(48, 48));
+    list_->setIconSize(QSize(64, 64));
     list_->setMovement(QListView::Static);
     list_->setTextElideMode(Qt::ElideMiddle);
-    list_->setGridSize(QSize(96, 76));
-    list_->setFixedHeight(96);
+    list_->setGridSize(QSize(112, 92));
+    list_->setFixedHeight(110);
     list_->setAcceptDrops(false); // the strip takes the drops
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list_->setToolTip(QStringLiteral("Rechnungen und Fotos zum Beleg: Dateien hierher ziehen "
