@@ -1,16 +1,4 @@
 #!/usr/bin/env bash
-# Builds the CSV reader's fuzz target with clang (libFuzzer) and runs it for
-# a while: tests/fuzz/run-csv-fuzz.sh [SECONDS]. Crashing inputs land in
-# tests/fuzz/crashes/; keep each one as a test case of CsvReaderTest.
-set -euo pipefail
-cd "$(dirname "$0")/../.."
-seconds="${1:-300}"
-command -v clang++ >/dev/null || { echo "clang++ fehlt (Debian: clang, libclang-rt-dev)"; exit 2; }
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DWBQ_FUZZ=ON -DWBQ_BUILD_TESTS=OFF -DWBQ_BUILD_BENCH=OFF \
-    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" >/dev/null
-cmake --build build-fuzz --target csv_reader_fuzz
-mkdir -p tests/fuzz/crashes build-fuzz/corpus
-cp tests/fuzz/seeds/* build-fuzz/corpus/ 2>/dev/null || true
-build-fuzz/bin/csv_reader_fuzz build-fuzz/corpus -max_total_time="$seconds" \
-    -artifact_prefix=tests/fuzz/crashes/ -max_len=4096
+# The CSV reader under libFuzzer: tests/fuzz/run-csv-fuzz.sh [SECONDS].
+# Keep each crashing input as a test case of CsvReaderTest.
+exec "$(dirname "$0")/run-fuzz.sh" csv_reader_fuzz seeds 4096 "${1:-300}"

@@ -93,6 +93,25 @@ CExportDlg::CExportDlg(const GuiContext& context, Database& db, const QString& c
     layout->addWidget(buttons);
 }
 
+SqlQuery CExportDlg::chosenQuery() const {
+    return types_->checkedId() == 1 && current_ ? *current_ : WholeFileExportQuery();
+}
+
+bool CExportDlg::written(const std::function<void()>& write) {
+    try {
+        WaitCursor wait;
+        write();
+        return true;
+    } catch (const FileError& e) {
+        ReportFileError(context().prompter, context().app.log(), e, QStringLiteral("ExportDlg"),
+                        __LINE__);
+    } catch (const DbError& e) {
+        ReportComError(context().prompter, context().app.log(), e, QStringLiteral("ExportDlg"),
+                       __LINE__);
+    }
+    return false;
+}
+
 void CExportDlg::formatChosen() {
     separator_->setEnabled(formats_->checkedId() == int(ExportFormat::Csv));
     names_->setEnabled(formats_->checkedId() != PackageFormat);
@@ -143,21 +162,9 @@ void CExportDlg::exportFile() {
     options.columnNames = names_->isChecked();
     options.separator = QChar(separator_->currentData().toInt());
     options.clientName = clientName_;
-    const SqlQuery query =
-        types_->checkedId() == 1 && current_ ? *current_ : WholeFileExportQuery();
     int count = 0;
-    try {
-        WaitCursor wait;
-        count = ExportVouchers(db_, query, path, options);
-    } catch (const FileError& e) {
-        ReportFileError(context().prompter, context().app.log(), e, QStringLiteral("ExportDlg"),
-                        __LINE__);
+    if (!written([&] { count = ExportVouchers(db_, chosenQuery(), path, options); }))
         return;
-    } catch (const DbError& e) {
-        ReportComError(context().prompter, context().app.log(), e, QStringLiteral("ExportDlg"),
-                       __LINE__);
-        return;
-    }
     if (count == 0) {
         context().prompter.show({QStringLiteral("Achtung"),
                                  QStringLiteral("Keine Belege zum Export gefunden !!!"),
@@ -179,21 +186,9 @@ void CExportDlg::exportPackage(QString path) {
         file_->setFocus();
         return;
     }
-    const SqlQuery query =
-        types_->checkedId() == 1 && current_ ? *current_ : WholeFileExportQuery();
     PackageResult result;
-    try {
-        WaitCursor wait;
-        result = WriteDocumentPackage(db_, query, path, clientName_);
-    } catch (const FileError& e) {
-        ReportFileError(context().prompter, context().app.log(), e, QStringLiteral("ExportDlg"),
-                        __LINE__);
+    if (!written([&] { result = WriteDocumentPackage(db_, chosenQuery(), path, clientName_); }))
         return;
-    } catch (const DbError& e) {
-        ReportComError(context().prompter, context().app.log(), e, QStringLiteral("ExportDlg"),
-                       __LINE__);
-        return;
-    }
     if (result.documents == 0) {
         context().prompter.show({QStringLiteral("Achtung"),
                                  QStringLiteral("Die gewählten Belege haben keine Dokumente."),

@@ -4,6 +4,7 @@
 #include "dialogs/DialogEx.h"
 #include "exchange/Export.h"
 
+#include <functional>
 #include <optional>
 
 class QButtonGroup;
@@ -40,6 +41,10 @@ private:
     void formatChosen();
     // The package of the documents of the chosen vouchers.
     void exportPackage(QString path);
+    // The whole file's vouchers or the list's, as chosen.
+    SqlQuery chosenQuery() const;
+    // Runs the writing; false after its failure was reported.
+    bool written(const std::function<void()>& write);
 
     Database& db_;
     QString clientName_;
