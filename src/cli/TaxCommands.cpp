@@ -2,6 +2,7 @@
 #include "TaxOutput.h"
 #include "app/AppOptions.h"
 #include "data/WBQDoc.h"
+#include "documents/DocumentPackage.h"
 #include "masterdata/Kinds.h"
 #include "tax/TaxLines.h"
 #include "tax/TaxSummary.h"
@@ -136,11 +137,14 @@ int runTax(CliContext& ctx, const QStringList& args) {
             print(text);
             return int(Success);
         }
-        const QString error =
-            WriteTaxSummary(summary,
-                            {doc.clientName(), ctx.clock.now(),
-                             QCoreApplication::applicationFilePath(), ctx.app.options().currency},
-                            out, doc.path());
+        const QString error = WriteTaxSummary(
+            summary,
+            {doc.clientName(), ctx.clock.now(), QCoreApplication::applicationFilePath(),
+             ctx.app.options().currency},
+            out, doc.path(), [&] {
+                return PackageMembers(*doc.connection(), VouchersByIdQuery(summary.vouchers),
+                                      doc.clientName(), QStringLiteral("Belege"));
+            });
         if (!error.isEmpty()) {
             ctx.prompter.error(error);
             return int(Failure);

@@ -36,7 +36,8 @@ bool IsTaxOutputPath(const QString& path) {
 }
 
 QString WriteTaxSummary(const TaxSummary& summary, const TaxPageInput& input, const QString& path,
-                        const QString& dataFile) {
+                        const QString& dataFile,
+                        const std::function<QList<ZipMember>()>& receipts) {
     try {
         if (endsWith(path, ".xlsx")) {
             WriteTaxSummaryXlsx(summary, path, dataFile, input.clientName);
@@ -65,11 +66,19 @@ QString WriteTaxSummary(const TaxSummary& summary, const TaxPageInput& input, co
         QFile book(sheet);
         if (!book.open(QIODevice::ReadOnly))
             return book.errorString();
-        WriteZip({{title + QStringLiteral(".pdf"), pdf},
-                  {title + QStringLiteral(".xlsx"), book.readAll()}},
-                 path, dataFile);
+        QList<ZipMember> members{{title + QStringLiteral(".pdf"), pdf},
+                                 {title + QStringLiteral(".xlsx"), book.readAll()}};
+        if (receipts)
+            members << receipts();
+        // the receipts are as private as the data file
+        WriteZip(members, path, dataFile,
+                 dataFile.isEmpty()
+                     ? std::nullopt
+                     : std::optional<QFileDevice::Permissions>(QFile::permissions(dataFile)));
     } catch (const FileError& e) {
         return e.message();
+    } catch (const DbError& e) {
+        return QStringLiteral("Die Belege können nicht gelesen werden: %1").arg(e.description());
     }
     return {};
 }

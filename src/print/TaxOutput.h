@@ -1,9 +1,11 @@
 #pragma once
 
+#include "exchange/ZipWriter.h"
 #include "tax/TaxSummary.h"
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 namespace wbq {
 
@@ -21,10 +23,12 @@ QString TaxSummaryPage(const TaxSummary& summary, const TaxPageInput& input, QSt
 
 // Writes the summary to 'path' by its ending: ".pdf" the page, ".xlsx" the
 // workbook, ".zip" both for the adviser ("Steuerübersicht 2025.pdf" and
-// ".xlsx"). Never onto the open data file 'dataFile'. Returns the error
-// text, empty when written. Needs a QGuiApplication for the page.
+// ".xlsx", and with 'receipts' the documents of the vouchers counted, in
+// the folder "Belege"). Never onto the open data file 'dataFile'. Returns the
+// error text, empty when written. Needs a QGuiApplication for the page.
 QString WriteTaxSummary(const TaxSummary& summary, const TaxPageInput& input, const QString& path,
-                        const QString& dataFile);
+                        const QString& dataFile,
+                        const std::function<QList<ZipMember>()>& receipts = {});
 
 // Whether the path ends in one of the endings WriteTaxSummary writes.
 bool IsTaxOutputPath(const QString& path);

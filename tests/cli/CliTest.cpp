@@ -991,6 +991,30 @@ TEST_F(CliTest, BudgetsAndTheirEvaluationsAreReadFromTheCommandLine) {
               2);
 }
 
+namespace {
+
+// The members of a ZIP file: name -> bytes.
+QMap<QString, QByteArray> zipMembers(const QString& path) {
+    QMap<QString, QByteArray> members;
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
+    if (!z)
+        return members;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(z, zip_uint64_t(i), 0, &st);
+        QByteArray data(qsizetype(st.size), '\0');
+        zip_file_t* f = zip_fopen_index(z, zip_uint64_t(i), 0);
+        zip_fread(f, data.data(), st.size);
+        zip_fclose(f);
+        members.insert(QString::fromUtf8(st.name), data);
+    }
+    zip_close(z);
+    return members;
+}
+
+} // namespace
+
 TEST_F(CliTest, TheTaxYearFromKindsOnLinesLabourSharesAndOnePackage) {
     const QString file = newDataFile("steuer.wbq");
     for (const QStringList& setup :
@@ -1039,40 +1063,25 @@ TEST_F(CliTest, TheTaxYearFromKindsOnLinesLabourSharesAndOnePackage) {
                     .out.contains("35a-3\tSteuerermäßigungen (§ 35a EStG)\tHandwerkerleistungen"));
     EXPECT_EQ(run({"tax-lines", "--year", "1990"}, "").exitCode, 1);
 
-    // one ZIP for the adviser: the page and the workbook
+    // one ZIP for the adviser: the page, the workbook and the receipts of
+    // the vouchers counted (not of one left out)
+    ASSERT_TRUE(test::WriteFileBytes(path("Dach.pdf"), test::PdfWithPages({"Dachrinne"})));
+    ASSERT_TRUE(test::WriteFileBytes(path("Spende.png"), test::ImageBytes("PNG")));
+    EXPECT_EQ(run({"attach", file, "--voucher", "1", "--document", path("Dach.pdf")}, "Geheim\n")
+                  .exitCode,
+              0);
+    EXPECT_EQ(run({"attach", file, "--voucher", "5", "--document", path("Spende.png")}, "Geheim\n")
+                  .exitCode,
+              0);
     const QString zip = path("Steuer 2025.zip");
     r = run({"tax", file, "--year", "2025", "--out", zip}, "Geheim\n");
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    const QByteArray bytes = readBytes(zip);
-    EXPECT_TRUE(bytes.startsWith("PK"));
-    EXPECT_TRUE(bytes.contains(QStringLiteral("Steuerübersicht 2025.pdf").toUtf8()));
-    EXPECT_TRUE(bytes.contains(QStringLiteral("Steuerübersicht 2025.xlsx").toUtf8()));
+    EXPECT_EQ(zipMembers(zip).keys(),
+              (QStringList{"Belege/2025-03-10_1000,00_Handwerker.pdf", "Belege/Belege.csv",
+                           "Belege/Belege.xlsx", "Steuerübersicht 2025.pdf",
+                           "Steuerübersicht 2025.xlsx"}));
     EXPECT_TRUE(readBytes(file + ".pdf").startsWith("%PDF"));
 }
-
-namespace {
-
-// The members of a ZIP file: name -> bytes.
-QMap<QString, QByteArray> zipMembers(const QString& path) {
-    QMap<QString, QByteArray> members;
-    int error = 0;
-    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error);
-    if (!z)
-        return members;
-    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
-        zip_stat_t st;
-        zip_stat_index(z, zip_uint64_t(i), 0, &st);
-        QByteArray data(qsizetype(st.size), '\0');
-        zip_file_t* f = zip_fopen_index(z, zip_uint64_t(i), 0);
-        zip_fread(f, data.data(), st.size);
-        zip_fclose(f);
-        members.insert(QString::fromUtf8(st.name), data);
-    }
-    zip_close(z);
-    return members;
-}
-
-} // namespace
 
 // Receipts from the command line: attached and refused, listed, written out
 // exactly, found, detached, and handed over as one package with its index.

@@ -81,9 +81,8 @@ QString uniqueName(const QString& name, QSet<QString>& taken) {
 
 } // namespace
 
-PackageResult WriteDocumentPackage(Database& db, const SqlQuery& vouchers, const QString& path,
-                                   const QString& clientName) {
-    CheckedOutputPath(path, db.path());
+QList<ZipMember> PackageMembers(Database& db, const SqlQuery& vouchers, const QString& clientName,
+                                const QString& folder, PackageResult* result) {
     // the selection's vouchers with documents, oldest first: a document of
     // several vouchers is named after the first
     const QString sql =
@@ -115,15 +114,36 @@ PackageResult WriteDocumentPackage(Database& db, const SqlQuery& vouchers, const
         lines << l;
         withDocuments.insert(st.value(0).toLongLong());
     }
+    if (result)
+        *result = {int(order.size()), int(withDocuments.size())};
     if (order.isEmpty())
         return {};
+    const QString prefix = folder.isEmpty() ? QString() : folder + QLatin1Char('/');
     QList<ZipMember> members;
     for (const qint64 document : order)
-        members << ZipMember{fileOf.value(document), DocumentBytes(db, document)};
-    members << ZipMember{QStringLiteral("Belege.csv"), indexCsv(lines)};
-    members << ZipMember{QStringLiteral("Belege.xlsx"), indexXlsx(lines, clientName)};
-    WriteZip(members, path, db.path(), QFile::permissions(db.path()));
-    return {int(order.size()), int(withDocuments.size())};
+        members << ZipMember{prefix + fileOf.value(document), DocumentBytes(db, document)};
+    members << ZipMember{prefix + QStringLiteral("Belege.csv"), indexCsv(lines)};
+    members << ZipMember{prefix + QStringLiteral("Belege.xlsx"), indexXlsx(lines, clientName)};
+    return members;
+}
+
+SqlQuery VouchersByIdQuery(const QList<qint64>& ids) {
+    QStringList numbers;
+    for (const qint64 id : ids)
+        numbers << QString::number(id);
+    return {QStringLiteral("SELECT * FROM SEL_VOUCHER01 WHERE ID IN (SELECT value FROM "
+                           "json_each(?))"),
+            {QLatin1Char('[') + numbers.join(QLatin1Char(',')) + QLatin1Char(']')}};
+}
+
+PackageResult WriteDocumentPackage(Database& db, const SqlQuery& vouchers, const QString& path,
+                                   const QString& clientName) {
+    CheckedOutputPath(path, db.path());
+    PackageResult result;
+    const QList<ZipMember> members = PackageMembers(db, vouchers, clientName, {}, &result);
+    if (!members.isEmpty())
+        WriteZip(members, path, db.path(), QFile::permissions(db.path()));
+    return result;
 }
 
 void WriteDocumentFile(Database& db, qint64 documentId, const QString& path) {

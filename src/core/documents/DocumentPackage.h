@@ -21,6 +21,15 @@ struct PackageResult {
 PackageResult WriteDocumentPackage(Database& db, const SqlQuery& vouchers, const QString& path,
                                    const QString& clientName);
 
+// The members such a package holds: the documents (under 'folder/' when
+// given) with their index. Empty when the vouchers have no documents.
+// Throws DbError, FileError.
+QList<struct ZipMember> PackageMembers(Database& db, const SqlQuery& vouchers,
+                                       const QString& clientName, const QString& folder = {},
+                                       PackageResult* result = nullptr);
+// The query of the given vouchers for PackageMembers.
+SqlQuery VouchersByIdQuery(const QList<qint64>& ids);
+
 // Writes the bytes of a document exactly as added to 'path' (through the
 // same checks as every output, as private as the data file). Throws
 // FileError, std::invalid_argument for an unknown document.

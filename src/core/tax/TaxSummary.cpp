@@ -92,6 +92,7 @@ TaxSummary LoadTaxSummary(Database& db, int year) {
         const int sign = (st.value(2).toInt() != 0) == sum->line.income ? 1 : -1;
         ++sum->count;
         sum->cents += sign * cents;
+        summary.vouchers << st.value(0).toLongLong();
         if (!sum->line.labour())
             continue;
         const auto list = [&](TaxAttention reason) {

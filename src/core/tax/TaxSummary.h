@@ -43,6 +43,7 @@ struct TaxSummary {
     QList<TaxLineSum> lines;
     QList<TaxListedVoucher> listed;
     QStringList notes;
+    QList<qint64> vouchers; // every voucher counted, by day
 
     const TaxLineSum* line(const QString& code) const;
     qint64 sectionCents(const QString& section) const;

@@ -9,7 +9,9 @@
 #include "data/DbError.h"
 #include "data/ErrorReport.h"
 #include "data/WBQDoc.h"
+#include "documents/DocumentPackage.h"
 #include "exchange/PrintOutput.h"
+#include "exchange/ZipWriter.h"
 #include "frame/ChildFrame.h"
 #include "frame/CommandHandlers.h"
 #include "frame/Commands.h"
@@ -47,13 +49,20 @@ void showTaxSummary(const GuiContext& context, CChildFrame& child, int year) {
     const TaxPageInput input{doc.clientName(), context.app.clock().now(),
                              QApplication::applicationFilePath(), context.app.options().currency};
     const QString dataFile = doc.path();
-    const auto write = [summary, input, dataFile](const QString& path) {
-        return WriteTaxSummary(summary, input, path, dataFile);
+    // the window closes with the document: its connection outlives it
+    Database* db = doc.connection();
+    const QString client = doc.clientName();
+    const auto write = [summary, input, dataFile, db, client](const QString& path) {
+        return WriteTaxSummary(summary, input, path, dataFile, [&] {
+            return PackageMembers(*db, VouchersByIdQuery(summary.vouchers), client,
+                                  QStringLiteral("Belege"));
+        });
     };
     window->addSaveFormat(
         {QStringLiteral("Excel-Arbeitsmappe (*.xlsx)"), QStringLiteral(".xlsx"), write});
-    window->addSaveFormat({QStringLiteral("Paket für die Steuerberatung: PDF und Excel (*.zip)"),
-                           QStringLiteral(".zip"), write});
+    window->addSaveFormat(
+        {QStringLiteral("Paket für die Steuerberatung: PDF, Excel und Belege (*.zip)"),
+         QStringLiteral(".zip"), write});
 }
 
 } // namespace
