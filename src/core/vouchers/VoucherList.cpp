@@ -126,7 +126,7 @@ public:
             if (account == accountTexts_.constEnd())
                 account = accountTexts_.insert(accountId, QString::fromUtf8(st_.utf8(cAccount_)));
             r.account = *account;
-            r.remark = QString::fromUtf8(st_.utf8(cRemark_));
+            r.remark = sharedRemark(st_.utf8(cRemark_));
             r.newest = r.id == result_.newestId;
             cents_ += AmountToCents(r.amount);
             if (sorting) {
@@ -155,6 +155,23 @@ public:
     void sort();
 
 private:
+    // A household writes the same remarks again and again (the shop, the
+    // rent, the standing order's text): each is made once and shared by its
+    // rows, for the first remarks met up to a bound.
+    QString sharedRemark(QByteArrayView utf8) {
+        if (utf8.isEmpty())
+            return {};
+        const size_t key = qHash(utf8);
+        const auto it = remarks_.constFind(key);
+        if (it != remarks_.constEnd() && it->first == utf8)
+            return it->second;
+        QString text = QString::fromUtf8(utf8);
+        if (it == remarks_.constEnd() && remarks_.size() < MaxSharedRemarks)
+            remarks_.insert(key, {QByteArray(utf8.data(), utf8.size()), text});
+        return text;
+    }
+    static constexpr qsizetype MaxSharedRemarks = 50000;
+
     Statement st_;
     QHash<qint64, QStringList> groups_;
     VoucherListResult& result_;
@@ -165,6 +182,7 @@ private:
     // once and shared by the rows.
     QHash<qint64, QString> kindTexts_;
     QHash<qint64, QString> accountTexts_;
+    QHash<size_t, std::pair<QByteArray, QString>> remarks_;
     qint64 cents_ = 0;
     int cId_, cIncome_, cDate_, cKind_, cName_, cSymbol_, cAmount_, cAccountId_, cAccount_,
         cRemark_, cSpecial_;
