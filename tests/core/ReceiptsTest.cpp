@@ -288,6 +288,39 @@ TEST_F(ReceiptsTest, TheCompactionAndABackupCopyCarryTheDocuments) {
     }
 }
 
+// "ohne Beleg": this year's expenses from the amount on that have no
+// document; income, transfers, smaller amounts and other years are none.
+TEST_F(ReceiptsTest, WithoutDocumentListsThisYearsLargerExpensesLackingTheirReceipt) {
+    const qint64 salary = SaveKind(*db, {-1, "Gehalt", 1, {}, 0}).id;
+    const qint64 big = book(food, QDate(2024, 5, 2), "150,00", "Möbel");
+    const qint64 exact = book(dentist, QDate(2024, 4, 2), "100,00", "Krone");
+    const qint64 kept = book(dentist, QDate(2024, 4, 3), "300,00", "Brücke");
+    book(food, QDate(2024, 4, 4), "99,99", "knapp darunter");
+    book(food, QDate(2023, 12, 30), "500,00", "letztes Jahr");
+    VoucherInput income;
+    income.mode = VoucherMode::NewIncome;
+    income.kindId = salary;
+    income.accountId = giro;
+    income.bookingDate = QDateTime(QDate(2024, 4, 30), QTime(0, 0));
+    income.amountText = "2000";
+    ASSERT_TRUE(BookVoucher(*db, clock, income, [] { return true; }).booked());
+    const qint64 savings = SaveAccount(*db, {-1, "4712", "37040044", {}}).id;
+    ASSERT_TRUE(
+        BookTransfer(*db, clock,
+                     {giro, savings, QDateTime(QDate(2024, 4, 5), QTime()), "400", "Sparen"})
+            .saved());
+    AttachDocument(*db, {kept}, intakeOf("Brücke.pdf", PdfWithPages({"Brücke"})));
+    NaviNode node;
+    node.type = NaviNodeType::WithoutDocument;
+    node.cents = 10000;
+    const VoucherSelection s = NaviSelection(node, NaviMode::ByDate, clock.now().date());
+    EXPECT_EQ(s.caption, QStringLiteral("ohne Beleg: Ausgaben 2024 ab 100,00"));
+    QList<qint64> ids;
+    for (const VoucherRow& r : LoadVoucherRows(*db, s.query, 0, false).rows)
+        ids << r.id;
+    EXPECT_EQ(ids, (QList<qint64>{big, exact}));
+}
+
 TEST(DocumentNamesTest, APackageNamesEachDocumentForSorting) {
     const struct {
         QDate day;

@@ -86,6 +86,13 @@ TEST_F(DialogsTest, OptionsAreCheckedAndStored) {
     EXPECT_EQ(dlg.result(), 0);
 
     dlg.currencyEdit()->setText("CHF");
+    // the amount from which "ohne Beleg" lists an expense: read as amounts are
+    EXPECT_EQ(dlg.receiptEdit()->text(), QStringLiteral("100,00"));
+    dlg.receiptEdit()->setText("zehn");
+    dlg.accept();
+    EXPECT_EQ(prompter.texts().last(), QStringLiteral("Betrag ungültig !!!"));
+    EXPECT_EQ(dlg.result(), 0);
+    dlg.receiptEdit()->setText("1.250,5");
     dlg.box("Sik")->setChecked(true);
     dlg.box("Trace")->setChecked(true);
     dlg.startNodeList()->setCurrentIndex(3);
@@ -96,6 +103,7 @@ TEST_F(DialogsTest, OptionsAreCheckedAndStored) {
     EXPECT_TRUE(stored.sik);
     EXPECT_EQ(stored.startNav, 3);
     EXPECT_EQ(stored.currency, QStringLiteral("CHF"));
+    EXPECT_EQ(stored.receiptCents, 125050);
 }
 
 TEST_F(DialogsTest, TheAboutBoxShowsTheVersionOfTheStatusBar) {
