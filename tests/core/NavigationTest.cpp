@@ -310,6 +310,37 @@ TEST_F(NavigationTest, AListSortedByTheProgramHasTheOrderOfTheStatement) {
                     EXPECT_EQ(statementIds(q.firstRowsSql(account, rows, byDate)),
                               ids(list).mid(0, rows));
             EXPECT_EQ(ids(LoadFirstVoucherRows(*db, q, account, false, 1)), ids(list).mid(0, 1));
+            if (q.limit > 0)
+                continue;
+            // a list of very many rows: its IDs alone, read in portions, in
+            // the same order with the same sum; its rows fetched by ID
+            VoucherIdReader reader(*db, q, account);
+            while (!reader.read(3)) {
+            }
+            const VoucherIdList idList = reader.finish();
+            const QList<qint64> byId(idList.ids.cbegin(), idList.ids.cend());
+            EXPECT_EQ(byId, ids(list));
+            EXPECT_EQ(idList.sum, list.sum);
+            const qsizetype from = std::min<qsizetype>(3, byId.size());
+            const VoucherListResult part = LoadVoucherRowsById(
+                *db, idList.ids.data() + from, qsizetype(idList.ids.size()) - from, false);
+            ASSERT_EQ(part.rows.size(), list.rows.size() - from);
+            for (int i = 0; i < part.rows.size(); ++i) {
+                EXPECT_EQ(part.rows[i].id, list.rows[int(from) + i].id);
+                EXPECT_EQ(part.rows[i].remark, list.rows[int(from) + i].remark);
+                EXPECT_EQ(part.rows[i].kindText, list.rows[int(from) + i].kindText);
+            }
+            // sorted by a column as SQLite sorts: by it, then in the list's order
+            const std::vector<qint64> byAmount =
+                SortedVoucherIds(*db, q, account, VoucherListColumn::Amount, true);
+            QList<VoucherRow> sorted = list.rows;
+            std::stable_sort(
+                sorted.begin(), sorted.end(),
+                [](const VoucherRow& a, const VoucherRow& b) { return a.amount < b.amount; });
+            QList<qint64> expected;
+            for (const VoucherRow& r : sorted)
+                expected << r.id;
+            EXPECT_EQ(QList<qint64>(byAmount.cbegin(), byAmount.cend()), expected);
         }
     EXPECT_EQ(LoadVoucherRows(*db, VoucherQuery{}, 0, false).rows.size(), 44);
 }

@@ -68,6 +68,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -1102,6 +1103,61 @@ TEST_F(DocumentWindowTest, ALongListShowsItsNewestRowsAtOnceAndTheRestWhenRead) 
     // read again, and the window closed before the rest is read
     list->FillList();
     ASSERT_FALSE(list->isListComplete());
+    command(ID_FILE_CLOSE)->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(app->documents().isEmpty());
+}
+
+// A list of very many rows holds their IDs only and reads the rows it shows;
+// the data file sorts it, and it is not grouped.
+TEST_F(DocumentWindowTest, AVeryLongListReadsItsRowsAsTheyAreShown) {
+    const int lazyFrom = CWBQView::LazyFrom;
+    const auto restore = qScopeGuard([lazyFrom] { CWBQView::LazyFrom = lazyFrom; });
+    CWBQView::LazyFrom = 1000;
+    const QString file = dataFile("haus.wbq");
+    const int count = 2100;
+    manyVouchers(file, count, 11);
+    logOnWith("Geheim");
+    ASSERT_TRUE(app->openDocument(file));
+    CChildFrame* child = frame()->activeChild();
+    CWBQView* list = child->view();
+    list->FillList(SearchSelection({}).query);
+    const QModelIndex fifth = list->tree()->model()->index(4, VoucherListModel::Remark);
+    list->tree()->setCurrentIndex(fifth);
+    const QString chosen = fifth.data().toString();
+    list->completeList();
+    ASSERT_NE(list->model()->lazyRows(), nullptr);
+    EXPECT_EQ(list->GetListVoucherCount(), count);
+    EXPECT_TRUE(list->sumLabel()->text().contains(QStringLiteral("-2.100,00")));
+    EXPECT_EQ(list->tree()->currentIndex().data().toString(), chosen);
+    const auto remarks = [list] {
+        QStringList texts;
+        for (int r = 0; r < list->tree()->model()->rowCount(); ++r)
+            texts << list->tree()->model()->index(r, VoucherListModel::Remark).data().toString();
+        return texts;
+    };
+    QStringList all;
+    for (Statement st = app->documents().first()->core().connection()->ExecSql(
+             SearchSelection({}).query.sql());
+         !st.eof(); st.moveNext())
+        all << st.value("REM").toString();
+    EXPECT_TRUE(remarks() == all); // (a failure would print every row)
+
+    // the oldest first: sorted by the data file, every row read again
+    list->tree()->header()->setSortIndicator(VoucherListModel::Date, Qt::AscendingOrder);
+    QStringList reversed(all.crbegin(), all.crend());
+    EXPECT_TRUE(remarks() == reversed);
+    // back in its own order: read anew
+    list->tree()->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    list->completeList();
+    ASSERT_NE(list->model()->lazyRows(), nullptr);
+    EXPECT_TRUE(remarks() == all);
+    list->groupBy(VoucherListModel::Kind);
+    ASSERT_FALSE(prompter.texts().isEmpty());
+    EXPECT_TRUE(prompter.texts().last().contains("wird nicht gruppiert"));
+    // printed whole
+    ASSERT_TRUE(list->printList());
+    ASSERT_NE(list->printWindow(), nullptr);
     command(ID_FILE_CLOSE)->trigger();
     QApplication::processEvents();
     EXPECT_TRUE(app->documents().isEmpty());

@@ -81,10 +81,12 @@ QHash<qint64, int> kindRanks(Database& db) {
 // portion at a time; with 'keys', the sort key of every row as well.
 class RowReader {
 public:
+    // With 'ids', only each row's ID goes there (the count and sum as
+    // well), none of its texts: a list of very many rows.
     RowReader(Statement st, QHash<qint64, QStringList> groups, VoucherListResult& result,
-              std::optional<QHash<qint64, int>> ranks)
-        : st_(std::move(st)), groups_(std::move(groups)), result_(result),
-          ranks_(std::move(ranks)) {
+              std::optional<QHash<qint64, int>> ranks, std::vector<qint64>* ids = nullptr)
+        : st_(std::move(st)), groups_(std::move(groups)), result_(result), ranks_(std::move(ranks)),
+          ids_(ids) {
         cId_ = st_.columnIndex(QStringLiteral("ID"));
         cIncome_ = st_.columnIndex(QStringLiteral("INCOME"));
         cDate_ = st_.columnIndex(QStringLiteral("BUDAT"));
@@ -102,6 +104,10 @@ public:
     bool read(qint64 rows) {
         const bool sorting = ranks_.has_value();
         for (; !st_.eof() && rows > 0; st_.moveNext(), --rows) {
+            if (ids_) {
+                readId(sorting);
+                continue;
+            }
             VoucherRow& r = result_.rows.emplaceBack();
             r.id = st_.integer(cId_);
             r.income = int(st_.integer(cIncome_));
@@ -129,21 +135,8 @@ public:
             r.remark = sharedRemark(st_.utf8(cRemark_));
             r.newest = r.id == result_.newestId;
             cents_ += AmountToCents(r.amount);
-            if (sorting) {
-                SortKey k{dateClass,
-                          st_.real(cDate_),
-                          dates_.size(),
-                          0,
-                          ranks_->value(r.kindId, -1),
-                          r.id,
-                          int(result_.rows.size() - 1)};
-                if (k.storageClass == 3 || k.storageClass == 4) {
-                    const QByteArrayView text = st_.utf8(cDate_);
-                    k.textSize = text.size();
-                    dates_.append(text);
-                }
-                keys_.push_back(k);
-            }
+            if (sorting)
+                keys_.push_back(keyOf(dateClass, r.kindId, r.id, int(result_.rows.size() - 1)));
         }
         result_.sum = double(cents_) / 100.0;
         if (st_.eof())
@@ -155,6 +148,26 @@ public:
     void sort();
 
 private:
+    SortKey keyOf(int dateClass, qint64 kindId, qint64 id, int row) {
+        SortKey k{dateClass, st_.real(cDate_), dates_.size(), 0, ranks_->value(kindId, -1), id,
+                  row};
+        if (k.storageClass == 3 || k.storageClass == 4) {
+            const QByteArrayView text = st_.utf8(cDate_);
+            k.textSize = text.size();
+            dates_.append(text);
+        }
+        return k;
+    }
+
+    void readId(bool sorting) {
+        const qint64 id = st_.integer(cId_);
+        const int dateClass = sorting ? st_.storageClass(cDate_) : 0;
+        cents_ += AmountToCents(st_.real(cAmount_));
+        if (sorting)
+            keys_.push_back(keyOf(dateClass, st_.integer(cKind_), id, int(ids_->size())));
+        ids_->push_back(id);
+    }
+
     // A household writes the same remarks again and again (the shop, the
     // rent, the standing order's text): each is made once and shared by its
     // rows, for the first remarks met up to a bound.
@@ -176,6 +189,7 @@ private:
     QHash<qint64, QStringList> groups_;
     VoucherListResult& result_;
     std::optional<QHash<qint64, int>> ranks_;
+    std::vector<qint64>* ids_;
     std::vector<SortKey> keys_;
     QByteArray dates_;
     // A list shows a few kinds and accounts many times: their texts are made
@@ -213,6 +227,13 @@ void RowReader::sort() {
             return a.kindRank < b.kindRank;
         return a.id > b.id;
     });
+    if (ids_) {
+        for (size_t i = 0; i < keys_.size(); ++i)
+            (*ids_)[i] = keys_[i].id;
+        keys_.clear();
+        dates_.clear();
+        return;
+    }
     // the rows into that order in place, cycle by cycle (position i takes
     // the row that keys[i] names)
     VoucherRow* rows = result_.rows.data();
@@ -330,6 +351,87 @@ VoucherListResult VoucherRowReader::finish() {
     s_->reader.reset();
     markConfirmed(s_->db, s_->result);
     return std::move(s_->result);
+}
+
+struct VoucherIdReader::State {
+    VoucherListResult result;
+    VoucherIdList list;
+    std::optional<RowReader> reader;
+};
+
+VoucherIdReader::VoucherIdReader(Database& db, const VoucherQuery& query, qint64 accountId)
+    : s_(std::make_unique<State>()) {
+    s_->result = newResult(db);
+    s_->list.newestId = s_->result.newestId;
+    s_->reader.emplace(db.ExecSql(query.unorderedSql(accountId)), QHash<qint64, QStringList>(),
+                       s_->result, kindRanks(db), &s_->list.ids);
+}
+
+VoucherIdReader::~VoucherIdReader() = default;
+
+bool VoucherIdReader::read(int rows) {
+    return s_->reader->read(rows);
+}
+
+VoucherIdList VoucherIdReader::finish() {
+    s_->reader->read(std::numeric_limits<qint64>::max());
+    s_->reader->sort();
+    s_->reader.reset();
+    s_->list.sum = s_->result.sum;
+    return std::move(s_->list);
+}
+
+VoucherListResult LoadVoucherRowsById(Database& db, const qint64* ids, qsizetype count,
+                                      bool showGroups) {
+    QByteArray list = "[";
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i > 0)
+            list += ',';
+        list += QByteArray::number(ids[i]);
+    }
+    list += ']';
+    VoucherListResult found = LoadVoucherRows(
+        db,
+        SqlQuery{QStringLiteral("SELECT * FROM SEL_VOUCHER01 WHERE ID IN (SELECT value FROM "
+                                "json_each(?))"),
+                 {QString::fromLatin1(list)}},
+        showGroups);
+    // the rows in the order asked for
+    QHash<qint64, int> at;
+    for (int i = 0; i < found.rows.size(); ++i)
+        at.insert(found.rows[i].id, i);
+    VoucherListResult result;
+    result.newestId = found.newestId;
+    result.sum = found.sum;
+    result.rows.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        if (const auto it = at.constFind(ids[i]); it != at.constEnd())
+            result.rows.append(std::move(found.rows[*it]));
+    return result;
+}
+
+std::vector<qint64> SortedVoucherIds(Database& db, const VoucherQuery& query, qint64 accountId,
+                                     VoucherListColumn column, bool ascending) {
+    // the column as the list compares it, then the list's own order
+    static const char* const expressions[] = {
+        "S.INCOME",
+        "S.BUDAT",
+        "S.KNAME COLLATE GERMAN",
+        "S.AMOUNT_EX",
+        "EXISTS (SELECT 1 FROM IMPREF R WHERE R.VOUCHER_ID=S.ID)",
+        "EXISTS (SELECT 1 FROM VOUCHERDOC D WHERE D.VOUCHER_ID=S.ID)",
+        "S.KTNR COLLATE GERMAN",
+        "S.REM COLLATE GERMAN",
+    };
+    const SqlQuery base = query.unorderedSql(accountId);
+    const QString sql = QStringLiteral("SELECT S.ID FROM (%1) S ORDER BY %2 %3, S.BUDAT DESC, "
+                                       "S.KNAME COLLATE GERMAN, S.ID DESC")
+                            .arg(base.sql, QString::fromLatin1(expressions[int(column)]),
+                                 ascending ? QStringLiteral("ASC") : QStringLiteral("DESC"));
+    std::vector<qint64> ids;
+    for (Statement st = db.ExecSql(sql, base.params); !st.eof(); st.moveNext())
+        ids.push_back(st.integer(0));
+    return ids;
 }
 
 void DeleteVouchers(Database& db, const QList<qint64>& ids) {

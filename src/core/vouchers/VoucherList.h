@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include <memory>
+#include <vector>
 
 namespace wbq {
 
@@ -76,6 +77,54 @@ private:
     struct State;
     std::unique_ptr<State> s_;
 };
+
+// A list of very many rows: their IDs in the order of VoucherQuery::sql(),
+// with their sum; its rows are read as they are shown.
+struct VoucherIdList {
+    std::vector<qint64> ids;
+    double sum = 0; // in whole cents
+    qint64 newestId = -1;
+};
+
+// The IDs of a selection read a portion at a time, like VoucherRowReader,
+// without the texts of the rows. Throws DbError.
+class VoucherIdReader {
+public:
+    VoucherIdReader(Database& db, const VoucherQuery& query, qint64 accountId);
+    ~VoucherIdReader();
+    VoucherIdReader(const VoucherIdReader&) = delete;
+    VoucherIdReader& operator=(const VoucherIdReader&) = delete;
+
+    // Reads up to 'rows' more rows; true once every row is read.
+    bool read(int rows);
+    // Reads what is left and gives every ID in the list's order.
+    VoucherIdList finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
+
+// The rows of these vouchers in the order given (one that is gone is left
+// out), the confirmed ones marked. Throws DbError.
+VoucherListResult LoadVoucherRowsById(Database& db, const qint64* ids, qsizetype count,
+                                      bool showGroups);
+
+// The columns of the voucher list, as its model numbers them.
+enum class VoucherListColumn {
+    Direction,
+    Date,
+    Kind,
+    Amount,
+    Confirmed,
+    Documents,
+    Account,
+    Remark
+};
+// The IDs of a selection sorted by one column (then in the list's order),
+// as SQLite sorts them: a list too long to be sorted in memory. Throws DbError.
+std::vector<qint64> SortedVoucherIds(Database& db, const VoucherQuery& query, qint64 accountId,
+                                     VoucherListColumn column, bool ascending);
 
 // Deletes the vouchers and, with them, the other half of every account
 // transfer among them (same time stamp and amount, the opposite transfer

@@ -1,5 +1,6 @@
 #include "VoucherListModel.h"
 
+#include "LazyVoucherRows.h"
 #include "app/IconLibrary.h"
 #include "app/LazyIcon.h"
 #include "data/Conversions.h"
@@ -24,11 +25,30 @@ void VoucherListModel::setDocumentVouchers(QSet<qint64> ids) {
 void VoucherListModel::setRows(QVector<VoucherRow> rows) {
     beginResetModel();
     rows_ = std::move(rows);
+    lazy_.reset();
     endResetModel();
 }
 
+void VoucherListModel::setLazyRows(std::shared_ptr<const LazyVoucherRows> rows) {
+    beginResetModel();
+    rows_.clear();
+    rows_.squeeze();
+    lazy_ = std::move(rows);
+    endResetModel();
+}
+
+VoucherRow VoucherListModel::row(int r) const {
+    return lazy_ ? lazy_->row(r) : rows_.at(r);
+}
+
+qint64 VoucherListModel::id(int r) const {
+    return lazy_ ? lazy_->id(r) : rows_.at(r).id;
+}
+
 int VoucherListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(rows_.size());
+    if (parent.isValid())
+        return 0;
+    return lazy_ ? lazy_->count() : int(rows_.size());
 }
 
 int VoucherListModel::columnCount(const QModelIndex& parent) const {
@@ -38,9 +58,13 @@ int VoucherListModel::columnCount(const QModelIndex& parent) const {
 QVariant VoucherListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
-    const VoucherRow& r = rows_.at(index.row());
     if (role == IdRole)
-        return r.id;
+        return id(index.row());
+    // a long list reads the row only for what is drawn of it
+    VoucherRow fetched;
+    if (lazy_)
+        fetched = lazy_->row(index.row());
+    const VoucherRow& r = lazy_ ? fetched : rows_.at(index.row());
     switch (index.column()) {
     case Direction:
         if (role == Qt::DecorationRole) {

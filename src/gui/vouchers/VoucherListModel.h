@@ -5,10 +5,12 @@
 #include <QAbstractTableModel>
 #include <QIcon>
 #include <QSet>
+#include <memory>
 
 namespace wbq::gui {
 
 class IconLibrary;
+class LazyVoucherRows;
 
 // The rows of the voucher list: E/A, Datum, Belegart, Betrag, Bank (a check
 // when a bank statement confirmed the voucher), Beleg (a paper clip when a
@@ -33,6 +35,9 @@ public:
     explicit VoucherListModel(QObject* parent = nullptr);
 
     void setRows(QVector<VoucherRow> rows);
+    // A very long list: its rows are read as they are shown.
+    void setLazyRows(std::shared_ptr<const LazyVoucherRows> rows);
+    const LazyVoucherRows* lazyRows() const { return lazy_.get(); }
     void setCurrency(const QString& currency) { currency_ = currency; }
     void setDayName(bool on) { dayName_ = on; }
     // The vouchers that have documents (the paper clip).
@@ -41,7 +46,8 @@ public:
     // Symbols of the kinds, when shown.
     void setSymbols(const IconLibrary* icons) { icons_ = icons; }
 
-    const VoucherRow& row(int r) const { return rows_.at(r); }
+    VoucherRow row(int r) const;
+    qint64 id(int r) const;
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -49,6 +55,7 @@ public:
 
 private:
     QVector<VoucherRow> rows_;
+    std::shared_ptr<const LazyVoucherRows> lazy_;
     QSet<qint64> withDocuments_;
     QIcon clipIcon_;
     QString currency_ = QStringLiteral("EUR");

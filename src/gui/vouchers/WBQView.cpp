@@ -4,6 +4,7 @@
 #include "GroupByArea.h"
 #include "GroupByProxyModel.h"
 #include "InOutDlg.h"
+#include "LazyVoucherRows.h"
 #include "ListPages.h"
 #include "VoucherListModel.h"
 #include "app/AppCore.h"
@@ -72,7 +73,12 @@ CWBQView::CWBQView(const GuiContext& context, CWBQDoc& document, CChildFrame& fr
     tree_->header()->setSortIndicatorShown(true);
     tree_->header()->setSortIndicator(-1, Qt::AscendingOrder);
     connect(tree_->header(), &QHeaderView::sortIndicatorChanged, this,
-            [this](int column, Qt::SortOrder order) { sorted_->sort(column, order); });
+            [this](int column, Qt::SortOrder order) {
+                if (model_->lazyRows())
+                    sortLongList(column, order);
+                else
+                    sorted_->sort(column, order);
+            });
     connect(groupArea_, &CGroupByArea::groupRequested, this, &CWBQView::groupBy);
     connect(grouped_, &QAbstractItemModel::modelReset, this, &CWBQView::markGroupRows);
     tree_->header()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -220,8 +226,7 @@ bool CWBQView::FillList(const std::optional<VoucherQuery>& query) {
                 // is read after them
                 result = LoadFirstVoucherRows(db, *base_, account, options.showKind, FirstRows + 1);
                 if (result.rows.size() > FirstRows) {
-                    reader_ =
-                        std::make_unique<VoucherRowReader>(db, *base_, account, options.showKind);
+                    reader_ = std::make_unique<VoucherIdReader>(db, *base_, account);
                     complete = false;
                 }
             }
@@ -241,19 +246,41 @@ bool CWBQView::FillList(const std::optional<VoucherQuery>& query) {
 
 void CWBQView::showRows(VoucherListResult result, bool complete, bool first) {
     count_ = int(result.rows.size());
-    listSum_ = result.sum;
     int newestRow = -1;
     for (int i = 0; i < count_; ++i)
         if (result.rows[i].newest)
             newestRow = i;
+    const double sum = result.sum;
     model_->setRows(std::move(result.rows));
+    // a list short enough is sorted as the header shows, in memory
+    QHeaderView* header = tree_->header();
+    if (sorted_->sortColumn() != header->sortIndicatorSection() ||
+        sorted_->sortOrder() != header->sortIndicatorOrder())
+        sorted_->sort(header->sortIndicatorSection(), header->sortIndicatorOrder());
+    showCountAndSum(sum, complete, newestRow, first);
+}
+
+void CWBQView::showLazyRows(std::vector<qint64> ids, double sum, qint64 newestId, bool first) {
+    count_ = int(ids.size());
+    const auto newest = std::find(ids.cbegin(), ids.cend(), newestId);
+    const int newestRow = newest == ids.cend() ? -1 : int(newest - ids.cbegin());
+    // neither sorted nor grouped in memory: both would read every row
+    if (grouped_->groupColumn() >= 0)
+        groupBy(-1);
+    sorted_->sort(-1);
+    model_->setLazyRows(std::make_shared<LazyVoucherRows>(*document_.connection(), std::move(ids),
+                                                          context_.app.options().showKind));
+    showCountAndSum(sum, true, newestRow, first);
+}
+
+void CWBQView::showCountAndSum(double sum, bool complete, int newestRow, bool first) {
+    listSum_ = sum;
     empty_->setGeometry(tree_->viewport()->rect());
     empty_->setVisible(count_ == 0);
     if (complete) {
-        sum_->setText(
-            QStringLiteral("<b><span style=\"color:%1\">%2</span></b>")
-                .arg(result.sum < 0 ? QStringLiteral("#CC0000") : QStringLiteral("#009900"),
-                     FormatCurrency(result.sum).toHtmlEscaped()));
+        sum_->setText(QStringLiteral("<b><span style=\"color:%1\">%2</span></b>")
+                          .arg(sum < 0 ? QStringLiteral("#CC0000") : QStringLiteral("#009900"),
+                               FormatCurrency(sum).toHtmlEscaped()));
         frame_.setCaptionAddition(QStringLiteral("- (%1)").arg(VoucherCountText(count_)));
     } else {
         sum_->setText(QStringLiteral("<b>…</b>"));
@@ -266,6 +293,29 @@ void CWBQView::showRows(VoucherListResult result, bool complete, bool first) {
         tree_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
         showRow(index);
     }
+    emit selectionChanged();
+}
+
+void CWBQView::sortLongList(int column, Qt::SortOrder order) {
+    if (!base_)
+        return;
+    if (column < 0) {
+        FillList(); // the list's own order
+        return;
+    }
+    std::vector<qint64> ids;
+    try {
+        WaitCursor wait;
+        ids = SortedVoucherIds(*document_.connection(), *base_, frame_.selectedAccount(),
+                               VoucherListColumn(column), order == Qt::AscendingOrder);
+    } catch (const DbError& e) {
+        ReportComError(context_.prompter, context_.app.log(), e, QStringLiteral("WBQView"),
+                       __LINE__);
+        return;
+    }
+    model_->setLazyRows(std::make_shared<LazyVoucherRows>(*document_.connection(), std::move(ids),
+                                                          context_.app.options().showKind));
+    tree_->scrollToTop();
     emit selectionChanged();
 }
 
@@ -295,16 +345,29 @@ void CWBQView::completeList() {
 }
 
 void CWBQView::finishReading() {
-    VoucherListResult full;
+    VoucherIdList full;
+    VoucherListResult rows;
+    bool lazy = false;
     try {
         full = reader_->finish();
+        reader_.reset();
+        lazy = int(full.ids.size()) >= LazyFrom;
+        const QHeaderView* header = tree_->header();
+        if (lazy && header->sortIndicatorSection() >= 0) // sorted by a column: by the data file
+            full.ids = SortedVoucherIds(*document_.connection(), *base_, frame_.selectedAccount(),
+                                        VoucherListColumn(header->sortIndicatorSection()),
+                                        header->sortIndicatorOrder() == Qt::AscendingOrder);
+        if (!lazy) {
+            rows = LoadVoucherRowsById(*document_.connection(), full.ids.data(),
+                                       qsizetype(full.ids.size()), context_.app.options().showKind);
+            rows.sum = full.sum;
+        }
     } catch (const DbError& e) {
         reader_.reset();
         ReportComError(context_.prompter, context_.app.log(), e, QStringLiteral("WBQView"),
                        __LINE__);
         return;
     }
-    reader_.reset();
     // The first rows shown are the first rows of the whole list: the user's
     // place in them (current row, selection, scroll position) stays.
     const int shown = count_;
@@ -314,14 +377,14 @@ void CWBQView::finishReading() {
             selected << r;
     const int current = sourceRow(tree_->currentIndex());
     const int currentColumn = std::max(0, tree_->currentIndex().column());
-    QList<qint64> ids;
-    for (int r = 0; r < shown; ++r)
-        ids << model_->row(r).id;
     const int scroll = tree_->verticalScrollBar()->value();
-    bool same = full.rows.size() >= shown;
+    bool same = int(full.ids.size()) >= shown;
     for (int r = 0; same && r < shown; ++r)
-        same = full.rows[r].id == ids[r];
-    showRows(std::move(full), true, !same);
+        same = full.ids[size_t(r)] == model_->id(r);
+    if (lazy)
+        showLazyRows(std::move(full.ids), full.sum, full.newestId, !same);
+    else
+        showRows(std::move(rows), true, !same);
     if (!same)
         return;
     {
@@ -374,7 +437,7 @@ bool CWBQView::printList() {
         if (shown == grouped_)
             source = grouped_->mapToSource(source);
         source = sorted_->mapToSource(source);
-        const VoucherRow& r = model_->row(source.row());
+        const VoucherRow r = model_->row(source.row());
         rows.append({false,
                      {},
                      r.income,
@@ -538,6 +601,14 @@ QModelIndex CWBQView::viewIndexOfSource(const QModelIndex& source) const {
 }
 
 void CWBQView::groupBy(int column) {
+    if (column >= 0 && model_->lazyRows()) {
+        context_.prompter.information(
+            QStringLiteral("Eine Liste von %1 wird nicht gruppiert: wählen Sie eine kleinere "
+                           "Auswahl (höchstens %2 Belege).")
+                .arg(VoucherCountText(count_))
+                .arg(moneyLocale().toString(LazyFrom - 1)));
+        return;
+    }
     grouped_->setGroupColumn(column);
     tree_->setModel(column >= 0 ? static_cast<QAbstractItemModel*>(grouped_) : sorted_);
     tree_->setRootIsDecorated(column >= 0);

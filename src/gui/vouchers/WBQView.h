@@ -47,6 +47,10 @@ public:
     // read at a time after them.
     static constexpr int FirstRows = 300;
     static constexpr int ReadPortion = 20000;
+    // From this many rows on, a list holds only the IDs of its rows and reads
+    // the rows as they are shown; it is sorted by the data file and not
+    // grouped. Tests set it lower.
+    static inline int LazyFrom = 20000;
     // The statement the list shows now (with the account filter).
     SqlQuery GetListQuery() const;
     int GetListVoucherCount() const;
@@ -87,6 +91,12 @@ private:
     // Shows the rows read; 'complete' when every row of the list is among
     // them (the count and the sum are known), 'first' when it is a new list.
     void showRows(VoucherListResult result, bool complete, bool first);
+    // The same for a very long list, read as it is shown.
+    void showLazyRows(std::vector<qint64> ids, double sum, qint64 newestId, bool first);
+    // The count, the sum and the caption, the newest row current (a new list).
+    void showCountAndSum(double sum, bool complete, int newestRow, bool first);
+    // A very long list sorted by a column (-1: in its own order) by the data file.
+    void sortLongList(int column, Qt::SortOrder order);
     void readMore();
     void finishReading();
     // The row of the model behind a row of the view (-1 for a group's row).
@@ -128,7 +138,7 @@ private:
     double listSum_ = 0;
     int count_ = 0;
     bool windowCommandsAdded_ = false;
-    std::unique_ptr<VoucherRowReader> reader_; // the rest of a long list, being read
+    std::unique_ptr<VoucherIdReader> reader_; // the rest of a long list, being read
     QTimer* readTimer_;
 };
 
