@@ -6,6 +6,7 @@
 // "demo"), made by wbq_bench when missing. Runs on any Qt platform; without
 // a display: QT_QPA_PLATFORM=offscreen.
 
+#include "BenchSupport.h"
 #include "app/AppCore.h"
 #include "app/Clock.h"
 #include "app/GermanTranslations.h"
@@ -92,17 +93,25 @@ void click(benchmark::State& state, NaviMode mode, const QString& text) {
         state.SkipWithError("node not found");
         return;
     }
+    qint64 peakRise = 0;
     for (auto _ : state) {
         state.PauseTiming();
         navi->tree()->setCurrentItem(rest);
         settle();
+        bench::ResetPeak();
+        const qint64 before = bench::StatusKb("VmRSS");
         state.ResumeTiming();
         navi->tree()->setCurrentItem(target);
         paintNow();
         state.counters["first_rows"] = child_->view()->GetListVoucherCount();
         readTheRest(state);
+        state.PauseTiming();
+        // the whole list read and shown: what it holds while it is shown
+        peakRise = std::max(peakRise, bench::StatusKb("VmHWM") - before);
+        state.ResumeTiming();
     }
     state.counters["rows"] = child_->view()->GetListVoucherCount();
+    state.counters["peak_rise_MiB"] = double(peakRise) / 1024.0;
 }
 
 // Grouping the list of a selection by kind, and back.

@@ -35,15 +35,18 @@ QHash<qint64, QStringList> groupNamesOfKinds(Database& db) {
 // Where a row goes in the list's order: BUDAT descending as SQLite compares
 // values (NULL, then numbers, then text and blobs byte by byte), the kind's
 // place among the names in German order, the ID descending.
+// Packed into 32 bytes: a list of half a million rows sorts with 16 MB of
+// keys (a date text compares by its first 65,535 bytes).
 struct SortKey {
-    int storageClass; // SQLite's: 1 integer, 2 real, 3 text, 4 blob, 5 NULL
     double number;
-    qsizetype textAt;
-    qsizetype textSize;
-    int kindRank;
     qint64 id;
+    quint32 textAt;
+    int kindRank;
     int row;
+    quint16 textSize;
+    quint8 storageClass; // SQLite's: 1 integer, 2 real, 3 text, 4 blob, 5 NULL
 };
+static_assert(sizeof(SortKey) == 32);
 
 int classRank(int storageClass) {
     switch (storageClass) {
@@ -149,11 +152,12 @@ public:
 
 private:
     SortKey keyOf(int dateClass, qint64 kindId, qint64 id, int row) {
-        SortKey k{dateClass, st_.real(cDate_), dates_.size(), 0, ranks_->value(kindId, -1), id,
-                  row};
+        SortKey k{st_.real(cDate_), id, quint32(dates_.size()), ranks_->value(kindId, -1), row, 0,
+                  quint8(dateClass)};
         if (k.storageClass == 3 || k.storageClass == 4) {
-            const QByteArrayView text = st_.utf8(cDate_);
-            k.textSize = text.size();
+            const QByteArrayView text =
+                st_.utf8(cDate_).first(std::min<qsizetype>(st_.utf8(cDate_).size(), 65535));
+            k.textSize = quint16(text.size());
             dates_.append(text);
         }
         return k;
