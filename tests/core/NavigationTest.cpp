@@ -332,7 +332,7 @@ TEST_F(NavigationTest, AListSortedByTheProgramHasTheOrderOfTheStatement) {
             }
             // sorted by a column as SQLite sorts: by it, then in the list's order
             const std::vector<qint64> byAmount =
-                SortedVoucherIds(*db, q, account, VoucherListColumn::Amount, true);
+                SortedVoucherIds(*db, q, account, VoucherListColumns::Amount, true);
             QList<VoucherRow> sorted = list.rows;
             std::stable_sort(
                 sorted.begin(), sorted.end(),

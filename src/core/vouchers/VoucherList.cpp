@@ -415,7 +415,7 @@ VoucherListResult LoadVoucherRowsById(Database& db, const qint64* ids, qsizetype
 }
 
 std::vector<qint64> SortedVoucherIds(Database& db, const VoucherQuery& query, qint64 accountId,
-                                     VoucherListColumn column, bool ascending) {
+                                     VoucherListColumns::Column column, bool ascending) {
     // the column as the list compares it, then the list's own order
     static const char* const expressions[] = {
         "S.INCOME",

@@ -110,21 +110,25 @@ private:
 VoucherListResult LoadVoucherRowsById(Database& db, const qint64* ids, qsizetype count,
                                       bool showGroups);
 
-// The columns of the voucher list, as its model numbers them.
-enum class VoucherListColumn {
-    Direction,
-    Date,
-    Kind,
-    Amount,
-    Confirmed,
-    Documents,
-    Account,
-    Remark
+// The columns of the voucher list: E/A, Datum, Belegart, Betrag, Bank,
+// Beleg, Konto, Bemerkung.
+struct VoucherListColumns {
+    enum Column {
+        Direction,
+        Date,
+        Kind,
+        Amount,
+        Confirmed,
+        Documents,
+        Account,
+        Remark,
+        ColumnCount
+    };
 };
 // The IDs of a selection sorted by one column (then in the list's order),
 // as SQLite sorts them: a list too long to be sorted in memory. Throws DbError.
 std::vector<qint64> SortedVoucherIds(Database& db, const VoucherQuery& query, qint64 accountId,
-                                     VoucherListColumn column, bool ascending);
+                                     VoucherListColumns::Column column, bool ascending);
 
 // Deletes the vouchers and, with them, the other half of every account
 // transfer among them (same time stamp and amount, the opposite transfer

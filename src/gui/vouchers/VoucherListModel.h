@@ -15,20 +15,9 @@ class LazyVoucherRows;
 // The rows of the voucher list: E/A, Datum, Belegart, Betrag, Bank (a check
 // when a bank statement confirmed the voucher), Beleg (a paper clip when a
 // document is kept with it), Konto, Bemerkung.
-class VoucherListModel : public QAbstractTableModel {
+class VoucherListModel : public QAbstractTableModel, public VoucherListColumns {
     Q_OBJECT
 public:
-    enum Column {
-        Direction,
-        Date,
-        Kind,
-        Amount,
-        Confirmed,
-        Documents,
-        Account,
-        Remark,
-        ColumnCount
-    };
     static constexpr int IdRole = Qt::UserRole;
     static constexpr int SortRole = Qt::UserRole + 1;
 

@@ -307,7 +307,7 @@ void CWBQView::sortLongList(int column, Qt::SortOrder order) {
     try {
         WaitCursor wait;
         ids = SortedVoucherIds(*document_.connection(), *base_, frame_.selectedAccount(),
-                               VoucherListColumn(column), order == Qt::AscendingOrder);
+                               VoucherListColumns::Column(column), order == Qt::AscendingOrder);
     } catch (const DbError& e) {
         ReportComError(context_.prompter, context_.app.log(), e, QStringLiteral("WBQView"),
                        __LINE__);
@@ -355,7 +355,7 @@ void CWBQView::finishReading() {
         const QHeaderView* header = tree_->header();
         if (lazy && header->sortIndicatorSection() >= 0) // sorted by a column: by the data file
             full.ids = SortedVoucherIds(*document_.connection(), *base_, frame_.selectedAccount(),
-                                        VoucherListColumn(header->sortIndicatorSection()),
+                                        VoucherListColumns::Column(header->sortIndicatorSection()),
                                         header->sortIndicatorOrder() == Qt::AscendingOrder);
         if (!lazy) {
             rows = LoadVoucherRowsById(*document_.connection(), full.ids.data(),
