@@ -5,12 +5,14 @@
 #include "data/DbError.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
 #include <algorithm>
 
 namespace wbq {
@@ -84,15 +86,39 @@ private:
     double left(int c) const { return c == 0 ? 0 : right(c - 1); }
     double right(int c) const { return edges_[size_t(c)]; }
     QRectF column(int c, double height) const { return {left(c), y_, right(c) - left(c), height}; }
-    // One line in a cell on its baseline: drawn without a layout of its own,
-    // which would make most of the time of a long list.
+    // A text of a cell shaped once: a list repeats its days, kinds,
+    // accounts and many amounts on every sheet.
+    struct Shaped {
+        QList<QGlyphRun> runs;
+        double width = 0;
+    };
+    const Shaped& shaped(const QString& text, const QFont& font) {
+        QHash<QString, Shaped>& cache = shaped_[&font == &bold_ ? 1 : &font == &small_ ? 2 : 0];
+        if (const auto it = cache.constFind(text); it != cache.constEnd())
+            return *it;
+        if (cache.size() >= 20000)
+            cache.clear(); // a bound for lists of ever new texts
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        return *cache.insert(text, Shaped{layout.glyphRuns(), line.naturalTextWidth()});
+    }
+
+    // One line in a cell on its baseline: drawn from its shaped glyphs,
+    // without a layout of its own, which would make most of the time of a
+    // long list.
     void cell(const QRectF& box, int align, const QString& text,
               const QFontMetricsF* metrics = nullptr) {
-        const QFontMetricsF& m = metrics ? *metrics : textMetrics_;
+        const QFont& font = metrics == &boldMetrics_    ? bold_
+                            : metrics == &smallMetrics_ ? small_
+                                                        : text_;
+        const Shaped& s = shaped(text, font);
         double x = box.left() + PadLeft;
         if (align & Qt::AlignRight)
-            x = box.right() - PadRight + PadLeft - m.horizontalAdvance(text);
-        painter_.drawText(QPointF(x, box.top() + PadY + m.ascent()), text);
+            x = box.right() - PadRight + PadLeft - s.width;
+        for (const QGlyphRun& run : s.runs)
+            painter_.drawGlyphRun(QPointF(x, box.top() + PadY), run);
     }
 
     // Each column as wide as its widest text (the remark takes the rest;
@@ -114,8 +140,7 @@ private:
                 continue;
             widths[Date] = std::max(widths[Date], widthOf(r.date, textMetrics_));
             widths[Kind] = std::max(widths[Kind], widthOf(r.kind, textMetrics_));
-            widths[Amount] =
-                std::max(widths[Amount], boldMetrics_.horizontalAdvance(amountText(r.amount)));
+            widths[Amount] = std::max(widths[Amount], shaped(amountText(r.amount), bold_).width);
             widths[Account] = std::max(widths[Account], widthOf(r.account, textMetrics_));
         }
         widths[Amount] = std::max(widths[Amount], boldMetrics_.horizontalAdvance(list_.sumText));
@@ -162,7 +187,7 @@ private:
         const double remarkWidth = right(Remark) - left(Remark) - PadLeft - PadRight;
         double height = line;
         QRectF remarkBox;
-        if (!r.groupRow && smallMetrics_.horizontalAdvance(r.remark) > remarkWidth) {
+        if (!r.groupRow && shaped(r.remark, small_).width > remarkWidth) {
             remarkBox = smallMetrics_.boundingRect(QRectF(0, 0, remarkWidth, 1e6), Qt::TextWordWrap,
                                                    r.remark);
             height = std::max(line, remarkBox.height() + 2 * PadY);
@@ -215,6 +240,7 @@ private:
     QPainter painter_;
     QFont text_, bold_, small_;
     QFontMetricsF textMetrics_, boldMetrics_, smallMetrics_;
+    QHash<QString, Shaped> shaped_[3]; // by font: text, bold, small
     QSizeF page_;
     double edges_[Columns] = {};
     double y_ = 0;
