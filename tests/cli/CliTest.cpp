@@ -1,4 +1,5 @@
 #include "DocumentFixtures.h"
+#include "DocumentIntake.h"
 #include "TestEnvironment.h"
 #include "data/Schema.h"
 #include "data/SqlValues.h"
@@ -517,7 +518,11 @@ TEST_F(CliTest, ExportAndPrintWriteTheirFiles) {
 
     r = run({"print", file, "--out", path("liste.pdf"), "--node", "2024.02"}, "Geheim\n");
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_TRUE(readBytes(path("liste.pdf")).startsWith("%PDF"));
+    // drawn from shaped glyphs, its text is still the text a reader finds
+    const auto pdf = InspectDocument("liste.pdf", readBytes(path("liste.pdf")));
+    ASSERT_TRUE(std::holds_alternative<DocumentIntake>(pdf));
+    EXPECT_TRUE(std::get<DocumentIntake>(pdf).text.contains("Brot; Butter"));
+    EXPECT_TRUE(std::get<DocumentIntake>(pdf).text.contains("Essen"));
     r = run({"print", file, "--out", path("liste.html"), "--node", "2024.02"}, "Geheim\n");
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QString page = QString::fromUtf8(readBytes(path("liste.html")));
