@@ -18,8 +18,8 @@ VoucherListModel::VoucherListModel(QObject* parent)
 
 void VoucherListModel::setDocumentVouchers(QSet<qint64> ids) {
     withDocuments_ = std::move(ids);
-    if (!rows_.isEmpty())
-        emit dataChanged(index(0, Documents), index(int(rows_.size()) - 1, Documents));
+    if (const int rows = rowCount(); rows > 0)
+        emit dataChanged(index(0, Documents), index(rows - 1, Documents));
 }
 
 void VoucherListModel::setRows(QVector<VoucherRow> rows) {
