@@ -261,6 +261,8 @@ TEST_F(NavigationTest, AListSortedByTheProgramHasTheOrderOfTheStatement) {
     const qint64 oil = db->appendRow("KIND", {{"KNAME", "öl"}, {"INCOME", 0}});
     const qint64 nameless = db->appendRow("KIND", {{"KNAME", QVariant()}, {"INCOME", 0}});
     const QVariant dates[] = {QStringLiteral("2024-05-01 12:00:00"),
+                              QStringLiteral("2024-05-01 12:00:00 Uhr"), // the same beginning
+                              QStringLiteral("2024-05-01 11:59:59"),
                               QStringLiteral("2024-05-01"),
                               QStringLiteral("2024-05-01T08:00:00"),
                               2460000.5,
@@ -342,7 +344,7 @@ TEST_F(NavigationTest, AListSortedByTheProgramHasTheOrderOfTheStatement) {
                 expected << r.id;
             EXPECT_EQ(QList<qint64>(byAmount.cbegin(), byAmount.cend()), expected);
         }
-    EXPECT_EQ(LoadVoucherRows(*db, VoucherQuery{}, 0, false).rows.size(), 44);
+    EXPECT_EQ(LoadVoucherRows(*db, VoucherQuery{}, 0, false).rows.size(), 54);
 }
 
 TEST_F(NavigationTest, QuartersFoundThroughTheIndexAreThoseOfThePassOverEveryVoucher) {

@@ -48,6 +48,48 @@ struct SortKey {
 };
 static_assert(sizeof(SortKey) == 32);
 
+// A date as the program stores it, "YYYY-MM-DD HH:MM:SS", is kept in the
+// key itself, its 14 digits as a number (exact in a double): digit strings
+// of one length compare as their numbers do. Other texts are kept beside.
+constexpr quint16 PackedDate = 0xFFFF; // the key's textSize for such a date
+constexpr qsizetype PackedDateSize = 19;
+
+std::optional<double> packedDate(QByteArrayView t) {
+    if (t.size() != PackedDateSize)
+        return std::nullopt;
+    qint64 digits = 0;
+    for (qsizetype i = 0; i < PackedDateSize; ++i) {
+        const char c = t[i];
+        const char expected = i == 4 || i == 7 ? '-' : i == 10 ? ' ' : i == 13 || i == 16 ? ':' : 0;
+        if (expected) {
+            if (c != expected)
+                return std::nullopt;
+        } else if (c < '0' || c > '9') {
+            return std::nullopt;
+        } else {
+            digits = digits * 10 + (c - '0');
+        }
+    }
+    return double(digits);
+}
+
+// The text of a packed date again, for comparing it with another text.
+void unpackDate(double number, char* out) {
+    qint64 digits = qint64(number);
+    for (qsizetype i = PackedDateSize - 1; i >= 0; --i) {
+        if (i == 4 || i == 7) {
+            out[i] = '-';
+        } else if (i == 10) {
+            out[i] = ' ';
+        } else if (i == 13 || i == 16) {
+            out[i] = ':';
+        } else {
+            out[i] = char('0' + digits % 10);
+            digits /= 10;
+        }
+    }
+}
+
 int classRank(int storageClass) {
     switch (storageClass) {
     case 5:
@@ -155,10 +197,16 @@ private:
         SortKey k{st_.real(cDate_), id, quint32(dates_.size()), ranks_->value(kindId, -1), row, 0,
                   quint8(dateClass)};
         if (k.storageClass == 3 || k.storageClass == 4) {
-            const QByteArrayView text =
-                st_.utf8(cDate_).first(std::min<qsizetype>(st_.utf8(cDate_).size(), 65535));
-            k.textSize = quint16(text.size());
-            dates_.append(text);
+            const QByteArrayView whole = st_.utf8(cDate_);
+            if (const auto packed = k.storageClass == 3 ? packedDate(whole) : std::nullopt) {
+                k.number = *packed;
+                k.textSize = PackedDate;
+            } else {
+                const QByteArrayView text =
+                    whole.first(std::min<qsizetype>(whole.size(), PackedDate - 1));
+                k.textSize = quint16(text.size());
+                dates_.append(text);
+            }
         }
         return k;
     }
@@ -220,12 +268,25 @@ void RowReader::sort() {
                 return a.number > b.number;
         }
         if (a.storageClass == 3 || a.storageClass == 4) {
-            const int c = std::memcmp(text + a.textAt, text + b.textAt,
-                                      size_t(std::min(a.textSize, b.textSize)));
-            if (c != 0)
-                return c > 0;
-            if (a.textSize != b.textSize)
-                return a.textSize > b.textSize;
+            if (a.textSize == PackedDate && b.textSize == PackedDate) {
+                if (a.number != b.number)
+                    return a.number > b.number;
+            } else {
+                char aText[PackedDateSize], bText[PackedDateSize];
+                const auto view = [text](const SortKey& k, char* own) {
+                    if (k.textSize != PackedDate)
+                        return QByteArrayView(text + k.textAt, k.textSize);
+                    unpackDate(k.number, own);
+                    return QByteArrayView(own, PackedDateSize);
+                };
+                const QByteArrayView at = view(a, aText), bt = view(b, bText);
+                const int c =
+                    std::memcmp(at.data(), bt.data(), size_t(std::min(at.size(), bt.size())));
+                if (c != 0)
+                    return c > 0;
+                if (at.size() != bt.size())
+                    return at.size() > bt.size();
+            }
         }
         if (a.kindRank != b.kindRank)
             return a.kindRank < b.kindRank;
