@@ -1,6 +1,7 @@
 #include "DocumentIntake.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -16,6 +17,8 @@ namespace {
 // bounded against a document made to be large.
 constexpr int MaxTextPages = 500;
 constexpr qsizetype MaxTextChars = 2 * 1000 * 1000;
+// and no longer than this: a document made to be slow keeps what was read
+constexpr qint64 MaxTextMilliseconds = 5000;
 
 Refusal notShown(const QString& name) {
     return Refusal{QStringLiteral("Das Dokument \"%1\" lässt sich nicht anzeigen: es ist "
@@ -56,7 +59,10 @@ std::optional<Refusal> inspectPdf(DocumentIntake& d) {
     d.thumbnail = pngOf(first);
     QStringList pages;
     qsizetype chars = 0;
-    for (int page = 0; page < std::min(pdf.pageCount(), MaxTextPages) && chars < MaxTextChars;
+    QElapsedTimer reading;
+    reading.start();
+    for (int page = 0; page < std::min(pdf.pageCount(), MaxTextPages) && chars < MaxTextChars &&
+                       reading.elapsed() < MaxTextMilliseconds;
          ++page) {
         const QString text = pdf.getAllText(page).text().simplified();
         chars += text.size();
