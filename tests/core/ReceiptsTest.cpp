@@ -3,8 +3,10 @@
 #include "TestEnvironment.h"
 #include "data/Schema.h"
 #include "data/SqlValues.h"
+#include "documents/DocumentPackage.h"
 #include "documents/Documents.h"
 #include "exchange/DataFileImport.h"
+#include "exchange/ZipWriter.h"
 #include "frame/Compaction.h"
 #include "masterdata/Accounts.h"
 #include "masterdata/Kinds.h"
@@ -319,6 +321,19 @@ TEST_F(ReceiptsTest, WithoutDocumentListsThisYearsLargerExpensesLackingTheirRece
     for (const VoucherRow& r : LoadVoucherRows(*db, s.query, 0, false).rows)
         ids << r.id;
     EXPECT_EQ(ids, (QList<qint64>{big, exact}));
+}
+
+// The package's index holds the household's texts, never a formula a
+// spreadsheet would run.
+TEST_F(ReceiptsTest, ThePackagesIndexKeepsTextsAsTexts) {
+    const qint64 v = book(food, QDate(2024, 3, 9), "5,00", "=HYPERLINK(\"http://x\"; \"Bon\")");
+    AttachDocument(*db, {v}, intakeOf("Bon.png", ImageBytes("PNG", 8, 8, 11)));
+    const QList<ZipMember> members =
+        PackageMembers(*db, VouchersByIdQuery({v}), "Familie", "Belege");
+    ASSERT_EQ(members.size(), 3);
+    EXPECT_EQ(members.at(1).name, "Belege/Belege.csv");
+    EXPECT_TRUE(members.at(1).data.contains("\"'=HYPERLINK(\"\"http://x\"\"; \"\"Bon\"\")\""))
+        << members.at(1).data.toStdString();
 }
 
 TEST(DocumentNamesTest, APackageNamesEachDocumentForSorting) {

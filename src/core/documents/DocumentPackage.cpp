@@ -5,6 +5,7 @@
 #include "data/Amount.h"
 #include "data/Conversions.h"
 #include "data/DbError.h"
+#include "exchange/ExportWriters.h"
 #include "exchange/XlsxWriter.h"
 #include "exchange/ZipWriter.h"
 
@@ -27,13 +28,9 @@ struct IndexLine {
     QString file;
 };
 
+// a text of the household's as the index shows it: never a formula
 QString csvField(const QString& text) {
-    if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    return CsvValue(SpreadsheetText(text), QLatin1Char(';'));
 }
 
 QByteArray indexCsv(const QList<IndexLine>& lines) {

@@ -37,7 +37,9 @@ private:
 
 constexpr const char* Eol = "\r\n";
 
-QString csvValue(const QString& v, QChar separator) {
+} // namespace
+
+QString CsvValue(const QString& v, QChar separator) {
     if (!v.contains(separator) && !v.contains(QLatin1Char('"')) && !v.contains(QLatin1Char('\n')) &&
         !v.contains(QLatin1Char('\r')))
         return v;
@@ -45,6 +47,14 @@ QString csvValue(const QString& v, QChar separator) {
     quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
+
+QString SpreadsheetText(QString text) {
+    if (!text.isEmpty() && QStringLiteral("=+-@\t\r").contains(text.at(0)))
+        text.prepend(QLatin1Char('\''));
+    return text;
+}
+
+namespace {
 
 QString xmlValue(const QVariant& v) {
     QString text = v.typeId() == QMetaType::QDateTime
@@ -84,12 +94,8 @@ QString cellText(const Statement& st, int c) {
 // A text that a spreadsheet would take for a formula ("=HYPERLINK(...)" as a
 // payee's text) gets a leading apostrophe; numbers stay numbers.
 QString spreadsheetCellText(const Statement& st, int c) {
-    const QVariant v = st.value(c);
-    QString text = cellText(st, c);
-    if (v.typeId() == QMetaType::QString && !text.isEmpty() &&
-        QStringLiteral("=+-@\t\r").contains(text.at(0)))
-        text.prepend(QLatin1Char('\''));
-    return text;
+    const QString text = cellText(st, c);
+    return st.value(c).typeId() == QMetaType::QString ? SpreadsheetText(text) : text;
 }
 
 } // namespace
@@ -124,7 +130,7 @@ int WriteCsv(Statement& st, QIODevice& out, QChar separator, bool columnNames) {
     if (columnNames) {
         QStringList names;
         for (int c = 0; c < columns; ++c)
-            names << csvValue(st.columnName(c), separator);
+            names << CsvValue(st.columnName(c), separator);
         sink << names.join(separator) << Eol;
     }
     int rows = 0;
@@ -135,7 +141,7 @@ int WriteCsv(Statement& st, QIODevice& out, QChar separator, bool columnNames) {
         for (int c = 0; c < columns; ++c) {
             if (c > 0)
                 line += separator;
-            line += csvValue(spreadsheetCellText(st, c), separator);
+            line += CsvValue(spreadsheetCellText(st, c), separator);
         }
         sink << line;
         ++rows;

@@ -17,6 +17,12 @@ class Statement;
 //  XML: the Part's Rowsets document, values escaped (& < > / as numeric references).
 //  HTML (Excel = with the Excel marker): a table, names and values escaped.
 int WriteCsv(Statement& st, QIODevice& out, QChar separator, bool columnNames);
+// One CSV value: quoted where it holds the separator, a quotation mark or a
+// line break.
+QString CsvValue(const QString& value, QChar separator);
+// A text a spreadsheet would take for a formula ("=HYPERLINK(...)" as a
+// payee's text) with a leading apostrophe.
+QString SpreadsheetText(QString text);
 int WriteXml(Statement& st, QIODevice& out);
 int WriteHtml(Statement& st, QIODevice& out, bool excel, bool columnNames,
               const QString& clientName);
