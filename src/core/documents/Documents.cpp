@@ -6,6 +6,7 @@
 
 #include <QCryptographicHash>
 #include <QDate>
+#include <QHash>
 #include <cmath>
 #include <stdexcept>
 
@@ -222,8 +223,18 @@ QList<DocumentInfo> ListDocuments(Database& db, qint64 voucherId, bool thumbnail
     QList<DocumentInfo> list;
     for (; !st.eof(); st.moveNext())
         list << infoOf(st, thumbnails);
+    if (list.size() == 1) {
+        list[0].vouchers = vouchersOf(db, list[0].id);
+        return list;
+    }
+    // the links of every document listed in one pass, not one look-up each
+    QHash<qint64, QList<qint64>> links;
+    for (Statement l = db.ExecSql(QStringLiteral("SELECT DOCUMENT_ID, VOUCHER_ID FROM VOUCHERDOC "
+                                                 "ORDER BY DOCUMENT_ID, VOUCHER_ID"));
+         !l.eof(); l.moveNext())
+        links[l.integer(0)] << l.integer(1);
     for (DocumentInfo& d : list)
-        d.vouchers = vouchersOf(db, d.id);
+        d.vouchers = links.value(d.id);
     return list;
 }
 

@@ -190,6 +190,10 @@ DataFileImporter::Result DataFileImporter::import(const QList<SourceVoucher>& ro
     if (stale_)
         fillMaps();
     UndoStep step(db_, {});
+    // a source without documents is not asked for them voucher by voucher
+    if (source &&
+        source->database().ExecSql(QStringLiteral("SELECT 1 FROM VOUCHERDOC LIMIT 1")).eof())
+        source = nullptr;
     try {
         Transaction tx(db_);
         // duplicates are vouchers that were there before this run
