@@ -69,8 +69,13 @@ CDocumentViewer::CDocumentViewer(const GuiContext& context, Database& db,
     add(QStringLiteral("Speichern unter..."), {QKeySequence::SaveAs, QKeySequence::Save},
         &CDocumentViewer::saveAs, "saveAs");
     add(QStringLiteral("Öffnen mit..."), {}, &CDocumentViewer::openWith, "openWith");
-    add(QStringLiteral("Schließen"), {QKeySequence::Close, QKeySequence(Qt::Key_Escape)},
-        &CDocumentViewer::close, "closeViewer");
+    // closed by its frame's button or the keys, not from the bar: the bar
+    // keeps room for its tools on a small screen
+    auto* closeViewer = new QAction(QStringLiteral("Schließen"), this);
+    closeViewer->setObjectName(QStringLiteral("closeViewer"));
+    closeViewer->setShortcuts({QKeySequence::Close, QKeySequence(Qt::Key_Escape)});
+    connect(closeViewer, &QAction::triggered, this, &CDocumentViewer::close);
+    addAction(closeViewer);
     FitToScreen(this, QSize(760, 900));
 }
 
@@ -177,7 +182,10 @@ void CDocumentViewer::applyZoom() {
         return;
     QImage shown = rotation_ ? photo_->transformed(QTransform().rotate(rotation_)) : *photo_;
     if (fitted_) {
-        const int width = std::max(50, scroll_->viewport()->width() - 4);
+        // the width beside the vertical scroll bar, which a tall photo brings
+        const int width =
+            std::max(50, scroll_->width() - scroll_->verticalScrollBar()->sizeHint().width() -
+                             2 * scroll_->frameWidth() - 4);
         zoom_ = std::min(1.0, double(width) / std::max(1, shown.width()));
     }
     const QSize size = (QSizeF(shown.size()) * zoom_).toSize().expandedTo(QSize(1, 1));
