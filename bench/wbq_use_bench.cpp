@@ -60,6 +60,22 @@ void loadRows(Database& db, const VoucherQuery& q) {
     benchmark::DoNotOptimize(LoadVoucherRows(db, q, 0, false).rows.size());
 }
 
+// The IDs of a list's rows in its order, as a long list holds them.
+void loadIds(Database& db, const VoucherQuery& q) {
+    VoucherIdReader reader(db, q, 0);
+    benchmark::DoNotOptimize(reader.finish().ids.size());
+}
+
+VoucherQuery ofGroup(Database& db, const QString& name) {
+    NaviNode node;
+    node.type = NaviNodeType::Group;
+    node.id = db.ExecSql(QStringLiteral("SELECT ID FROM GRP WHERE GNAME=?"), {name})
+                  .value(0)
+                  .toLongLong();
+    node.ownerText = name;
+    return NaviSelection(node, NaviMode::ByGroup, clock_.today()).query;
+}
+
 // The print page of a list, as the print window lays it out.
 QString printPage(Database& db, const VoucherQuery& q) {
     const QList<PrintListRow> rows = PrintRowsOf(LoadVoucherRows(db, q, 0, false));
@@ -96,6 +112,12 @@ void registerSize(int vouchers) {
         {"list_kind_largest",
          [](Database& db) { loadRows(db, ofKind(db, QStringLiteral("Einkaufen Lebensmittel"))); }},
         {"list_year", [](Database& db) { loadRows(db, lastYear()); }},
+        {"ids_kind_largest",
+         [](Database& db) { loadIds(db, ofKind(db, QStringLiteral("Einkaufen Lebensmittel"))); }},
+        {"ids_group_largest",
+         [](Database& db) { loadIds(db, ofGroup(db, QStringLiteral("Lebenshaltung"))); }},
+        {"ids_tankstelle", [](Database& db) { loadIds(db, found(QStringLiteral("Tankstelle"))); }},
+        {"ids_two_letters", [](Database& db) { loadIds(db, found(QStringLiteral("ll"))); }},
         {"pivot", [](Database& db) { benchmark::DoNotOptimize(LoadPivotTable(db).months.size()); }},
         {"trend",
          [](Database& db) { benchmark::DoNotOptimize(LoadGroupTrend(db, clock_).values.size()); }},

@@ -297,53 +297,77 @@ TEST_F(NavigationTest, AListSortedByTheProgramHasTheOrderOfTheStatement) {
     NaviNode kind{NaviNodeType::Kind, apples};
     NaviNode group{NaviNodeType::Group, holiday};
     const QDate today(2024, 5, 15);
-    for (const VoucherQuery& q :
-         {VoucherQuery{}, SearchSelection({}).query, SearchSelection(text).query,
-          SearchSelection(indexed).query, NaviSelection(kind, NaviMode::ByKind, today).query,
-          NaviSelection(group, NaviMode::ByGroup, today).query,
-          NaviSelection({NaviNodeType::Top100}, NaviMode::ByDate, today).query})
-        for (const qint64 account : {qint64(0), cash}) {
-            const VoucherListResult list = LoadVoucherRows(*db, q, account, false);
-            EXPECT_EQ(ids(list), statementIds(q.sql(account)));
-            EXPECT_EQ(list.sum, LoadVoucherRows(*db, q.sql(account), false).sum);
-            // the first screen, whichever way it is read, is the list's beginning
-            for (const int rows : {1, 7})
-                for (const bool byDate : {false, true})
-                    EXPECT_EQ(statementIds(q.firstRowsSql(account, rows, byDate)),
-                              ids(list).mid(0, rows));
-            EXPECT_EQ(ids(LoadFirstVoucherRows(*db, q, account, false, 1)), ids(list).mid(0, 1));
-            if (q.limit > 0)
-                continue;
-            // a list of very many rows: its IDs alone, read in portions, in
-            // the same order with the same sum; its rows fetched by ID
-            VoucherIdReader reader(*db, q, account);
-            while (!reader.read(3)) {
+    const auto sortedIds = [](QList<qint64> ids) {
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    const auto checkEveryList = [&](bool everyVoucherShown) {
+        for (const VoucherQuery& q :
+             {VoucherQuery{}, SearchSelection({}).query, SearchSelection(text).query,
+              SearchSelection(indexed).query, NaviSelection(kind, NaviMode::ByKind, today).query,
+              NaviSelection(group, NaviMode::ByGroup, today).query,
+              NaviSelection({NaviNodeType::Top100}, NaviMode::ByDate, today).query})
+            for (const qint64 account : {qint64(0), cash}) {
+                const VoucherListResult list = LoadVoucherRows(*db, q, account, false);
+                EXPECT_EQ(ids(list), statementIds(q.sql(account)));
+                EXPECT_EQ(list.sum, LoadVoucherRows(*db, q.sql(account), false).sum);
+                // the first screen, whichever way it is read, is the list's beginning
+                for (const int rows : {1, 7})
+                    for (const bool byDate : {false, true})
+                        EXPECT_EQ(statementIds(q.firstRowsSql(account, rows, byDate)),
+                                  ids(list).mid(0, rows));
+                EXPECT_EQ(ids(LoadFirstVoucherRows(*db, q, account, false, 1)),
+                          ids(list).mid(0, 1));
+                if (q.limit > 0)
+                    continue;
+                // a list of very many rows: its IDs alone, read in portions, in
+                // the same order with the same sum; its rows fetched by ID
+                VoucherIdReader reader(*db, q, account);
+                while (!reader.read(3)) {
+                }
+                const VoucherIdList idList = reader.finish();
+                const QList<qint64> byId(idList.ids.cbegin(), idList.ids.cend());
+                EXPECT_EQ(byId, ids(list));
+                EXPECT_EQ(idList.sum, list.sum);
+                // the IDs read along the date index, and from the table under
+                // the view's name while every voucher has its kind and
+                // account, are the view's
+                for (const bool fromTable : {false, everyVoucherShown})
+                    for (const bool byDate : {false, true})
+                        EXPECT_EQ(sortedIds(statementIds(q.idsSql(account, fromTable, byDate))),
+                                  sortedIds(ids(list)));
+                const qsizetype from = std::min<qsizetype>(3, byId.size());
+                const VoucherListResult part = LoadVoucherRowsById(
+                    *db, idList.ids.data() + from, qsizetype(idList.ids.size()) - from, false);
+                ASSERT_EQ(part.rows.size(), list.rows.size() - from);
+                for (int i = 0; i < part.rows.size(); ++i) {
+                    EXPECT_EQ(part.rows[i].id, list.rows[int(from) + i].id);
+                    EXPECT_EQ(part.rows[i].remark, list.rows[int(from) + i].remark);
+                    EXPECT_EQ(part.rows[i].kindText, list.rows[int(from) + i].kindText);
+                }
+                // sorted by a column as SQLite sorts: by it, then in the list's order
+                const std::vector<qint64> byAmount =
+                    SortedVoucherIds(*db, q, account, VoucherListColumns::Amount, true);
+                QList<VoucherRow> sorted = list.rows;
+                std::stable_sort(
+                    sorted.begin(), sorted.end(),
+                    [](const VoucherRow& a, const VoucherRow& b) { return a.amount < b.amount; });
+                QList<qint64> expected;
+                for (const VoucherRow& r : sorted)
+                    expected << r.id;
+                EXPECT_EQ(QList<qint64>(byAmount.cbegin(), byAmount.cend()), expected);
             }
-            const VoucherIdList idList = reader.finish();
-            const QList<qint64> byId(idList.ids.cbegin(), idList.ids.cend());
-            EXPECT_EQ(byId, ids(list));
-            EXPECT_EQ(idList.sum, list.sum);
-            const qsizetype from = std::min<qsizetype>(3, byId.size());
-            const VoucherListResult part = LoadVoucherRowsById(
-                *db, idList.ids.data() + from, qsizetype(idList.ids.size()) - from, false);
-            ASSERT_EQ(part.rows.size(), list.rows.size() - from);
-            for (int i = 0; i < part.rows.size(); ++i) {
-                EXPECT_EQ(part.rows[i].id, list.rows[int(from) + i].id);
-                EXPECT_EQ(part.rows[i].remark, list.rows[int(from) + i].remark);
-                EXPECT_EQ(part.rows[i].kindText, list.rows[int(from) + i].kindText);
-            }
-            // sorted by a column as SQLite sorts: by it, then in the list's order
-            const std::vector<qint64> byAmount =
-                SortedVoucherIds(*db, q, account, VoucherListColumns::Amount, true);
-            QList<VoucherRow> sorted = list.rows;
-            std::stable_sort(
-                sorted.begin(), sorted.end(),
-                [](const VoucherRow& a, const VoucherRow& b) { return a.amount < b.amount; });
-            QList<qint64> expected;
-            for (const VoucherRow& r : sorted)
-                expected << r.id;
-            EXPECT_EQ(QList<qint64>(byAmount.cbegin(), byAmount.cend()), expected);
-        }
+    };
+    checkEveryList(true);
+    EXPECT_EQ(LoadVoucherRows(*db, VoucherQuery{}, 0, false).rows.size(), 54);
+    // a voucher whose kind and account are gone is in no list: the IDs are
+    // then read through the view
+    db->appendRow("VOUCHER", {{"KIND_ID", 9999},
+                              {"ACCOUNT_ID", 9999},
+                              {"INCOME", 0},
+                              {"BUDAT", QStringLiteral("2024-05-01 12:00:00")},
+                              {"AMOUNT", 1}});
+    checkEveryList(false);
     EXPECT_EQ(LoadVoucherRows(*db, VoucherQuery{}, 0, false).rows.size(), 54);
 }
 

@@ -38,8 +38,10 @@ void addOwner(VoucherQuery& q, NaviMode mode, qint64 id, bool withinPeriod) {
     else
         return;
     const QString byDate = QLatin1Char('+') + condition;
-    if (!withinPeriod && q.conditions.isEmpty())
+    if (!withinPeriod && q.conditions.isEmpty()) {
         q.firstConditions << byDate;
+        q.firstConditionsCovered = true;
+    }
     q.conditions << (withinPeriod ? byDate : condition);
     q.params << id;
 }
@@ -56,20 +58,23 @@ QString ownerPrefix(NaviMode mode, const QString& text) {
     return {};
 }
 
+// The list's order: newest day first, kinds by name, the later booking
+// first within both.
+constexpr QLatin1StringView ListOrder(" ORDER BY BUDAT DESC, KNAME COLLATE GERMAN, ID DESC");
+
 SqlQuery selectionSql(const VoucherQuery& q, qint64 accountId, QLatin1StringView columns,
-                      bool ordered, int limit, bool first = false) {
+                      QLatin1StringView order, int limit, bool first = false,
+                      QLatin1StringView from = QLatin1StringView("SEL_VOUCHER01")) {
     QStringList where = first && !q.firstConditions.isEmpty() ? q.firstConditions : q.conditions;
     QVariantList values = q.params;
     if (accountId > 0) {
         where << QStringLiteral("ACCOUNT_ID=?");
         values << accountId;
     }
-    QString text = QLatin1String("SELECT ") + columns + QLatin1String(" FROM SEL_VOUCHER01");
+    QString text = QLatin1String("SELECT ") + columns + QLatin1String(" FROM ") + from;
     if (!where.isEmpty())
         text += QLatin1String(" WHERE ") + where.join(QLatin1String(" AND "));
-    // newest day first, kinds by name, the later booking first within both
-    if (ordered)
-        text += QLatin1String(" ORDER BY BUDAT DESC, KNAME COLLATE GERMAN, ID DESC");
+    text += order;
     if (limit > 0)
         text += QStringLiteral(" LIMIT %1").arg(limit);
     return {text, values};
@@ -78,21 +83,37 @@ SqlQuery selectionSql(const VoucherQuery& q, qint64 accountId, QLatin1StringView
 } // namespace
 
 SqlQuery VoucherQuery::sql(qint64 accountId, QLatin1StringView columns) const {
-    return selectionSql(*this, accountId, columns, true, limit);
+    return selectionSql(*this, accountId, columns, ListOrder, limit);
 }
 
 SqlQuery VoucherQuery::unorderedSql(qint64 accountId) const {
-    return selectionSql(*this, accountId, QLatin1StringView("*"), limit > 0, limit);
+    return selectionSql(*this, accountId, QLatin1StringView("*"),
+                        limit > 0 ? ListOrder : QLatin1StringView(), limit);
 }
 
 SqlQuery VoucherQuery::firstRowsSql(qint64 accountId, int rows, bool byDate) const {
     const int n = limit > 0 ? std::min(limit, rows) : rows;
-    return selectionSql(*this, accountId, QLatin1StringView("*"), true, n, byDate);
+    return selectionSql(*this, accountId, QLatin1StringView("*"), ListOrder, n, byDate);
 }
 
 SqlQuery VoucherQuery::probeSql(qint64 accountId, int rows) const {
     const int n = limit > 0 ? std::min(limit, rows) : rows;
-    return selectionSql(*this, accountId, QLatin1StringView("1"), false, n);
+    return selectionSql(*this, accountId, QLatin1StringView("1"), {}, n);
+}
+
+SqlQuery VoucherQuery::idsSql(qint64 accountId, bool fromTable, bool byDate) const {
+    if (limit > 0) // the order decides the rows
+        return selectionSql(*this, accountId, QLatin1StringView("ID, BUDAT, KIND_ID, AMOUNT_EX"),
+                            ListOrder, limit);
+    // the table under the view's name: the conditions name no column of
+    // the kinds or accounts, some name the view
+    return selectionSql(
+        *this, accountId,
+        fromTable ? QLatin1StringView("ID, BUDAT, KIND_ID, iif(INCOME=0, AMOUNT*-1, AMOUNT)")
+                  : QLatin1StringView("ID, BUDAT, KIND_ID, AMOUNT_EX"),
+        QLatin1StringView(" ORDER BY BUDAT DESC"), 0, byDate,
+        fromTable ? QLatin1StringView("VOUCHER AS SEL_VOUCHER01")
+                  : QLatin1StringView("SEL_VOUCHER01"));
 }
 
 QString MonthName(int month) {

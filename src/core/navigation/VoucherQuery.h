@@ -19,6 +19,10 @@ struct VoucherQuery {
     // index (the list's first screen of a kind of many vouchers); empty
     // where 'conditions' serve both.
     QStringList firstConditions;
+    // Whether the date index holds every column 'firstConditions' name (a
+    // kind's or group's vouchers): the whole list is then read along it
+    // when its rows lie densely there.
+    bool firstConditionsCovered = false;
 
     // "SELECT * FROM SEL_VOUCHER01 WHERE ... ORDER BY BUDAT DESC, KNAME, ID DESC",
     // narrowed to one account when accountId > 0; a reader of many rows
@@ -33,6 +37,13 @@ struct VoucherQuery {
     // "SELECT 1 FROM ..." of at most 'rows' rows in no order: how many there
     // are, up to a bound.
     SqlQuery probeSql(qint64 accountId, int rows) const;
+    // "SELECT ID, BUDAT, KIND_ID, <signed amount> ... ORDER BY BUDAT DESC":
+    // the rows of one day in no particular order (but in the list's order
+    // with a limit). 'fromTable' reads the voucher table itself, which must
+    // then hold no voucher without its kind or account (the view's joins
+    // would leave it out), so that the date index covers what is read;
+    // 'byDate' as for firstRowsSql.
+    SqlQuery idsSql(qint64 accountId, bool fromTable, bool byDate) const;
 };
 
 // A selection with the caption the title pane shows for it.

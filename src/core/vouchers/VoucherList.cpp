@@ -126,12 +126,10 @@ QHash<qint64, int> kindRanks(Database& db) {
 // portion at a time; with 'keys', the sort key of every row as well.
 class RowReader {
 public:
-    // With 'ids', only each row's ID goes there (the count and sum as
-    // well), none of its texts: a list of very many rows.
     RowReader(Statement st, QHash<qint64, QStringList> groups, VoucherListResult& result,
-              std::optional<QHash<qint64, int>> ranks, std::vector<qint64>* ids = nullptr)
-        : st_(std::move(st)), groups_(std::move(groups)), result_(result), ranks_(std::move(ranks)),
-          ids_(ids) {
+              std::optional<QHash<qint64, int>> ranks)
+        : st_(std::move(st)), groups_(std::move(groups)), result_(result),
+          ranks_(std::move(ranks)) {
         cId_ = st_.columnIndex(QStringLiteral("ID"));
         cIncome_ = st_.columnIndex(QStringLiteral("INCOME"));
         cDate_ = st_.columnIndex(QStringLiteral("BUDAT"));
@@ -149,10 +147,6 @@ public:
     bool read(qint64 rows) {
         const bool sorting = ranks_.has_value();
         for (; !st_.eof() && rows > 0; st_.moveNext(), --rows) {
-            if (ids_) {
-                readId(sorting);
-                continue;
-            }
             VoucherRow& r = result_.rows.emplaceBack();
             r.id = st_.integer(cId_);
             r.income = int(st_.integer(cIncome_));
@@ -211,15 +205,6 @@ private:
         return k;
     }
 
-    void readId(bool sorting) {
-        const qint64 id = st_.integer(cId_);
-        const int dateClass = sorting ? st_.storageClass(cDate_) : 0;
-        cents_ += AmountToCents(st_.real(cAmount_));
-        if (sorting)
-            keys_.push_back(keyOf(dateClass, st_.integer(cKind_), id, int(ids_->size())));
-        ids_->push_back(id);
-    }
-
     // A household writes the same remarks again and again (the shop, the
     // rent, the standing order's text): each is made once and shared by its
     // rows, for the first remarks met up to a bound.
@@ -241,7 +226,6 @@ private:
     QHash<qint64, QStringList> groups_;
     VoucherListResult& result_;
     std::optional<QHash<qint64, int>> ranks_;
-    std::vector<qint64>* ids_;
     std::vector<SortKey> keys_;
     QByteArray dates_;
     // A list shows a few kinds and accounts many times: their texts are made
@@ -292,13 +276,6 @@ void RowReader::sort() {
             return a.kindRank < b.kindRank;
         return a.id > b.id;
     });
-    if (ids_) {
-        for (size_t i = 0; i < keys_.size(); ++i)
-            (*ids_)[i] = keys_[i].id;
-        keys_.clear();
-        dates_.clear();
-        return;
-    }
     // the rows into that order in place, cycle by cycle (position i takes
     // the row that keys[i] names)
     VoucherRow* rows = result_.rows.data();
@@ -418,31 +395,120 @@ VoucherListResult VoucherRowReader::finish() {
     return std::move(s_->result);
 }
 
+// Reads the IDs of a list's rows (idsSql) as they come, newest day first,
+// and puts the rows of each day into the list's order: kinds by name, the
+// later booking first.
 struct VoucherIdReader::State {
-    VoucherListResult result;
+    Database& db;
+    VoucherQuery query;
+    qint64 accountId;
     VoucherIdList list;
-    std::optional<RowReader> reader;
+    std::optional<Statement> st;
+    QHash<qint64, int> ranks;
+    qint64 cents = 0;
+    // the rows of the day being read, and that day's value as SQLite
+    // compares it: a number, a text (blobs as bytes) or NULL
+    struct DayRow {
+        int kindRank;
+        qint64 id;
+    };
+    std::vector<DayRow> day;
+    int dayClass = 0;
+    double dayNumber = 0;
+    QByteArray dayText;
+
+    void start();
+    bool sameDay(int storageClass) const;
+    void endDay();
 };
 
+void VoucherIdReader::State::start() {
+    // Every voucher has its kind and its account when the totals name none
+    // without: the view's joins then leave no row out, and the table is
+    // read in its place, through the date index alone for a kind or group.
+    const bool whole =
+        db.ExecSql(
+              QStringLiteral("SELECT 1 FROM VOUCHER_MONTHS WHERE VOUCHERS>0 AND KIND_ID NOT IN "
+                             "(SELECT ID FROM KIND) UNION ALL SELECT 1 FROM VOUCHER_TOTALS WHERE "
+                             "VOUCHERS>0 AND ACCOUNT_ID NOT IN (SELECT ID FROM ACCOUNTS) LIMIT 1"))
+            .eof();
+    bool byDate = false;
+    if (whole && query.firstConditionsCovered) {
+        // many rows lie densely along the date index, which holds what is
+        // read of them; few are quicker found through their own index
+        const int dense = 6000;
+        int found = 0;
+        for (Statement probe = db.ExecSql(query.probeSql(accountId, dense)); !probe.eof();
+             probe.moveNext())
+            ++found;
+        byDate = found >= dense;
+    }
+    // Room for every voucher of the file: what is not written to is not
+    // taken from memory, and the IDs are never copied as they grow.
+    const QVariant vouchers =
+        db.ExecSql(QStringLiteral("SELECT sum(VOUCHERS) FROM VOUCHER_TOTALS")).value(0);
+    list.ids.reserve(size_t(std::max<qint64>(0, vouchers.toLongLong())));
+    ranks = kindRanks(db);
+    const SqlQuery sql = query.idsSql(accountId, whole, byDate);
+    st.emplace(db.ExecSql(sql.sql, sql.params));
+}
+
+bool VoucherIdReader::State::sameDay(int storageClass) const {
+    const auto numeric = [](int c) { return c == 1 || c == 2; };
+    if (numeric(storageClass) != numeric(dayClass))
+        return false;
+    if (numeric(storageClass))
+        return st->real(1) == dayNumber;
+    if (storageClass != dayClass)
+        return false;
+    return storageClass == 5 || st->utf8(1) == QByteArrayView(dayText);
+}
+
+void VoucherIdReader::State::endDay() {
+    std::sort(day.begin(), day.end(), [](const DayRow& a, const DayRow& b) {
+        return a.kindRank != b.kindRank ? a.kindRank < b.kindRank : a.id > b.id;
+    });
+    for (const DayRow& r : day)
+        list.ids.push_back(r.id);
+    day.clear();
+}
+
 VoucherIdReader::VoucherIdReader(Database& db, const VoucherQuery& query, qint64 accountId)
-    : s_(std::make_unique<State>()) {
-    s_->result = newResult(db);
-    s_->list.newestId = s_->result.newestId;
-    s_->reader.emplace(db.ExecSql(query.unorderedSql(accountId)), QHash<qint64, QStringList>(),
-                       s_->result, kindRanks(db), &s_->list.ids);
+    : s_(std::make_unique<State>(
+          State{db, query, accountId, {}, std::nullopt, {}, 0, {}, 0, 0, {}})) {
+    const QVariant newest = GetSqlMax(db, QStringLiteral("ID"), QStringLiteral("VOUCHER"), {});
+    s_->list.newestId = newest.isValid() ? newest.toLongLong() : -1;
 }
 
 VoucherIdReader::~VoucherIdReader() = default;
 
 bool VoucherIdReader::read(int rows) {
-    return s_->reader->read(rows);
+    State& s = *s_;
+    if (!s.st)
+        s.start();
+    for (; !s.st->eof() && rows > 0; s.st->moveNext(), --rows) {
+        // the storage class before the text: reading a blob as text makes it text
+        const int storageClass = s.st->storageClass(1);
+        if (s.day.empty() || !s.sameDay(storageClass)) {
+            s.endDay();
+            s.dayClass = storageClass;
+            s.dayNumber = storageClass == 1 || storageClass == 2 ? s.st->real(1) : 0;
+            s.dayText =
+                storageClass == 3 || storageClass == 4 ? s.st->utf8(1).toByteArray() : QByteArray();
+        }
+        s.day.push_back({s.ranks.value(s.st->integer(2), -1), s.st->integer(0)});
+        s.cents += AmountToCents(s.st->real(3));
+    }
+    if (!s.st->eof())
+        return false;
+    s.endDay();
+    s.st->close();
+    return true;
 }
 
 VoucherIdList VoucherIdReader::finish() {
-    s_->reader->read(std::numeric_limits<qint64>::max());
-    s_->reader->sort();
-    s_->reader.reset();
-    s_->list.sum = s_->result.sum;
+    read(std::numeric_limits<int>::max());
+    s_->list.sum = double(s_->cents) / 100.0;
     return std::move(s_->list);
 }
 
@@ -494,6 +560,10 @@ std::vector<qint64> SortedVoucherIds(Database& db, const VoucherQuery& query, qi
                             .arg(base.sql, QString::fromLatin1(expressions[int(column)]),
                                  ascending ? QStringLiteral("ASC") : QStringLiteral("DESC"));
     std::vector<qint64> ids;
+    // room for every voucher, as the reader of the list's IDs leaves it
+    const QVariant vouchers =
+        db.ExecSql(QStringLiteral("SELECT sum(VOUCHERS) FROM VOUCHER_TOTALS")).value(0);
+    ids.reserve(size_t(std::max<qint64>(0, vouchers.toLongLong())));
     for (Statement st = db.ExecSql(sql, base.params); !st.eof(); st.moveNext())
         ids.push_back(st.integer(0));
     return ids;

@@ -46,11 +46,11 @@ private:
     QVector<VoucherRow> rows_;
     std::shared_ptr<const LazyVoucherRows> lazy_;
     QSet<qint64> withDocuments_;
-    QIcon clipIcon_;
     QString currency_ = QStringLiteral("EUR");
     bool dayName_ = true;
     const IconLibrary* icons_ = nullptr;
     QIcon newestIcon_; // the mark of the newest vouchers, read when first drawn
+    QIcon clipIcon_;   // the mark of the vouchers with documents
 };
 
 } // namespace wbq::gui
