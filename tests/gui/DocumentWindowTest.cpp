@@ -469,8 +469,8 @@ TEST_F(DocumentWindowTest, TheVoucherListShowsTheStartSelection) {
     frame()->show();
     QApplication::processEvents();
     const auto rightEdges = [&](int column, QWidget* label) {
-        const QHeaderView* header = list->tree()->header();
-        const int columnRight = list->tree()->viewport()->mapTo(list, QPoint(0, 0)).x() +
+        const QHeaderView* header = list->header();
+        const int columnRight = list->itemView()->viewport()->mapTo(list, QPoint(0, 0)).x() +
                                 header->sectionViewportPosition(column) +
                                 header->sectionSize(column);
         const int labelRight = label->mapTo(list, QPoint(label->width(), 0)).x();
@@ -478,10 +478,10 @@ TEST_F(DocumentWindowTest, TheVoucherListShowsTheStartSelection) {
     };
     EXPECT_TRUE(rightEdges(VoucherListModel::Kind, list->sumCaption()));
     EXPECT_TRUE(rightEdges(VoucherListModel::Amount, list->sumLabel()));
-    list->tree()->header()->resizeSection(VoucherListModel::Date, 200);
+    list->header()->resizeSection(VoucherListModel::Date, 200);
     EXPECT_TRUE(rightEdges(VoucherListModel::Amount, list->sumLabel()));
     // the newest voucher is the current row
-    EXPECT_EQ(list->tree()->currentIndex().data(VoucherListModel::IdRole).toLongLong(), 4);
+    EXPECT_EQ(list->itemView()->currentIndex().data(VoucherListModel::IdRole).toLongLong(), 4);
 
     // the account selector narrows the list
     QComboBox* selector = child->messageBar()->accountSelector();
@@ -490,7 +490,7 @@ TEST_F(DocumentWindowTest, TheVoucherListShowsTheStartSelection) {
     emit selector->activated(1);
     EXPECT_EQ(list->GetListVoucherCount(), 2);
     // the newest voucher (the transfer's half on the other account) is not among them
-    const QAbstractItemModel* rows = list->tree()->model();
+    const QAbstractItemModel* rows = list->itemView()->model();
     for (int r = 0; r < rows->rowCount(); ++r)
         EXPECT_NE(rows->index(r, 0).data(VoucherListModel::IdRole).toLongLong(), 4);
     selector->setCurrentIndex(0);
@@ -498,8 +498,8 @@ TEST_F(DocumentWindowTest, TheVoucherListShowsTheStartSelection) {
 
     // deleting one half of the transfer deletes both
     EXPECT_FALSE(command(ID_DELETE)->isEnabled());
-    list->tree()->selectionModel()->select(list->tree()->currentIndex(),
-                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    list->itemView()->selectionModel()->select(
+        list->itemView()->currentIndex(), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     EXPECT_TRUE(command(ID_DELETE)->isEnabled());
     prompter.answers = {PromptAnswer::Yes};
     command(ID_DELETE)->trigger();
@@ -612,7 +612,7 @@ TEST_F(DocumentWindowTest, TheListGroupsByAColumnAndTheTreeHasItsMenu) {
     logOnWith("Geheim");
     ASSERT_TRUE(app->openDocument(file));
     CWBQView* list = frame()->activeChild()->view();
-    QTreeView* tree = list->tree();
+    QAbstractItemView* tree = list->itemView();
     list->groupBy(VoucherListModel::Kind);
     ASSERT_EQ(tree->model()->rowCount(), 2);
     EXPECT_EQ(tree->model()->index(0, 0).data().toString(),
@@ -649,7 +649,7 @@ TEST_F(DocumentWindowTest, TheListFollowsTheKindsDialog) {
     ASSERT_TRUE(app->openDocument(file));
     CWBQView* list = frame()->activeChild()->view();
     const auto shownKind = [list] {
-        return list->tree()->model()->index(0, VoucherListModel::Kind).data().toString();
+        return list->itemView()->model()->index(0, VoucherListModel::Kind).data().toString();
     };
     ASSERT_EQ(shownKind(), QStringLiteral("Lebensmittel"));
     whenShown<CKindDlg>([&](CKindDlg* dlg) {
@@ -769,8 +769,8 @@ TEST_F(DocumentWindowTest, CommandsAreEnabledByTheirRules) {
     ASSERT_TRUE(SaveAccount(*child->document().connection(), {-1, "200", "1", {}}).saved());
     child->fillAccountSelector();
     CWBQView* list = child->view();
-    list->tree()->selectionModel()->select(list->tree()->currentIndex(),
-                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    list->itemView()->selectionModel()->select(
+        list->itemView()->currentIndex(), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     check(2);
     EXPECT_EQ(command(ID_TRANSFER)->toolTip(),
               QStringLiteral("Betrag von einem Konto auf ein anderes übertragen"));
@@ -801,7 +801,7 @@ TEST_F(DocumentWindowTest, TheListOpensWithTodaysVouchersInView) {
     logOnWith("Geheim");
     ASSERT_TRUE(app->openDocument(file));
     QApplication::processEvents();
-    QTreeView* tree = frame()->activeChild()->view()->tree();
+    QAbstractItemView* tree = frame()->activeChild()->view()->itemView();
     EXPECT_EQ(tree->currentIndex().data(VoucherListModel::IdRole).toLongLong(), 60);
     EXPECT_EQ(tree->currentIndex().row(), 12);
     EXPECT_EQ(tree->verticalScrollBar()->value(), 0);
@@ -1076,12 +1076,13 @@ TEST_F(DocumentWindowTest, ALongListShowsItsNewestRowsAtOnceAndTheRestWhenRead) 
     const auto remarks = [list](int from, int to) {
         QStringList texts;
         for (int r = from; r < to; ++r)
-            texts << list->tree()->model()->index(r, VoucherListModel::Remark).data().toString();
+            texts
+                << list->itemView()->model()->index(r, VoucherListModel::Remark).data().toString();
         return texts;
     };
     const QStringList first = remarks(0, CWBQView::FirstRows + 1);
-    const QModelIndex fifth = list->tree()->model()->index(4, VoucherListModel::Remark);
-    list->tree()->setCurrentIndex(fifth);
+    const QModelIndex fifth = list->itemView()->model()->index(4, VoucherListModel::Remark);
+    list->itemView()->setCurrentIndex(fifth);
     const QString chosen = fifth.data().toString();
     for (int i = 0; i < 100 && !list->isListComplete(); ++i)
         QApplication::processEvents();
@@ -1091,7 +1092,7 @@ TEST_F(DocumentWindowTest, ALongListShowsItsNewestRowsAtOnceAndTheRestWhenRead) 
         << child->captionMarkup().toStdString();
     EXPECT_TRUE(list->sumLabel()->text().contains(QStringLiteral("-2.100,00")));
     EXPECT_EQ(remarks(0, CWBQView::FirstRows + 1), first);
-    EXPECT_EQ(list->tree()->currentIndex().data().toString(), chosen);
+    EXPECT_EQ(list->itemView()->currentIndex().data().toString(), chosen);
     // the whole list in the order of its statement
     QStringList all;
     for (Statement st = app->documents().first()->core().connection()->ExecSql(
@@ -1122,18 +1123,25 @@ TEST_F(DocumentWindowTest, AVeryLongListReadsItsRowsAsTheyAreShown) {
     CChildFrame* child = frame()->activeChild();
     CWBQView* list = child->view();
     list->FillList(SearchSelection({}).query);
-    const QModelIndex fifth = list->tree()->model()->index(4, VoucherListModel::Remark);
-    list->tree()->setCurrentIndex(fifth);
+    const QModelIndex fifth = list->itemView()->model()->index(4, VoucherListModel::Remark);
+    list->itemView()->setCurrentIndex(fifth);
     const QString chosen = fifth.data().toString();
+    list->header()->resizeSection(VoucherListModel::Date, 150);
+    const QAbstractItemView* firstView = list->itemView();
     list->completeList();
     ASSERT_NE(list->model()->lazyRows(), nullptr);
+    // shown in a table, which holds nothing for each row; the columns as they were
+    EXPECT_NE(list->itemView(), firstView);
+    EXPECT_EQ(list->header()->sectionSize(VoucherListModel::Date), 150);
+    EXPECT_EQ(list->header()->sectionSize(VoucherListModel::Direction), 30);
     EXPECT_EQ(list->GetListVoucherCount(), count);
     EXPECT_TRUE(list->sumLabel()->text().contains(QStringLiteral("-2.100,00")));
-    EXPECT_EQ(list->tree()->currentIndex().data().toString(), chosen);
+    EXPECT_EQ(list->itemView()->currentIndex().data().toString(), chosen);
     const auto remarks = [list] {
         QStringList texts;
-        for (int r = 0; r < list->tree()->model()->rowCount(); ++r)
-            texts << list->tree()->model()->index(r, VoucherListModel::Remark).data().toString();
+        for (int r = 0; r < list->itemView()->model()->rowCount(); ++r)
+            texts
+                << list->itemView()->model()->index(r, VoucherListModel::Remark).data().toString();
         return texts;
     };
     QStringList all;
@@ -1144,20 +1152,34 @@ TEST_F(DocumentWindowTest, AVeryLongListReadsItsRowsAsTheyAreShown) {
     EXPECT_TRUE(remarks() == all); // (a failure would print every row)
 
     // the oldest first: sorted by the data file, every row read again
-    list->tree()->header()->setSortIndicator(VoucherListModel::Date, Qt::AscendingOrder);
+    list->header()->setSortIndicator(VoucherListModel::Date, Qt::AscendingOrder);
     QStringList reversed(all.crbegin(), all.crend());
     EXPECT_TRUE(remarks() == reversed);
     // back in its own order: read anew
-    list->tree()->header()->setSortIndicator(-1, Qt::AscendingOrder);
+    list->header()->setSortIndicator(-1, Qt::AscendingOrder);
     list->completeList();
     ASSERT_NE(list->model()->lazyRows(), nullptr);
     EXPECT_TRUE(remarks() == all);
     list->groupBy(VoucherListModel::Kind);
     ASSERT_FALSE(prompter.texts().isEmpty());
     EXPECT_TRUE(prompter.texts().last().contains("wird nicht gruppiert"));
+    // the marked rows' vouchers, without reading the rows
+    QAbstractItemView* table = list->itemView();
+    table->selectionModel()->select(
+        QItemSelection(table->model()->index(2, 0), table->model()->index(4, 0)),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_EQ(list->selectedIds(),
+              QList<qint64>({list->model()->id(2), list->model()->id(3), list->model()->id(4)}));
     // printed whole
     ASSERT_TRUE(list->printList());
     ASSERT_NE(list->printWindow(), nullptr);
+    // a short list is shown by the tree again, with the columns as they were
+    list->FillList(NaviSelection({NaviNodeType::Top100}, NaviMode::ByDate, QDate()).query);
+    EXPECT_EQ(list->itemView(), firstView);
+    EXPECT_EQ(list->header()->sectionSize(VoucherListModel::Date), 150);
+    EXPECT_EQ(list->itemView()->model()->rowCount(), 100);
+    list->groupBy(VoucherListModel::Kind);
+    EXPECT_LT(list->itemView()->model()->rowCount(), 100);
     command(ID_FILE_CLOSE)->trigger();
     QApplication::processEvents();
     EXPECT_TRUE(app->documents().isEmpty());

@@ -89,7 +89,7 @@ TEST_F(ReceiptsWindowTest, ADroppedInvoiceIsShownAndItsViewerClosesWithTheDocume
     open();
     CChildFrame* child = frame()->activeChild();
     CWBQView* list = child->view();
-    QTreeView* tree = list->tree();
+    QAbstractItemView* tree = list->itemView();
     tree->resize(800, 300);
     ASSERT_EQ(tree->model()->rowCount(), 2);
     const QModelIndex second = tree->model()->index(1, VoucherListModel::Kind);

@@ -167,11 +167,17 @@ std::unique_ptr<Database> Database::open(const QString& path, Log& log, const Cl
     }
     // The file is this connection's alone: up to 8 MiB of its pages stay in
     // memory instead of being read again (only what is read takes room).
-    if (sqlite3_exec(db->db_, "PRAGMA cache_size=-8192", nullptr, nullptr, &err) != SQLITE_OK) {
-        sqlite3_free(err);
-        throwLastError(db->db_);
-    }
+    db->setCachedKib(CachedKib);
     return db;
+}
+
+void Database::setCachedKib(int kib) {
+    char* err = nullptr;
+    const QByteArray sql = "PRAGMA cache_size=-" + QByteArray::number(kib);
+    if (sqlite3_exec(db_, sql.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        sqlite3_free(err);
+        throwLastError(db_);
+    }
 }
 
 void Database::forgetIfChanged() {

@@ -47,6 +47,10 @@ public:
     Log& log() const { return log_; }
     // Lets go of the pages kept in memory (they are read again when needed).
     void releaseCachedPages();
+    // The most of the file's pages kept in memory, in KiB: CachedKib as
+    // opened; a lower bound lets go of what is above it at once.
+    static constexpr int CachedKib = 8192;
+    void setCachedKib(int kib);
 
     // Removes TAB characters, logs "SQL: <text>" when tracing, binds the
     // values to the '?' placeholders and runs the one statement. A SELECT
@@ -73,8 +77,7 @@ public:
     const std::any* remembered(const QString& key);
     void remember(const QString& key, std::any value);
     // The figure kept under key, or read() once and kept.
-    template <class T, class Read>
-    T rememberedOr(const QString& key, Read read) {
+    template <class T, class Read> T rememberedOr(const QString& key, Read read) {
         if (const std::any* kept = remembered(key))
             return std::any_cast<T>(*kept);
         T value = read();

@@ -399,6 +399,8 @@ VoucherListResult VoucherRowReader::finish() {
 // and puts the rows of each day into the list's order: kinds by name, the
 // later booking first.
 struct VoucherIdReader::State {
+    State(Database& d, const VoucherQuery& q, qint64 account)
+        : db(d), query(q), accountId(account) {}
     Database& db;
     VoucherQuery query;
     qint64 accountId;
@@ -416,10 +418,15 @@ struct VoucherIdReader::State {
     int dayClass = 0;
     double dayNumber = 0;
     QByteArray dayText;
+    static constexpr int SmallCacheKib = 512;
+    bool smallCache = false;
 
+    ~State();
     void start();
     bool sameDay(int storageClass) const;
     void endDay();
+    // The statement closed and the cache as it was.
+    void endPass();
 };
 
 void VoucherIdReader::State::start() {
@@ -450,7 +457,26 @@ void VoucherIdReader::State::start() {
     list.ids.reserve(size_t(std::max<qint64>(0, vouchers.toLongLong())));
     ranks = kindRanks(db);
     const SqlQuery sql = query.idsSql(accountId, whole, byDate);
+    // Each page of the pass is read once: it goes through a small cache,
+    // which neither grows for it nor pushes out what the window reads.
+    db.setCachedKib(SmallCacheKib);
+    smallCache = true;
     st.emplace(db.ExecSql(sql.sql, sql.params));
+}
+
+void VoucherIdReader::State::endPass() {
+    if (st)
+        st->close();
+    if (std::exchange(smallCache, false))
+        db.setCachedKib(Database::CachedKib);
+}
+
+VoucherIdReader::State::~State() {
+    try {
+        endPass();
+    } catch (const DbError&) {
+        // the connection keeps the smaller cache
+    }
 }
 
 bool VoucherIdReader::State::sameDay(int storageClass) const {
@@ -474,8 +500,7 @@ void VoucherIdReader::State::endDay() {
 }
 
 VoucherIdReader::VoucherIdReader(Database& db, const VoucherQuery& query, qint64 accountId)
-    : s_(std::make_unique<State>(
-          State{db, query, accountId, {}, std::nullopt, {}, 0, {}, 0, 0, {}})) {
+    : s_(std::make_unique<State>(db, query, accountId)) {
     const QVariant newest = GetSqlMax(db, QStringLiteral("ID"), QStringLiteral("VOUCHER"), {});
     s_->list.newestId = newest.isValid() ? newest.toLongLong() : -1;
 }
@@ -502,7 +527,7 @@ bool VoucherIdReader::read(int rows) {
     if (!s.st->eof())
         return false;
     s.endDay();
-    s.st->close();
+    s.endPass();
     return true;
 }
 

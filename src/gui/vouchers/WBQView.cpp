@@ -35,7 +35,10 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSortFilterProxyModel>
+#include <QStackedWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -47,7 +50,8 @@ CWBQView::CWBQView(const GuiContext& context, CWBQDoc& document, CChildFrame& fr
     : QWidget(&frame), context_(context), document_(document), frame_(frame),
       model_(new VoucherListModel(this)), sorted_(new QSortFilterProxyModel(this)),
       grouped_(new GroupByProxyModel(this)), groupArea_(new CGroupByArea(this)),
-      tree_(new QTreeView(this)), empty_(new QLabel(QStringLiteral("keine Belege vorhanden"))),
+      views_(new QStackedWidget(this)), tree_(new QTreeView(views_)),
+      table_(new QTableView(views_)), empty_(new QLabel(QStringLiteral("keine Belege vorhanden"))),
       sum_(new QLabel(this)), menu_(new QMenu(this)), readTimer_(new QTimer(this)) {
     readTimer_->setSingleShot(true);
     connect(readTimer_, &QTimer::timeout, this, &CWBQView::readMore);
@@ -64,61 +68,64 @@ CWBQView::CWBQView(const GuiContext& context, CWBQDoc& document, CChildFrame& fr
     tree_->setRootIsDecorated(false);
     tree_->setItemsExpandable(true);
     tree_->setUniformRowHeights(true); // many rows scroll smoothly
-    tree_->setAlternatingRowColors(true);
     tree_->setAllColumnsShowFocus(true);
-    tree_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // sorting always goes to the flat rows, so groups keep it
     tree_->setSortingEnabled(false);
-    tree_->header()->setSectionsClickable(true);
-    tree_->header()->setSortIndicatorShown(true);
-    tree_->header()->setSortIndicator(-1, Qt::AscendingOrder);
-    connect(tree_->header(), &QHeaderView::sortIndicatorChanged, this,
-            [this](int column, Qt::SortOrder order) {
-                if (model_->lazyRows())
-                    sortLongList(column, order);
-                else
-                    sorted_->sort(column, order);
-            });
+    // A very long list: a table of the tree's look straight on the rows,
+    // sorted by the data file and never grouped.
+    table_->setObjectName(QStringLiteral("voucherTable"));
+    table_->setHorizontalHeader(new CGroupingHeader(table_));
+    table_->setModel(model_);
+    table_->verticalHeader()->hide();
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table_->verticalHeader()->setMinimumSectionSize(1);
+    table_->setShowGrid(false);
+    table_->setWordWrap(false);
+    table_->setCornerButtonEnabled(false);
+    table_->setTabKeyNavigation(false);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setHorizontalScrollMode(tree_->horizontalScrollMode());
+    table_->horizontalHeader()->setHighlightSections(false);
+    table_->horizontalHeader()->setDefaultAlignment(tree_->header()->defaultAlignment());
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(tree_), static_cast<QAbstractItemView*>(table_)}) {
+        view->setAlternatingRowColors(true);
+        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        view->viewport()->installEventFilter(this);
+        // files dropped onto a row are kept with that voucher
+        view->viewport()->setAcceptDrops(true);
+        view->installEventFilter(this);
+        connect(view->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+                [this] { pendingRow_ = QPersistentModelIndex(); }); // the user scrolls
+        connect(view->horizontalScrollBar(), &QAbstractSlider::valueChanged, this,
+                &CWBQView::placeSumRow);
+        connect(view, &QAbstractItemView::customContextMenuRequested, this,
+                [this, view](const QPoint& pos) {
+                    const QModelIndex index = view->indexAt(pos);
+                    if (index.isValid() && view->selectionModel()->selectedRows().size() <= 1)
+                        view->setCurrentIndex(index);
+                    addWindowCommands();
+                    for (QAction* a : menu_->actions())
+                        if (a->data().toInt() != ID_REFRESH && a->objectName().isEmpty())
+                            a->setEnabled(a->data().toInt() == ID_SHOW_DOCUMENT
+                                              ? selectionHasDocuments()
+                                              : hasSelection());
+                    menu_->popup(view->viewport()->mapToGlobal(pos));
+                });
+        connect(view, &QAbstractItemView::doubleClicked, this, [this] { editSelected(false); });
+        views_->addWidget(view);
+    }
     connect(groupArea_, &CGroupByArea::groupRequested, this, &CWBQView::groupBy);
     connect(grouped_, &QAbstractItemModel::modelReset, this, &CWBQView::markGroupRows);
-    tree_->header()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(tree_->header(), &QHeaderView::customContextMenuRequested, this,
-            [this](const QPoint& pos) {
-                const int column = tree_->header()->logicalIndexAt(pos);
-                QMenu menu;
-                QAction* group = menu.addAction(QStringLiteral("Nach dieser Spalte gruppieren"));
-                group->setEnabled(column >= 0);
-                QAction* ungroup = menu.addAction(QStringLiteral("Gruppierung aufheben"));
-                ungroup->setEnabled(grouped_->groupColumn() >= 0);
-                QAction* chosen = menu.exec(tree_->header()->mapToGlobal(pos));
-                if (chosen == group)
-                    groupBy(column);
-                else if (chosen == ungroup)
-                    groupBy(-1);
-            });
-    tree_->setContextMenuPolicy(Qt::CustomContextMenu);
-    QHeaderView* header = tree_->header();
-    header->setSectionsMovable(true);
-    header->resizeSection(VoucherListModel::Direction, 30);
-    header->resizeSection(VoucherListModel::Date, 110);
-    header->resizeSection(VoucherListModel::Kind, 200);
-    header->resizeSection(VoucherListModel::Amount, 125); // "Betrag (EUR)" and the sort arrow
-    header->resizeSection(VoucherListModel::Confirmed, 42);
-    header->resizeSection(VoucherListModel::Documents, 26);
-    header->resizeSection(VoucherListModel::Account, 110);
-    header->setStretchLastSection(true);
-    // shown over the empty list
+    setUpHeader(tree_->header());
+    setUpHeader(table_->horizontalHeader());
+    // shown over the empty list (a very long list is never empty)
     empty_->setParent(tree_->viewport());
     empty_->setObjectName(QStringLiteral("emptyText"));
     empty_->setAlignment(Qt::AlignCenter);
     empty_->setAttribute(Qt::WA_TransparentForMouseEvents);
     empty_->hide();
-    tree_->viewport()->installEventFilter(this);
-    // files dropped onto a row are kept with that voucher
-    tree_->viewport()->setAcceptDrops(true);
-    tree_->installEventFilter(this);
-    connect(tree_->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
-            [this] { pendingRow_ = QPersistentModelIndex(); }); // the user scrolls
 
     // the sum row: "Summe" right-aligned in the kind's column, the sum under
     // the amounts, following the columns as they are sized, moved and scrolled
@@ -135,21 +142,12 @@ CWBQView::CWBQView(const GuiContext& context, CWBQDoc& document, CChildFrame& fr
     sum_->setParent(footer_);
     footer_->setFixedHeight(fontMetrics().height() + 8);
     footer_->installEventFilter(this);
-    connect(header, &QHeaderView::sectionResized, this, &CWBQView::placeSumRow);
-    connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
-        if (column == VoucherListModel::Kind && !fitting_)
-            kindWidth_ = size;
-    });
-    connect(header, &QHeaderView::sectionMoved, this, &CWBQView::placeSumRow);
-    connect(header, &QHeaderView::geometriesChanged, this, &CWBQView::placeSumRow);
-    connect(tree_->horizontalScrollBar(), &QAbstractSlider::valueChanged, this,
-            &CWBQView::placeSumRow);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(groupArea_);
-    layout->addWidget(tree_, 1);
+    layout->addWidget(views_, 1);
     layout->addWidget(footer_);
 
     // "Belege": the list's own commands, then those of the document and window
@@ -165,20 +163,96 @@ CWBQView::CWBQView(const GuiContext& context, CWBQDoc& document, CChildFrame& fr
         a->setData(id);
         connect(a, &QAction::triggered, this, [this, id = id] { onCommand(id); });
     }
-    connect(tree_, &QTreeView::customContextMenuRequested, this, [this](const QPoint& pos) {
-        const QModelIndex index = tree_->indexAt(pos);
-        if (index.isValid() && tree_->selectionModel()->selectedRows().size() <= 1)
-            tree_->setCurrentIndex(index);
-        addWindowCommands();
-        for (QAction* a : menu_->actions())
-            if (a->data().toInt() != ID_REFRESH && a->objectName().isEmpty())
-                a->setEnabled(a->data().toInt() == ID_SHOW_DOCUMENT ? selectionHasDocuments()
-                                                                    : hasSelection());
-        menu_->popup(tree_->viewport()->mapToGlobal(pos));
-    });
-    connect(tree_, &QTreeView::doubleClicked, this, [this] { editSelected(false); });
     connect(tree_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CWBQView::selectionChanged);
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &CWBQView::selectionChanged);
+}
+
+void CWBQView::setUpHeader(QHeaderView* header) {
+    header->setSectionsClickable(true);
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    connect(header, &QHeaderView::sortIndicatorChanged, this,
+            [this](int column, Qt::SortOrder order) {
+                if (model_->lazyRows())
+                    sortLongList(column, order);
+                else
+                    sorted_->sort(column, order);
+            });
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QHeaderView::customContextMenuRequested, this,
+            [this, header](const QPoint& pos) {
+                const int column = header->logicalIndexAt(pos);
+                QMenu menu;
+                QAction* group = menu.addAction(QStringLiteral("Nach dieser Spalte gruppieren"));
+                group->setEnabled(column >= 0);
+                QAction* ungroup = menu.addAction(QStringLiteral("Gruppierung aufheben"));
+                ungroup->setEnabled(grouped_->groupColumn() >= 0);
+                QAction* chosen = menu.exec(header->mapToGlobal(pos));
+                if (chosen == group)
+                    groupBy(column);
+                else if (chosen == ungroup)
+                    groupBy(-1);
+            });
+    header->setSectionsMovable(true);
+    header->resizeSection(VoucherListModel::Direction, 30);
+    header->resizeSection(VoucherListModel::Date, 110);
+    header->resizeSection(VoucherListModel::Kind, 200);
+    header->resizeSection(VoucherListModel::Amount, 125); // "Betrag (EUR)" and the sort arrow
+    header->resizeSection(VoucherListModel::Confirmed, 42);
+    header->resizeSection(VoucherListModel::Documents, 26);
+    header->resizeSection(VoucherListModel::Account, 110);
+    header->setStretchLastSection(true);
+    connect(header, &QHeaderView::sectionResized, this, &CWBQView::placeSumRow);
+    connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        if (column == VoucherListModel::Kind && !fitting_)
+            kindWidth_ = size;
+    });
+    connect(header, &QHeaderView::sectionMoved, this, &CWBQView::placeSumRow);
+    connect(header, &QHeaderView::geometriesChanged, this, &CWBQView::placeSumRow);
+}
+
+QAbstractItemView* CWBQView::itemView() const {
+    return views_->currentWidget() == table_ ? static_cast<QAbstractItemView*>(table_) : tree_;
+}
+
+QHeaderView* CWBQView::header() const {
+    return views_->currentWidget() == table_ ? table_->horizontalHeader() : tree_->header();
+}
+
+const QAbstractItemModel* CWBQView::shownModel() const {
+    return itemView()->model();
+}
+
+void CWBQView::showView(QAbstractItemView* view) {
+    QAbstractItemView* shown = itemView();
+    if (view == shown)
+        return;
+    const bool focused = shown->hasFocus();
+    QHeaderView* to = view == table_ ? table_->horizontalHeader() : tree_->header();
+    if (view == table_) {
+        // rows as high as the tree's, set while there are few (every row is resized)
+        const int height = static_cast<const QAbstractItemView*>(table_)->sizeHintForRow(0);
+        if (height > 0)
+            table_->verticalHeader()->setDefaultSectionSize(height);
+    }
+    // The tree's proxy leaves the rows of the table alone: it would map
+    // each of them.
+    if (view == tree_)
+        sorted_->setSourceModel(model_);
+    {
+        // the columns as the user sized and moved them, the sort shown
+        const QSignalBlocker quiet(to);
+        to->restoreState(header()->saveState());
+    }
+    if (view == table_)
+        sorted_->setSourceModel(nullptr);
+    views_->setCurrentWidget(view);
+    setFocusProxy(view);
+    if (focused)
+        view->setFocus();
+    placeSumRow();
 }
 
 void CWBQView::addWindowCommands() {
@@ -252,11 +326,12 @@ void CWBQView::showRows(VoucherListResult result, bool complete, bool first) {
             newestRow = i;
     const double sum = result.sum;
     model_->setRows(std::move(result.rows));
+    showView(tree_);
     // a list short enough is sorted as the header shows, in memory
-    QHeaderView* header = tree_->header();
-    if (sorted_->sortColumn() != header->sortIndicatorSection() ||
-        sorted_->sortOrder() != header->sortIndicatorOrder())
-        sorted_->sort(header->sortIndicatorSection(), header->sortIndicatorOrder());
+    const QHeaderView* shown = header();
+    if (sorted_->sortColumn() != shown->sortIndicatorSection() ||
+        sorted_->sortOrder() != shown->sortIndicatorOrder())
+        sorted_->sort(shown->sortIndicatorSection(), shown->sortIndicatorOrder());
     showCountAndSum(sum, complete, newestRow, first);
 }
 
@@ -267,6 +342,8 @@ void CWBQView::showLazyRows(std::vector<qint64> ids, double sum, qint64 newestId
     // neither sorted nor grouped in memory: both would read every row
     if (grouped_->groupColumn() >= 0)
         groupBy(-1);
+    // the table before the rows: the tree, hidden, reads none of them
+    showView(table_);
     sorted_->sort(-1);
     model_->setLazyRows(std::make_shared<LazyVoucherRows>(*document_.connection(), std::move(ids),
                                                           context_.app.options().showKind));
@@ -290,7 +367,7 @@ void CWBQView::showCountAndSum(double sum, bool complete, int newestRow, bool fi
     placeSumRow();
     if (first && newestRow >= 0) {
         const QModelIndex index = viewIndexOfSource(model_->index(newestRow, 0));
-        tree_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        itemView()->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
         showRow(index);
     }
     emit selectionChanged();
@@ -315,7 +392,7 @@ void CWBQView::sortLongList(int column, Qt::SortOrder order) {
     }
     model_->setLazyRows(std::make_shared<LazyVoucherRows>(*document_.connection(), std::move(ids),
                                                           context_.app.options().showKind));
-    tree_->scrollToTop();
+    itemView()->scrollToTop();
     emit selectionChanged();
 }
 
@@ -352,11 +429,11 @@ void CWBQView::finishReading() {
         full = reader_->finish();
         reader_.reset();
         lazy = int(full.ids.size()) >= LazyFrom;
-        const QHeaderView* header = tree_->header();
-        if (lazy && header->sortIndicatorSection() >= 0) // sorted by a column: by the data file
+        const QHeaderView* shown = header();
+        if (lazy && shown->sortIndicatorSection() >= 0) // sorted by a column: by the data file
             full.ids = SortedVoucherIds(*document_.connection(), *base_, frame_.selectedAccount(),
-                                        VoucherListColumns::Column(header->sortIndicatorSection()),
-                                        header->sortIndicatorOrder() == Qt::AscendingOrder);
+                                        VoucherListColumns::Column(shown->sortIndicatorSection()),
+                                        shown->sortIndicatorOrder() == Qt::AscendingOrder);
         if (!lazy) {
             rows = LoadVoucherRowsById(*document_.connection(), full.ids.data(),
                                        qsizetype(full.ids.size()), context_.app.options().showKind);
@@ -372,12 +449,13 @@ void CWBQView::finishReading() {
     // place in them (current row, selection, scroll position) stays.
     const int shown = count_;
     QList<int> selected;
-    for (const QModelIndex& index : tree_->selectionModel()->selectedRows())
+    QAbstractItemView* before = itemView();
+    for (const QModelIndex& index : before->selectionModel()->selectedRows())
         if (const int r = sourceRow(index); r >= 0)
             selected << r;
-    const int current = sourceRow(tree_->currentIndex());
-    const int currentColumn = std::max(0, tree_->currentIndex().column());
-    const int scroll = tree_->verticalScrollBar()->value();
+    const int current = sourceRow(before->currentIndex());
+    const int currentColumn = std::max(0, before->currentIndex().column());
+    const int scroll = before->verticalScrollBar()->value();
     bool same = int(full.ids.size()) >= shown;
     for (int r = 0; same && r < shown; ++r)
         same = full.ids[size_t(r)] == model_->id(r);
@@ -387,18 +465,18 @@ void CWBQView::finishReading() {
         showRows(std::move(rows), true, !same);
     if (!same)
         return;
+    QAbstractItemView* view = itemView();
     {
-        const QSignalBlocker quiet(tree_->selectionModel());
+        const QSignalBlocker quiet(view->selectionModel());
         if (current >= 0)
-            tree_->selectionModel()->setCurrentIndex(
+            view->selectionModel()->setCurrentIndex(
                 viewIndexOfSource(model_->index(current, currentColumn)),
                 QItemSelectionModel::NoUpdate);
         for (const int r : selected)
-            tree_->selectionModel()->select(viewIndexOfSource(model_->index(r, 0)),
-                                            QItemSelectionModel::Select |
-                                                QItemSelectionModel::Rows);
+            view->selectionModel()->select(viewIndexOfSource(model_->index(r, 0)),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
-    tree_->verticalScrollBar()->setValue(scroll);
+    view->verticalScrollBar()->setValue(scroll);
     emit selectionChanged();
 }
 
@@ -406,21 +484,22 @@ int CWBQView::sourceRow(const QModelIndex& viewIndex) const {
     if (!viewIndex.isValid())
         return -1;
     QModelIndex source = viewIndex;
-    if (tree_->model() == grouped_) {
+    if (source.model() == grouped_) {
         source = grouped_->mapToSource(source);
         if (!source.isValid())
             return -1; // a group's row
     }
-    source = sorted_->mapToSource(source);
-    return source.isValid() ? source.row() : -1;
+    if (source.model() == sorted_)
+        source = sorted_->mapToSource(source);
+    return source.isValid() && source.model() == model_ ? source.row() : -1;
 }
 
 void CWBQView::showRow(const QModelIndex& index) {
     // kept until the user scrolls, so that the list's final size (known only
     // once the window is laid out) gets the same start position
     pendingRow_ = QPersistentModelIndex(index);
-    tree_->scrollToTop();
-    tree_->scrollTo(index, QAbstractItemView::EnsureVisible);
+    itemView()->scrollToTop();
+    itemView()->scrollTo(index, QAbstractItemView::EnsureVisible);
 }
 
 CPrintFrm* CWBQView::printWindow() const {
@@ -431,18 +510,15 @@ bool CWBQView::printList() {
     completeList(); // every row is printed
     QList<PrintListRow> rows;
     rows.reserve(count_);
-    const QAbstractItemModel* shown = tree_->model();
+    const QAbstractItemModel* shown = shownModel();
     const auto addVoucher = [&](const QModelIndex& viewIndex) {
-        QModelIndex source = viewIndex;
-        if (shown == grouped_)
-            source = grouped_->mapToSource(source);
-        source = sorted_->mapToSource(source);
-        const VoucherRow r = model_->row(source.row());
+        const int source = sourceRow(viewIndex);
+        const VoucherRow r = model_->row(source);
         rows.append({false,
                      {},
                      r.income,
-                     model_->index(source.row(), VoucherListModel::Date).data().toString(),
-                     model_->index(source.row(), VoucherListModel::Kind).data().toString(),
+                     model_->index(source, VoucherListModel::Date).data().toString(),
+                     model_->index(source, VoucherListModel::Kind).data().toString(),
                      r.amount,
                      r.account,
                      r.remark});
@@ -490,8 +566,8 @@ bool CWBQView::printList() {
 }
 
 void CWBQView::placeSumRow() {
-    const QHeaderView* header = tree_->header();
-    const int left = tree_->viewport()->mapTo(this, QPoint(0, 0)).x() - footer_->x();
+    const QHeaderView* header = this->header();
+    const int left = itemView()->viewport()->mapTo(this, QPoint(0, 0)).x() - footer_->x();
     // the right edge of a column, less the cells' margin
     const auto rightOf = [&](int column) {
         if (header->isSectionHidden(column))
@@ -508,15 +584,15 @@ void CWBQView::placeSumRow() {
 }
 
 void CWBQView::fitColumns() {
-    QHeaderView* header = tree_->header();
+    QHeaderView* header = this->header();
     const int last = header->logicalIndex(header->count() - 1);
     int others = 0;
     for (int c = 0; c < header->count(); ++c)
         if (!header->isSectionHidden(c) && c != VoucherListModel::Kind && c != last)
             others += header->sectionSize(c);
     const int remarkRoom = 60;
-    const int kind =
-        std::clamp(tree_->viewport()->width() - others - remarkRoom, 80, std::max(80, kindWidth_));
+    const int kind = std::clamp(itemView()->viewport()->width() - others - remarkRoom, 80,
+                                std::max(80, kindWidth_));
     if (header->sectionSize(VoucherListModel::Kind) != kind) {
         fitting_ = true;
         header->resizeSection(VoucherListModel::Kind, kind);
@@ -527,19 +603,22 @@ void CWBQView::fitColumns() {
 bool CWBQView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == footer_ && event->type() == QEvent::Resize)
         placeSumRow();
-    if (watched == tree_->viewport()) {
+    QAbstractItemView* view = itemView();
+    if (watched == tree_->viewport() || watched == table_->viewport()) {
         if (event->type() == QEvent::Resize) {
             empty_->setGeometry(tree_->viewport()->rect());
+            if (watched != view->viewport())
+                return QWidget::eventFilter(watched, event);
             fitColumns();
-            if (pendingRow_.isValid()) {
-                tree_->scrollToTop();
-                tree_->scrollTo(pendingRow_, QAbstractItemView::EnsureVisible);
+            if (pendingRow_.isValid() && pendingRow_.model() == view->model()) {
+                view->scrollToTop();
+                view->scrollTo(pendingRow_, QAbstractItemView::EnsureVisible);
             }
         } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel) {
             pendingRow_ = QPersistentModelIndex();
         } else if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
             auto* drag = static_cast<QDropEvent*>(event);
-            const QModelIndex row = tree_->indexAt(drag->position().toPoint());
+            const QModelIndex row = view->indexAt(drag->position().toPoint());
             if (CarriesDocuments(drag->mimeData()) && row.data(VoucherListModel::IdRole).isValid())
                 drag->acceptProposedAction();
             else
@@ -547,11 +626,11 @@ bool CWBQView::eventFilter(QObject* watched, QEvent* event) {
             return true;
         } else if (event->type() == QEvent::Drop) {
             auto* drop = static_cast<QDropEvent*>(event);
-            dropDocuments(tree_->indexAt(drop->position().toPoint()), drop->mimeData());
+            dropDocuments(view->indexAt(drop->position().toPoint()), drop->mimeData());
             drop->acceptProposedAction();
             return true;
         }
-    } else if (watched == tree_ && event->type() == QEvent::KeyPress) {
+    } else if ((watched == tree_ || watched == table_) && event->type() == QEvent::KeyPress) {
         pendingRow_ = QPersistentModelIndex();
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier && hasSelection()) {
@@ -587,17 +666,19 @@ void CWBQView::showDocumentMarks() {
 
 QList<qint64> CWBQView::selectedIds() const {
     QList<qint64> ids;
-    for (const QModelIndex& index : tree_->selectionModel()->selectedRows()) {
-        const QVariant id = index.data(VoucherListModel::IdRole);
-        if (id.isValid()) // group rows carry no voucher
-            ids << id.toLongLong();
-    }
+    // the IDs without the rows' texts, which a very long list would read
+    for (const QModelIndex& index : itemView()->selectionModel()->selectedRows())
+        if (const int row = sourceRow(index); row >= 0) // group rows carry no voucher
+            ids << model_->id(row);
     return ids;
 }
 
 QModelIndex CWBQView::viewIndexOfSource(const QModelIndex& source) const {
+    const QAbstractItemModel* shown = shownModel();
+    if (shown == model_)
+        return source;
     const QModelIndex sorted = sorted_->mapFromSource(source);
-    return grouped_->groupColumn() >= 0 ? grouped_->mapFromSource(sorted) : sorted;
+    return shown == grouped_ ? grouped_->mapFromSource(sorted) : sorted;
 }
 
 void CWBQView::groupBy(int column) {
@@ -674,7 +755,7 @@ void CWBQView::afterChange() {
 
 void CWBQView::editSelected(bool copy) {
     const QList<qint64> ids = selectedIds();
-    const QModelIndex current = tree_->currentIndex();
+    const QModelIndex current = itemView()->currentIndex();
     const qint64 id = !ids.isEmpty()      ? ids.first()
                       : current.isValid() ? current.data(VoucherListModel::IdRole).toLongLong()
                                           : -1;

@@ -12,7 +12,11 @@
 class QLabel;
 class QMimeData;
 class QMenu;
+class QAbstractItemView;
+class QHeaderView;
 class QSortFilterProxyModel;
+class QStackedWidget;
+class QTableView;
 class QTimer;
 class QTreeView;
 
@@ -55,7 +59,11 @@ public:
     SqlQuery GetListQuery() const;
     int GetListVoucherCount() const;
 
-    QTreeView* tree() const { return tree_; }
+    // The view that shows the list now: a tree (which groups) for a list
+    // held whole, a table for a very long list, which keeps no entry for
+    // each of its rows as a tree does.
+    QAbstractItemView* itemView() const;
+    QHeaderView* header() const;
     QLabel* sumLabel() const { return sum_; }
     QLabel* sumCaption() const { return sumCaption_; }
     QMenu* contextMenu() const { return menu_; }
@@ -93,6 +101,12 @@ private:
     void showRows(VoucherListResult result, bool complete, bool first);
     // The same for a very long list, read as it is shown.
     void showLazyRows(std::vector<qint64> ids, double sum, qint64 newestId, bool first);
+    // Shows the tree or the table, with the columns as the user left them.
+    void showView(QAbstractItemView* view);
+    // Sets up a header of the list's columns (both views have one).
+    void setUpHeader(QHeaderView* header);
+    // The model the view shows (with its proxies between).
+    const QAbstractItemModel* shownModel() const;
     // The count, the sum and the caption, the newest row current (a new list).
     void showCountAndSum(double sum, bool complete, int newestRow, bool first);
     // A very long list sorted by a column (-1: in its own order) by the data file.
@@ -126,7 +140,9 @@ private:
     QSortFilterProxyModel* sorted_;
     GroupByProxyModel* grouped_;
     CGroupByArea* groupArea_;
+    QStackedWidget* views_;
     QTreeView* tree_;
+    QTableView* table_;
     QLabel* empty_;
     QLabel* sum_;
     QWidget* footer_ = nullptr;
