@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -114,14 +115,14 @@ void click(benchmark::State& state, NaviMode mode, const QString& text) {
     state.counters["peak_rise_MiB"] = double(peakRise) / 1024.0;
 }
 
+// The whole list of a node shown.
+void showWhole(NaviMode mode, const QString& node) {
+    showWhole(mode, node);
+}
+
 // Grouping the list of a selection by kind, and back.
 void groupByKind(benchmark::State& state, NaviMode mode, const QString& node) {
-    CNaviView* navi = child_->navigation();
-    navi->setMode(mode);
-    settle();
-    navi->tree()->setCurrentItem(findItem(navi->tree(), node));
-    child_->view()->completeList();
-    settle();
+    showWhole(mode, node);
     for (auto _ : state) {
         child_->view()->groupBy(VoucherListModel::Kind);
         settle();
@@ -130,6 +131,29 @@ void groupByKind(benchmark::State& state, NaviMode mode, const QString& node) {
         settle();
         state.ResumeTiming();
     }
+}
+
+// A header clicked in a whole list: sorted by that column (a very long
+// list by the data file), and back to the list's own order, untimed.
+void sortBy(benchmark::State& state, NaviMode mode, const QString& node, int column) {
+    showWhole(mode, node);
+    qint64 peakRise = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench::ResetPeak();
+        const qint64 before = bench::StatusKb("VmRSS");
+        state.ResumeTiming();
+        child_->view()->header()->setSortIndicator(column, Qt::AscendingOrder);
+        paintNow();
+        state.PauseTiming();
+        peakRise = std::max(peakRise, bench::StatusKb("VmHWM") - before);
+        child_->view()->header()->setSortIndicator(-1, Qt::AscendingOrder);
+        child_->view()->completeList();
+        settle();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = child_->view()->GetListVoucherCount();
+    state.counters["peak_rise_MiB"] = double(peakRise) / 1024.0;
 }
 
 // A search as the command shows it: the found vouchers filled into the
@@ -230,6 +254,14 @@ int main(int argc, char** argv) {
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("click/group_by_kind_group_largest", [](benchmark::State& s) {
         groupByKind(s, NaviMode::ByGroup, QStringLiteral("Lebenshaltung"));
+    })->Unit(benchmark::kMillisecond);
+
+    benchmark::RegisterBenchmark("sort/kind_largest_by_amount", [](benchmark::State& s) {
+        sortBy(s, NaviMode::ByKind, QStringLiteral("Einkaufen Lebensmittel"),
+               VoucherListModel::Amount);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("sort/current_year_by_amount", [](benchmark::State& s) {
+        sortBy(s, NaviMode::ByDate, QStringLiteral("aktuelles Jahr"), VoucherListModel::Amount);
     })->Unit(benchmark::kMillisecond);
 
     const struct {

@@ -46,14 +46,22 @@ VoucherQuery found(const QString& text) {
     return SearchSelection(c).query;
 }
 
-VoucherQuery ofKind(Database& db, const QString& name) {
+// The vouchers of a kind or group, as a click in the tree selects them.
+VoucherQuery ofOwner(Database& db, NaviMode mode, const QString& name) {
+    const bool kind = mode == NaviMode::ByKind;
     NaviNode node;
-    node.type = NaviNodeType::Kind;
-    node.id = db.ExecSql(QStringLiteral("SELECT ID FROM KIND WHERE KNAME=?"), {name})
+    node.type = kind ? NaviNodeType::Kind : NaviNodeType::Group;
+    node.id = db.ExecSql(kind ? QStringLiteral("SELECT ID FROM KIND WHERE KNAME=?")
+                              : QStringLiteral("SELECT ID FROM GRP WHERE GNAME=?"),
+                         {name})
                   .value(0)
                   .toLongLong();
     node.ownerText = name;
-    return NaviSelection(node, NaviMode::ByKind, clock_.today()).query;
+    return NaviSelection(node, mode, clock_.today()).query;
+}
+
+VoucherQuery ofKind(Database& db, const QString& name) {
+    return ofOwner(db, NaviMode::ByKind, name);
 }
 
 void loadRows(Database& db, const VoucherQuery& q) {
@@ -64,16 +72,6 @@ void loadRows(Database& db, const VoucherQuery& q) {
 void loadIds(Database& db, const VoucherQuery& q) {
     VoucherIdReader reader(db, q, 0);
     benchmark::DoNotOptimize(reader.finish().ids.size());
-}
-
-VoucherQuery ofGroup(Database& db, const QString& name) {
-    NaviNode node;
-    node.type = NaviNodeType::Group;
-    node.id = db.ExecSql(QStringLiteral("SELECT ID FROM GRP WHERE GNAME=?"), {name})
-                  .value(0)
-                  .toLongLong();
-    node.ownerText = name;
-    return NaviSelection(node, NaviMode::ByGroup, clock_.today()).query;
 }
 
 // The print page of a list, as the print window lays it out.
@@ -115,7 +113,9 @@ void registerSize(int vouchers) {
         {"ids_kind_largest",
          [](Database& db) { loadIds(db, ofKind(db, QStringLiteral("Einkaufen Lebensmittel"))); }},
         {"ids_group_largest",
-         [](Database& db) { loadIds(db, ofGroup(db, QStringLiteral("Lebenshaltung"))); }},
+         [](Database& db) {
+             loadIds(db, ofOwner(db, NaviMode::ByGroup, QStringLiteral("Lebenshaltung")));
+         }},
         {"ids_tankstelle", [](Database& db) { loadIds(db, found(QStringLiteral("Tankstelle"))); }},
         {"ids_two_letters", [](Database& db) { loadIds(db, found(QStringLiteral("ll"))); }},
         {"pivot", [](Database& db) { benchmark::DoNotOptimize(LoadPivotTable(db).months.size()); }},

@@ -326,7 +326,8 @@ TEST_F(NavigationTest, AListSortedByTheProgramHasTheOrderOfTheStatement) {
                 while (!reader.read(3)) {
                 }
                 const VoucherIdList idList = reader.finish();
-                const QList<qint64> byId(idList.ids.cbegin(), idList.ids.cend());
+                const std::vector<qint64> idVector = idList.ids.toVector();
+                const QList<qint64> byId(idVector.cbegin(), idVector.cend());
                 EXPECT_EQ(byId, ids(list));
                 EXPECT_EQ(idList.sum, list.sum);
                 // the IDs read along the date index, and from the table under
@@ -338,7 +339,7 @@ TEST_F(NavigationTest, AListSortedByTheProgramHasTheOrderOfTheStatement) {
                                   sortedIds(ids(list)));
                 const qsizetype from = std::min<qsizetype>(3, byId.size());
                 const VoucherListResult part = LoadVoucherRowsById(
-                    *db, idList.ids.data() + from, qsizetype(idList.ids.size()) - from, false);
+                    *db, idVector.data() + from, qsizetype(idVector.size()) - from, false);
                 ASSERT_EQ(part.rows.size(), list.rows.size() - from);
                 for (int i = 0; i < part.rows.size(); ++i) {
                     EXPECT_EQ(part.rows[i].id, list.rows[int(from) + i].id);
@@ -347,7 +348,7 @@ TEST_F(NavigationTest, AListSortedByTheProgramHasTheOrderOfTheStatement) {
                 }
                 // sorted by a column as SQLite sorts: by it, then in the list's order
                 const std::vector<qint64> byAmount =
-                    SortedVoucherIds(*db, q, account, VoucherListColumns::Amount, true);
+                    SortedVoucherIds(*db, q, account, VoucherListColumns::Amount, true).toVector();
                 QList<VoucherRow> sorted = list.rows;
                 std::stable_sort(
                     sorted.begin(), sorted.end(),
@@ -367,8 +368,42 @@ TEST_F(NavigationTest, AListSortedByTheProgramHasTheOrderOfTheStatement) {
                               {"INCOME", 0},
                               {"BUDAT", QStringLiteral("2024-05-01 12:00:00")},
                               {"AMOUNT", 1}});
+    // an ID beyond four bytes: those read before it are widened
+    db->appendRow("VOUCHER", {{"ID", Q_INT64_C(5000000000)},
+                              {"KIND_ID", apples},
+                              {"ACCOUNT_ID", cash},
+                              {"INCOME", 0},
+                              {"BUDAT", QStringLiteral("2024-05-01 11:59:59")},
+                              {"AMOUNT", 2}});
     checkEveryList(false);
-    EXPECT_EQ(LoadVoucherRows(*db, VoucherQuery{}, 0, false).rows.size(), 54);
+    EXPECT_EQ(LoadVoucherRows(*db, VoucherQuery{}, 0, false).rows.size(), 55);
+}
+
+TEST(VoucherIdsTest, HoldTheIdsAsGivenInFourBytesWhileTheyFit) {
+    const std::vector<qint64> cases[] = {
+        {},
+        {7, 3, 4294967295},
+        {1, 2, 4294967296, 3},         // wider from the third on
+        {-1, 5},                       // below zero
+        {9, 8, Q_INT64_C(5000000000)}, // the last
+    };
+    for (const std::vector<qint64>& given : cases) {
+        VoucherIds ids;
+        ids.reserve(2);
+        for (const qint64 id : given)
+            ids.push_back(id);
+        EXPECT_EQ(ids.toVector(), given);
+        ASSERT_EQ(ids.size(), given.size());
+        for (size_t i = 0; i < given.size(); ++i) {
+            EXPECT_EQ(ids[i], given[i]);
+            EXPECT_EQ(ids.indexOf(given[i]), qsizetype(i));
+        }
+        EXPECT_EQ(ids.indexOf(Q_INT64_C(6000000000)), -1);
+        EXPECT_EQ(ids.indexOf(-7), -1);
+        if (given.size() >= 2)
+            EXPECT_EQ(ids.slice(1, 99), std::vector<qint64>(given.cbegin() + 1, given.cend()));
+        EXPECT_TRUE(ids.slice(given.size() + 1, 3).empty());
+    }
 }
 
 TEST_F(NavigationTest, QuartersFoundThroughTheIndexAreThoseOfThePassOverEveryVoucher) {

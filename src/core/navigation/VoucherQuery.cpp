@@ -103,14 +103,16 @@ SqlQuery VoucherQuery::probeSql(qint64 accountId, int rows) const {
 
 SqlQuery VoucherQuery::idsSql(qint64 accountId, bool fromTable, bool byDate) const {
     if (limit > 0) // the order decides the rows
-        return selectionSql(*this, accountId, QLatin1StringView("ID, BUDAT, KIND_ID, AMOUNT_EX"),
-                            ListOrder, limit);
+        return selectionSql(*this, accountId,
+                            QLatin1StringView("ID, BUDAT, KIND_ID, INCOME, AMOUNT_EX"), ListOrder,
+                            limit);
     // the table under the view's name: the conditions name no column of
     // the kinds or accounts, some name the view
     return selectionSql(
         *this, accountId,
-        fromTable ? QLatin1StringView("ID, BUDAT, KIND_ID, iif(INCOME=0, AMOUNT*-1, AMOUNT)")
-                  : QLatin1StringView("ID, BUDAT, KIND_ID, AMOUNT_EX"),
+        fromTable ? QLatin1StringView(
+                        "ID, BUDAT, KIND_ID, INCOME, iif(INCOME=0, AMOUNT*-1, AMOUNT) AS AMOUNT_EX")
+                  : QLatin1StringView("ID, BUDAT, KIND_ID, INCOME, AMOUNT_EX"),
         QLatin1StringView(" ORDER BY BUDAT DESC"), 0, byDate,
         fromTable ? QLatin1StringView("VOUCHER AS SEL_VOUCHER01")
                   : QLatin1StringView("SEL_VOUCHER01"));

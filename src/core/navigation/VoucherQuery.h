@@ -37,7 +37,7 @@ struct VoucherQuery {
     // "SELECT 1 FROM ..." of at most 'rows' rows in no order: how many there
     // are, up to a bound.
     SqlQuery probeSql(qint64 accountId, int rows) const;
-    // "SELECT ID, BUDAT, KIND_ID, <signed amount> ... ORDER BY BUDAT DESC":
+    // "SELECT ID, BUDAT, KIND_ID, INCOME, AMOUNT_EX ... ORDER BY BUDAT DESC":
     // the rows of one day in no particular order (but in the list's order
     // with a limit). 'fromTable' reads the voucher table itself, which must
     // then hold no voucher without its kind or account (the view's joins

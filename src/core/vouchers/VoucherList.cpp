@@ -4,6 +4,7 @@
 #include "data/UndoHistory.h"
 
 #include "data/Conversions.h"
+#include "data/DbError.h"
 #include "data/DbValues.h"
 #include "data/SqlValues.h"
 
@@ -395,6 +396,64 @@ VoucherListResult VoucherRowReader::finish() {
     return std::move(s_->result);
 }
 
+// A pass that reads each page once goes through a small page cache: the
+// cache neither grows for it nor keeps what the window reads; SQLite also
+// sorts in portions of its size.
+class SmallCache {
+public:
+    explicit SmallCache(Database& db) : db_(db) { db_.setCachedKib(512); }
+    ~SmallCache() {
+        try {
+            db_.setCachedKib(Database::CachedKib);
+        } catch (const DbError&) {
+            // the connection keeps the smaller cache
+        }
+    }
+    SmallCache(const SmallCache&) = delete;
+    SmallCache& operator=(const SmallCache&) = delete;
+
+private:
+    Database& db_;
+};
+
+// How a pass over the IDs of a selection reads them.
+struct IdPass {
+    bool fromTable = false; // the voucher table in place of the view
+    bool byDate = false;    // along the date index, with 'firstConditions'
+};
+
+IdPass planIdPass(Database& db, const VoucherQuery& query, qint64 accountId) {
+    IdPass pass;
+    // Every voucher has its kind and its account when the totals name none
+    // without: the view's joins then leave no row out, and the table is
+    // read in its place, through the date index alone for a kind or group.
+    pass.fromTable =
+        db.ExecSql(
+              QStringLiteral("SELECT 1 FROM VOUCHER_MONTHS WHERE VOUCHERS>0 AND KIND_ID NOT IN "
+                             "(SELECT ID FROM KIND) UNION ALL SELECT 1 FROM VOUCHER_TOTALS WHERE "
+                             "VOUCHERS>0 AND ACCOUNT_ID NOT IN (SELECT ID FROM ACCOUNTS) LIMIT 1"))
+            .eof();
+    if (pass.fromTable && query.firstConditionsCovered) {
+        // many rows lie densely along the date index, which holds what is
+        // read of them; few are quicker found through their own index
+        const int dense = 6000;
+        int found = 0;
+        for (Statement probe = db.ExecSql(query.probeSql(accountId, dense)); !probe.eof();
+             probe.moveNext())
+            ++found;
+        pass.byDate = found >= dense;
+    }
+    return pass;
+}
+
+// Room for the IDs of every voucher of the file: what is not written to is
+// not taken from memory, and the IDs are never copied as they grow.
+size_t voucherCount(Database& db) {
+    const QVariant vouchers =
+        db.ExecSql(QStringLiteral("SELECT sum(VOUCHERS) FROM VOUCHER_TOTALS")).value(0);
+    return size_t(std::max<qint64>(0, vouchers.toLongLong()));
+}
+
 // Reads the IDs of a list's rows (idsSql) as they come, newest day first,
 // and puts the rows of each day into the list's order: kinds by name, the
 // later booking first.
@@ -418,10 +477,8 @@ struct VoucherIdReader::State {
     int dayClass = 0;
     double dayNumber = 0;
     QByteArray dayText;
-    static constexpr int SmallCacheKib = 512;
-    bool smallCache = false;
+    std::optional<SmallCache> cache;
 
-    ~State();
     void start();
     bool sameDay(int storageClass) const;
     void endDay();
@@ -430,53 +487,17 @@ struct VoucherIdReader::State {
 };
 
 void VoucherIdReader::State::start() {
-    // Every voucher has its kind and its account when the totals name none
-    // without: the view's joins then leave no row out, and the table is
-    // read in its place, through the date index alone for a kind or group.
-    const bool whole =
-        db.ExecSql(
-              QStringLiteral("SELECT 1 FROM VOUCHER_MONTHS WHERE VOUCHERS>0 AND KIND_ID NOT IN "
-                             "(SELECT ID FROM KIND) UNION ALL SELECT 1 FROM VOUCHER_TOTALS WHERE "
-                             "VOUCHERS>0 AND ACCOUNT_ID NOT IN (SELECT ID FROM ACCOUNTS) LIMIT 1"))
-            .eof();
-    bool byDate = false;
-    if (whole && query.firstConditionsCovered) {
-        // many rows lie densely along the date index, which holds what is
-        // read of them; few are quicker found through their own index
-        const int dense = 6000;
-        int found = 0;
-        for (Statement probe = db.ExecSql(query.probeSql(accountId, dense)); !probe.eof();
-             probe.moveNext())
-            ++found;
-        byDate = found >= dense;
-    }
-    // Room for every voucher of the file: what is not written to is not
-    // taken from memory, and the IDs are never copied as they grow.
-    const QVariant vouchers =
-        db.ExecSql(QStringLiteral("SELECT sum(VOUCHERS) FROM VOUCHER_TOTALS")).value(0);
-    list.ids.reserve(size_t(std::max<qint64>(0, vouchers.toLongLong())));
+    const IdPass pass = planIdPass(db, query, accountId);
+    list.ids.reserve(voucherCount(db));
     ranks = kindRanks(db);
-    const SqlQuery sql = query.idsSql(accountId, whole, byDate);
-    // Each page of the pass is read once: it goes through a small cache,
-    // which neither grows for it nor pushes out what the window reads.
-    db.setCachedKib(SmallCacheKib);
-    smallCache = true;
+    const SqlQuery sql = query.idsSql(accountId, pass.fromTable, pass.byDate);
+    cache.emplace(db);
     st.emplace(db.ExecSql(sql.sql, sql.params));
 }
 
 void VoucherIdReader::State::endPass() {
-    if (st)
-        st->close();
-    if (std::exchange(smallCache, false))
-        db.setCachedKib(Database::CachedKib);
-}
-
-VoucherIdReader::State::~State() {
-    try {
-        endPass();
-    } catch (const DbError&) {
-        // the connection keeps the smaller cache
-    }
+    st->close();
+    cache.reset();
 }
 
 bool VoucherIdReader::State::sameDay(int storageClass) const {
@@ -522,7 +543,7 @@ bool VoucherIdReader::read(int rows) {
                 storageClass == 3 || storageClass == 4 ? s.st->utf8(1).toByteArray() : QByteArray();
         }
         s.day.push_back({s.ranks.value(s.st->integer(2), -1), s.st->integer(0)});
-        s.cents += AmountToCents(s.st->real(3));
+        s.cents += AmountToCents(s.st->real(4));
     }
     if (!s.st->eof())
         return false;
@@ -566,8 +587,8 @@ VoucherListResult LoadVoucherRowsById(Database& db, const qint64* ids, qsizetype
     return result;
 }
 
-std::vector<qint64> SortedVoucherIds(Database& db, const VoucherQuery& query, qint64 accountId,
-                                     VoucherListColumns::Column column, bool ascending) {
+VoucherIds SortedVoucherIds(Database& db, const VoucherQuery& query, qint64 accountId,
+                            VoucherListColumns::Column column, bool ascending) {
     // the column as the list compares it, then the list's own order
     static const char* const expressions[] = {
         "S.INCOME",
@@ -579,16 +600,24 @@ std::vector<qint64> SortedVoucherIds(Database& db, const VoucherQuery& query, qi
         "S.KTNR COLLATE GERMAN",
         "S.REM COLLATE GERMAN",
     };
-    const SqlQuery base = query.unorderedSql(accountId);
-    const QString sql = QStringLiteral("SELECT S.ID FROM (%1) S ORDER BY %2 %3, S.BUDAT DESC, "
-                                       "S.KNAME COLLATE GERMAN, S.ID DESC")
-                            .arg(base.sql, QString::fromLatin1(expressions[int(column)]),
-                                 ascending ? QStringLiteral("ASC") : QStringLiteral("DESC"));
-    std::vector<qint64> ids;
-    // room for every voucher, as the reader of the list's IDs leaves it
-    const QVariant vouchers =
-        db.ExecSql(QStringLiteral("SELECT sum(VOUCHERS) FROM VOUCHER_TOTALS")).value(0);
-    ids.reserve(size_t(std::max<qint64>(0, vouchers.toLongLong())));
+    // the direction, the date and the amount are in the date index: the
+    // rows are read as for the list's IDs, the kinds' names looked up
+    const bool narrow = column == VoucherListColumns::Direction ||
+                        column == VoucherListColumns::Date || column == VoucherListColumns::Amount;
+    const IdPass pass = narrow ? planIdPass(db, query, accountId) : IdPass{};
+    const SqlQuery base =
+        pass.fromTable ? query.idsSql(accountId, true, pass.byDate) : query.unorderedSql(accountId);
+    const QString kindName = pass.fromTable
+                                 ? QStringLiteral("(SELECT KNAME FROM KIND WHERE ID=S.KIND_ID)")
+                                 : QStringLiteral("S.KNAME");
+    const QString sql =
+        QStringLiteral("SELECT S.ID FROM (%1) S ORDER BY %2 %3, S.BUDAT DESC, "
+                       "%4 COLLATE GERMAN, S.ID DESC")
+            .arg(base.sql, QString::fromLatin1(expressions[int(column)]),
+                 ascending ? QStringLiteral("ASC") : QStringLiteral("DESC"), kindName);
+    VoucherIds ids;
+    ids.reserve(voucherCount(db));
+    const SmallCache cache(db);
     for (Statement st = db.ExecSql(sql, base.params); !st.eof(); st.moveNext())
         ids.push_back(st.integer(0));
     return ids;

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "navigation/VoucherQuery.h"
+#include "vouchers/VoucherIds.h"
 
 #include <QDateTime>
 #include <QVector>
@@ -81,7 +82,7 @@ private:
 // A list of very many rows: their IDs in the order of VoucherQuery::sql(),
 // with their sum; its rows are read as they are shown.
 struct VoucherIdList {
-    std::vector<qint64> ids;
+    VoucherIds ids;
     double sum = 0; // in whole cents
     qint64 newestId = -1;
 };
@@ -127,8 +128,8 @@ struct VoucherListColumns {
 };
 // The IDs of a selection sorted by one column (then in the list's order),
 // as SQLite sorts them: a list too long to be sorted in memory. Throws DbError.
-std::vector<qint64> SortedVoucherIds(Database& db, const VoucherQuery& query, qint64 accountId,
-                                     VoucherListColumns::Column column, bool ascending);
+VoucherIds SortedVoucherIds(Database& db, const VoucherQuery& query, qint64 accountId,
+                            VoucherListColumns::Column column, bool ascending);
 
 // Deletes the vouchers and, with them, the other half of every account
 // transfer among them (same time stamp and amount, the opposite transfer

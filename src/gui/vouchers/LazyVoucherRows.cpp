@@ -4,7 +4,7 @@
 
 namespace wbq::gui {
 
-LazyVoucherRows::LazyVoucherRows(Database& db, std::vector<qint64> ids, bool showGroups)
+LazyVoucherRows::LazyVoucherRows(Database& db, VoucherIds ids, bool showGroups)
     : db_(db), ids_(std::move(ids)), showGroups_(showGroups) {}
 
 const QVector<VoucherRow>& LazyVoucherRows::block(int number) const {
@@ -19,7 +19,8 @@ const QVector<VoucherRow>& LazyVoucherRows::block(int number) const {
     const qsizetype rows = std::min<qsizetype>(BlockRows, qsizetype(ids_.size()) - from);
     QVector<VoucherRow> read;
     try {
-        read = LoadVoucherRowsById(db_, ids_.data() + from, rows, showGroups_).rows;
+        const std::vector<qint64> shown = ids_.slice(size_t(from), size_t(rows));
+        read = LoadVoucherRowsById(db_, shown.data(), qsizetype(shown.size()), showGroups_).rows;
     } catch (const DbError&) {
         // shown as empty rows; the next look reads them again
     }

@@ -21,11 +21,11 @@ public:
     static constexpr int BlockRows = 256;
     static constexpr int KeptBlocks = 24;
 
-    LazyVoucherRows(Database& db, std::vector<qint64> ids, bool showGroups);
+    LazyVoucherRows(Database& db, VoucherIds ids, bool showGroups);
 
     int count() const { return int(ids_.size()); }
     qint64 id(int row) const { return ids_[size_t(row)]; }
-    const std::vector<qint64>& ids() const { return ids_; }
+    const VoucherIds& ids() const { return ids_; }
     // The row (read with its block when it is not kept); an empty row with
     // the ID when the voucher is gone or cannot be read.
     VoucherRow row(int row) const;
@@ -34,7 +34,7 @@ private:
     const QVector<VoucherRow>& block(int number) const;
 
     Database& db_;
-    std::vector<qint64> ids_;
+    VoucherIds ids_;
     bool showGroups_;
     mutable QHash<int, QVector<VoucherRow>> blocks_;
     mutable std::list<int> used_; // the blocks, the one looked at last first

@@ -335,10 +335,9 @@ void CWBQView::showRows(VoucherListResult result, bool complete, bool first) {
     showCountAndSum(sum, complete, newestRow, first);
 }
 
-void CWBQView::showLazyRows(std::vector<qint64> ids, double sum, qint64 newestId, bool first) {
+void CWBQView::showLazyRows(VoucherIds ids, double sum, qint64 newestId, bool first) {
     count_ = int(ids.size());
-    const auto newest = std::find(ids.cbegin(), ids.cend(), newestId);
-    const int newestRow = newest == ids.cend() ? -1 : int(newest - ids.cbegin());
+    const int newestRow = int(ids.indexOf(newestId));
     // neither sorted nor grouped in memory: both would read every row
     if (grouped_->groupColumn() >= 0)
         groupBy(-1);
@@ -380,7 +379,7 @@ void CWBQView::sortLongList(int column, Qt::SortOrder order) {
         FillList(); // the list's own order
         return;
     }
-    std::vector<qint64> ids;
+    VoucherIds ids;
     try {
         WaitCursor wait;
         ids = SortedVoucherIds(*document_.connection(), *base_, frame_.selectedAccount(),
@@ -435,8 +434,9 @@ void CWBQView::finishReading() {
                                         VoucherListColumns::Column(shown->sortIndicatorSection()),
                                         shown->sortIndicatorOrder() == Qt::AscendingOrder);
         if (!lazy) {
-            rows = LoadVoucherRowsById(*document_.connection(), full.ids.data(),
-                                       qsizetype(full.ids.size()), context_.app.options().showKind);
+            const std::vector<qint64> all = full.ids.toVector();
+            rows = LoadVoucherRowsById(*document_.connection(), all.data(), qsizetype(all.size()),
+                                       context_.app.options().showKind);
             rows.sum = full.sum;
         }
     } catch (const DbError& e) {

@@ -100,7 +100,7 @@ private:
     // them (the count and the sum are known), 'first' when it is a new list.
     void showRows(VoucherListResult result, bool complete, bool first);
     // The same for a very long list, read as it is shown.
-    void showLazyRows(std::vector<qint64> ids, double sum, qint64 newestId, bool first);
+    void showLazyRows(VoucherIds ids, double sum, qint64 newestId, bool first);
     // Shows the tree or the table, with the columns as the user left them.
     void showView(QAbstractItemView* view);
     // Sets up a header of the list's columns (both views have one).
