@@ -271,6 +271,8 @@ int main(int argc, char** argv) {
         {"search/nothing", QStringLiteral("Zzqx")},
         {"search/tankstelle", QStringLiteral("Tankstelle")},
         {"search/two_letters", QStringLiteral("ll")},
+        {"search/two_letters_rare", QStringLiteral("mt")}, // "Finanzamt" only
+        {"search/two_letters_none", QStringLiteral("qy")},
     };
     for (const auto& c : searches)
         benchmark::RegisterBenchmark(c.name, [c](benchmark::State& s) {

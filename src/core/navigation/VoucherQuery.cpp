@@ -20,8 +20,9 @@ QString day(const QDate& d) {
 }
 
 // BUDAT within [first, last] by day; the text comparison uses the BUDAT index.
+constexpr const char* DayRange = "BUDAT >= ? AND BUDAT < ?";
 void addDayRange(VoucherQuery& q, const QDate& first, const QDate& last) {
-    q.conditions << QStringLiteral("BUDAT >= ? AND BUDAT < ?");
+    q.conditions << QLatin1String(DayRange);
     q.params << day(first) << DayEndKey(last);
 }
 
@@ -62,6 +63,14 @@ QString ownerPrefix(NaviMode mode, const QString& text) {
 // first within both.
 constexpr QLatin1StringView ListOrder(" ORDER BY BUDAT DESC, KNAME COLLATE GERMAN, ID DESC");
 
+// The list's order for rows found by a pass over the table: sorted once
+// found, not read along the date index, which leads to every row in turn.
+QLatin1StringView listOrder(const VoucherQuery& q, bool byDate = false) {
+    return q.readsTable && !byDate
+               ? QLatin1StringView(" ORDER BY +BUDAT DESC, KNAME COLLATE GERMAN, ID DESC")
+               : ListOrder;
+}
+
 SqlQuery selectionSql(const VoucherQuery& q, qint64 accountId, QLatin1StringView columns,
                       QLatin1StringView order, int limit, bool first = false,
                       QLatin1StringView from = QLatin1StringView("SEL_VOUCHER01")) {
@@ -82,30 +91,38 @@ SqlQuery selectionSql(const VoucherQuery& q, qint64 accountId, QLatin1StringView
 
 } // namespace
 
+SqlQuery FirstRowsOfIds(const QString& jsonIds, int rows) {
+    return {QStringLiteral("SELECT * FROM SEL_VOUCHER01 WHERE ID IN (SELECT value FROM "
+                           "json_each(?))") +
+                ListOrder + QStringLiteral(" LIMIT %1").arg(rows),
+            {jsonIds}};
+}
+
 SqlQuery VoucherQuery::sql(qint64 accountId, QLatin1StringView columns) const {
-    return selectionSql(*this, accountId, columns, ListOrder, limit);
+    return selectionSql(*this, accountId, columns, listOrder(*this), limit);
 }
 
 SqlQuery VoucherQuery::unorderedSql(qint64 accountId) const {
     return selectionSql(*this, accountId, QLatin1StringView("*"),
-                        limit > 0 ? ListOrder : QLatin1StringView(), limit);
+                        limit > 0 ? listOrder(*this) : QLatin1StringView(), limit);
 }
 
 SqlQuery VoucherQuery::firstRowsSql(qint64 accountId, int rows, bool byDate) const {
     const int n = limit > 0 ? std::min(limit, rows) : rows;
-    return selectionSql(*this, accountId, QLatin1StringView("*"), ListOrder, n, byDate);
+    return selectionSql(*this, accountId, QLatin1StringView("*"), listOrder(*this, byDate), n,
+                        byDate);
 }
 
 SqlQuery VoucherQuery::probeSql(qint64 accountId, int rows) const {
     const int n = limit > 0 ? std::min(limit, rows) : rows;
-    return selectionSql(*this, accountId, QLatin1StringView("1"), {}, n);
+    return selectionSql(*this, accountId, QLatin1StringView("ID"), {}, n);
 }
 
 SqlQuery VoucherQuery::idsSql(qint64 accountId, bool fromTable, bool byDate) const {
     if (limit > 0) // the order decides the rows
         return selectionSql(*this, accountId,
-                            QLatin1StringView("ID, BUDAT, KIND_ID, INCOME, AMOUNT_EX"), ListOrder,
-                            limit);
+                            QLatin1StringView("ID, BUDAT, KIND_ID, INCOME, AMOUNT_EX"),
+                            listOrder(*this), limit);
     // the table under the view's name: the conditions name no column of
     // the kinds or accounts, some name the view
     return selectionSql(
@@ -113,7 +130,9 @@ SqlQuery VoucherQuery::idsSql(qint64 accountId, bool fromTable, bool byDate) con
         fromTable ? QLatin1StringView(
                         "ID, BUDAT, KIND_ID, INCOME, iif(INCOME=0, AMOUNT*-1, AMOUNT) AS AMOUNT_EX")
                   : QLatin1StringView("ID, BUDAT, KIND_ID, INCOME, AMOUNT_EX"),
-        QLatin1StringView(" ORDER BY BUDAT DESC"), 0, byDate,
+        readsTable ? QLatin1StringView(" ORDER BY +BUDAT DESC")
+                   : QLatin1StringView(" ORDER BY BUDAT DESC"),
+        0, byDate,
         fromTable ? QLatin1StringView("VOUCHER AS SEL_VOUCHER01")
                   : QLatin1StringView("SEL_VOUCHER01"));
 }
@@ -256,6 +275,7 @@ std::optional<Refusal> CheckSearchCriteria(const SearchCriteria& c) {
 VoucherSelection SearchSelection(const SearchCriteria& c) {
     VoucherSelection s;
     VoucherQuery& q = s.query;
+    bool everyRemark = false;
     if (!c.text.isEmpty()) {
         // a substring in German upper case, every character as typed
         // (the few kind names once, not once per voucher); the text index
@@ -267,6 +287,7 @@ VoucherSelection SearchSelection(const SearchCriteria& c) {
             "OR %1ID IN (SELECT VOUCHER_ID FROM VOUCHERDOC WHERE DOCUMENT_ID IN "
             "(SELECT ID FROM DOCUMENT WHERE GCONTAINS(NAME, ?) OR GCONTAINS(TXT, ?)))");
         if (match.isEmpty()) {
+            everyRemark = true;
             q.conditions << QStringLiteral(
                                 "(KIND_ID IN (SELECT ID FROM KIND WHERE GCONTAINS(KNAME, ?)) "
                                 "OR GCONTAINS(REM, ?) %1)")
@@ -299,6 +320,19 @@ VoucherSelection SearchSelection(const SearchCriteria& c) {
     addDayRange(q, c.from, c.to);
     if (!q.firstConditions.isEmpty())
         q.firstConditions << q.conditions.mid(1);
+    if (everyRemark) {
+        // Every remark is compared: the whole list reads the table in its
+        // own order, far quicker than along an index that leads to every
+        // row; the first screen comes along the date index from the newest.
+        q.readsTable = true;
+        q.firstConditions = q.conditions;
+        for (QString& condition : q.conditions) {
+            if (condition == QLatin1String(DayRange))
+                condition = QStringLiteral("+BUDAT >= ? AND +BUDAT < ?");
+            else if (condition == QLatin1String("ACCOUNT_ID=?"))
+                condition = QStringLiteral("+ACCOUNT_ID=?");
+        }
+    }
     const auto shown = [](const QString& t) { return t.isEmpty() ? QStringLiteral("---") : t; };
     s.caption = QStringLiteral("gefunde Belege zu '%1' / %2 - %3 / %4 - %5 / Konto %6")
                     .arg(c.text, shown(c.amountFrom), shown(c.amountTo),

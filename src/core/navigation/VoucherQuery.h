@@ -23,6 +23,10 @@ struct VoucherQuery {
     // kind's or group's vouchers): the whole list is then read along it
     // when its rows lie densely there.
     bool firstConditionsCovered = false;
+    // Whether 'conditions' compare every row of the table (as a search for
+    // fewer letters than the text index holds): a pass reads the table in
+    // its own order and sorts what it finds.
+    bool readsTable = false;
 
     // "SELECT * FROM SEL_VOUCHER01 WHERE ... ORDER BY BUDAT DESC, KNAME, ID DESC",
     // narrowed to one account when accountId > 0; a reader of many rows
@@ -34,8 +38,8 @@ struct VoucherQuery {
     // The first 'rows' rows in the order of sql(); 'byDate' reads them with
     // 'firstConditions' (when there are) along the date index.
     SqlQuery firstRowsSql(qint64 accountId, int rows, bool byDate = false) const;
-    // "SELECT 1 FROM ..." of at most 'rows' rows in no order: how many there
-    // are, up to a bound.
+    // "SELECT ID FROM ..." of at most 'rows' rows in no order: how many there
+    // are, up to a bound (and, for a pass over the table, which).
     SqlQuery probeSql(qint64 accountId, int rows) const;
     // "SELECT ID, BUDAT, KIND_ID, INCOME, AMOUNT_EX ... ORDER BY BUDAT DESC":
     // the rows of one day in no particular order (but in the list's order
@@ -45,6 +49,10 @@ struct VoucherQuery {
     // 'byDate' as for firstRowsSql.
     SqlQuery idsSql(qint64 accountId, bool fromTable, bool byDate) const;
 };
+
+// The first 'rows' of these vouchers (a JSON array of their IDs) in the
+// list's order.
+SqlQuery FirstRowsOfIds(const QString& jsonIds, int rows);
 
 // A selection with the caption the title pane shows for it.
 struct VoucherSelection {

@@ -353,10 +353,20 @@ VoucherListResult LoadFirstVoucherRows(Database& db, const VoucherQuery& query, 
         // many rows lie densely along the date index, so that its newest
         // entries hold the first screen; few are quicker found and sorted
         const int dense = rows * 20;
-        int found = 0;
-        for (Statement st = db.ExecSql(query.probeSql(accountId, dense)); !st.eof(); st.moveNext())
-            ++found;
-        byDate = found >= dense;
+        QByteArray found = "[";
+        int count = 0;
+        for (Statement st = db.ExecSql(query.probeSql(accountId, dense)); !st.eof();
+             st.moveNext()) {
+            if (query.readsTable)
+                found += (count > 0 ? "," : "") + QByteArray::number(st.integer(0));
+            ++count;
+        }
+        byDate = count >= dense;
+        if (!byDate && query.readsTable) {
+            // the pass over the table found every row: the first of them
+            return LoadVoucherRows(db, FirstRowsOfIds(QString::fromLatin1(found + ']'), rows),
+                                   showGroups);
+        }
     }
     return LoadVoucherRows(db, query.firstRowsSql(accountId, rows, byDate), showGroups);
 }
