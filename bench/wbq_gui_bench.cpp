@@ -117,7 +117,12 @@ void click(benchmark::State& state, NaviMode mode, const QString& text) {
 
 // The whole list of a node shown.
 void showWhole(NaviMode mode, const QString& node) {
-    showWhole(mode, node);
+    CNaviView* navi = child_->navigation();
+    navi->setMode(mode);
+    settle();
+    navi->tree()->setCurrentItem(findItem(navi->tree(), node));
+    child_->view()->completeList();
+    settle();
 }
 
 // Grouping the list of a selection by kind, and back.
@@ -256,13 +261,21 @@ int main(int argc, char** argv) {
         groupByKind(s, NaviMode::ByGroup, QStringLiteral("Lebenshaltung"));
     })->Unit(benchmark::kMillisecond);
 
-    benchmark::RegisterBenchmark("sort/kind_largest_by_amount", [](benchmark::State& s) {
-        sortBy(s, NaviMode::ByKind, QStringLiteral("Einkaufen Lebensmittel"),
-               VoucherListModel::Amount);
-    })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("sort/current_year_by_amount", [](benchmark::State& s) {
-        sortBy(s, NaviMode::ByDate, QStringLiteral("aktuelles Jahr"), VoucherListModel::Amount);
-    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("sort/kind_largest_by_amount",
+                                 [](benchmark::State& s) {
+                                     sortBy(s, NaviMode::ByKind,
+                                            QStringLiteral("Einkaufen Lebensmittel"),
+                                            VoucherListModel::Amount);
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5); // each round reads the list anew
+    benchmark::RegisterBenchmark("sort/current_year_by_amount",
+                                 [](benchmark::State& s) {
+                                     sortBy(s, NaviMode::ByDate, QStringLiteral("aktuelles Jahr"),
+                                            VoucherListModel::Amount);
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
 
     const struct {
         const char* name;
