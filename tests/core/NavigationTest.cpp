@@ -379,6 +379,34 @@ TEST_F(NavigationTest, AListSortedByTheProgramHasTheOrderOfTheStatement) {
     EXPECT_EQ(LoadVoucherRows(*db, VoucherQuery{}, 0, false).rows.size(), 55);
 }
 
+// A pass over a long list reads through a small page cache, and the
+// connection gets its cache back however the pass ends.
+TEST_F(NavigationTest, APassOverAListGivesTheCacheBackHoweverItEnds) {
+    for (int i = 0; i < 10; ++i)
+        db->appendRow("VOUCHER", {{"KIND_ID", restaurant},
+                                  {"ACCOUNT_ID", giro},
+                                  {"INCOME", 0},
+                                  {"BUDAT", QStringLiteral("2024-05-01 12:00:00")},
+                                  {"AMOUNT", i}});
+    const auto cacheKib = [this] {
+        return -db->ExecSql(QStringLiteral("PRAGMA cache_size")).value(0).toInt();
+    };
+    ASSERT_EQ(cacheKib(), Database::CachedKib);
+    {
+        VoucherIdReader reader(*db, SearchSelection({}).query, 0);
+        EXPECT_FALSE(reader.read(2));
+        EXPECT_EQ(cacheKib(), OnePassReading::CachedKib);
+    } // left before the end
+    EXPECT_EQ(cacheKib(), Database::CachedKib);
+    VoucherIdReader reader(*db, SearchSelection({}).query, 0);
+    EXPECT_GE(reader.finish().ids.size(), 10u);
+    EXPECT_EQ(cacheKib(), Database::CachedKib);
+    EXPECT_GE(SortedVoucherIds(*db, {}, 0, VoucherListColumns::Amount, true).size(), 10u);
+    EXPECT_EQ(cacheKib(), Database::CachedKib);
+    EXPECT_GE(LoadVoucherRows(*db, SearchSelection({}).query, 0, false).rows.size(), 10);
+    EXPECT_EQ(cacheKib(), Database::CachedKib);
+}
+
 TEST(VoucherIdsTest, HoldTheIdsAsGivenInFourBytesWhileTheyFit) {
     const std::vector<qint64> cases[] = {
         {},

@@ -218,6 +218,18 @@ void Database::setMapping(bool on) {
     }
 }
 
+OnePassReading::OnePassReading(Database& db) : db_(db) {
+    db_.setCachedKib(CachedKib);
+}
+
+OnePassReading::~OnePassReading() {
+    try {
+        db_.setCachedKib(Database::CachedKib);
+    } catch (const DbError&) {
+        // the connection keeps the smaller cache
+    }
+}
+
 MappedReading::MappedReading(Database& db) : db_(db) {
     db_.setMapping(true);
 }

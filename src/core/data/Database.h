@@ -128,6 +128,22 @@ private:
     Database& db_;
 };
 
+// A pass that reads each page once (a whole list, an export): while it
+// lasts, the connection's page cache is small, so that it neither grows for
+// the pass nor keeps what the window reads; SQLite also sorts in portions
+// of its size. When it ends the cache may grow as before.
+class OnePassReading {
+public:
+    static constexpr int CachedKib = 512;
+    explicit OnePassReading(Database& db); // throws DbError
+    ~OnePassReading();
+    OnePassReading(const OnePassReading&) = delete;
+    OnePassReading& operator=(const OnePassReading&) = delete;
+
+private:
+    Database& db_;
+};
+
 // Owns a transaction: commit() makes the changes last; leaving the scope
 // without commit rolls back and logs it.
 class Transaction {

@@ -372,18 +372,21 @@ VoucherListResult LoadFirstVoucherRows(Database& db, const VoucherQuery& query, 
 }
 
 struct VoucherRowReader::State {
+    explicit State(Database& d) : db(d), result(newResult(d)) {}
     Database& db;
     VoucherListResult result;
     std::optional<RowReader> reader;
+    std::optional<OnePassReading> reading;
 };
 
 VoucherRowReader::VoucherRowReader(Database& db, const VoucherQuery& query, qint64 accountId,
                                    bool showGroups)
-    : s_(std::make_unique<State>(State{db, newResult(db), std::nullopt})) {
+    : s_(std::make_unique<State>(db)) {
     // Every row of the selection: SQLite would sort the whole wide rows; the
     // keys sort here in a fraction of the time.
     QHash<qint64, QStringList> groups =
         showGroups ? groupNamesOfKinds(db) : QHash<qint64, QStringList>();
+    s_->reading.emplace(db);
     s_->reader.emplace(db.ExecSql(query.unorderedSql(accountId)), std::move(groups), s_->result,
                        kindRanks(db));
 }
@@ -402,29 +405,10 @@ VoucherListResult VoucherRowReader::finish() {
     s_->reader->read(std::numeric_limits<qint64>::max());
     s_->reader->sort();
     s_->reader.reset();
+    s_->reading.reset();
     markConfirmed(s_->db, s_->result);
     return std::move(s_->result);
 }
-
-// A pass that reads each page once goes through a small page cache: the
-// cache neither grows for it nor keeps what the window reads; SQLite also
-// sorts in portions of its size.
-class SmallCache {
-public:
-    explicit SmallCache(Database& db) : db_(db) { db_.setCachedKib(512); }
-    ~SmallCache() {
-        try {
-            db_.setCachedKib(Database::CachedKib);
-        } catch (const DbError&) {
-            // the connection keeps the smaller cache
-        }
-    }
-    SmallCache(const SmallCache&) = delete;
-    SmallCache& operator=(const SmallCache&) = delete;
-
-private:
-    Database& db_;
-};
 
 // How a pass over the IDs of a selection reads them.
 struct IdPass {
@@ -487,7 +471,7 @@ struct VoucherIdReader::State {
     int dayClass = 0;
     double dayNumber = 0;
     QByteArray dayText;
-    std::optional<SmallCache> cache;
+    std::optional<OnePassReading> cache;
 
     void start();
     bool sameDay(int storageClass) const;
@@ -627,7 +611,7 @@ VoucherIds SortedVoucherIds(Database& db, const VoucherQuery& query, qint64 acco
                  ascending ? QStringLiteral("ASC") : QStringLiteral("DESC"), kindName);
     VoucherIds ids;
     ids.reserve(voucherCount(db));
-    const SmallCache cache(db);
+    const OnePassReading reading(db);
     for (Statement st = db.ExecSql(sql, base.params); !st.eof(); st.moveNext())
         ids.push_back(st.integer(0));
     return ids;
