@@ -52,7 +52,6 @@ int ExportVouchers(Database& db, const SqlQuery& query, const QString& path,
     // the target is checked before anything is read; the file appears
     // complete or not at all, and a selection without rows writes nothing
     OutputFile file(path, db.path());
-    const OnePassReading reading(db);
     Statement st = db.ExecSql(query);
     if (st.eof())
         return 0;

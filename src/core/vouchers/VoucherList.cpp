@@ -376,7 +376,6 @@ struct VoucherRowReader::State {
     Database& db;
     VoucherListResult result;
     std::optional<RowReader> reader;
-    std::optional<OnePassReading> reading;
 };
 
 VoucherRowReader::VoucherRowReader(Database& db, const VoucherQuery& query, qint64 accountId,
@@ -386,7 +385,6 @@ VoucherRowReader::VoucherRowReader(Database& db, const VoucherQuery& query, qint
     // keys sort here in a fraction of the time.
     QHash<qint64, QStringList> groups =
         showGroups ? groupNamesOfKinds(db) : QHash<qint64, QStringList>();
-    s_->reading.emplace(db);
     s_->reader.emplace(db.ExecSql(query.unorderedSql(accountId)), std::move(groups), s_->result,
                        kindRanks(db));
 }
@@ -405,7 +403,6 @@ VoucherListResult VoucherRowReader::finish() {
     s_->reader->read(std::numeric_limits<qint64>::max());
     s_->reader->sort();
     s_->reader.reset();
-    s_->reading.reset();
     markConfirmed(s_->db, s_->result);
     return std::move(s_->result);
 }
