@@ -172,6 +172,8 @@ std::unique_ptr<Database> Database::open(const QString& path, Log& log, const Cl
 }
 
 void Database::setCachedKib(int kib) {
+    if (!db_)
+        return; // closed: no cache to size
     char* err = nullptr;
     const QByteArray sql = "PRAGMA cache_size=-" + QByteArray::number(kib);
     if (sqlite3_exec(db_, sql.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
