@@ -128,7 +128,7 @@ private:
     Database& db_;
 };
 
-// A pass that reads each page once (a whole list, an export): while it
+// A pass that reads each page once (a long list's IDs, its sort): while it
 // lasts, the connection's page cache is small, so that it neither grows for
 // the pass nor keeps what the window reads; SQLite also sorts in portions
 // of its size. When it ends the cache may grow as before.

@@ -319,6 +319,18 @@ void markConfirmed(Database& db, VoucherListResult& result) {
         r.confirmed = confirmed.contains(r.id);
 }
 
+// The IDs as a JSON array, for json_each().
+QString jsonIds(const qint64* ids, qsizetype count) {
+    QByteArray list = "[";
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i > 0)
+            list += ',';
+        list += QByteArray::number(ids[i]);
+    }
+    list += ']';
+    return QString::fromLatin1(list);
+}
+
 VoucherListResult newResult(Database& db) {
     VoucherListResult result;
     const QVariant newest = GetSqlMax(db, QStringLiteral("ID"), QStringLiteral("VOUCHER"), {});
@@ -353,19 +365,20 @@ VoucherListResult LoadFirstVoucherRows(Database& db, const VoucherQuery& query, 
         // many rows lie densely along the date index, so that its newest
         // entries hold the first screen; few are quicker found and sorted
         const int dense = rows * 20;
-        QByteArray found = "[";
+        std::vector<qint64> found;
         int count = 0;
         for (Statement st = db.ExecSql(query.probeSql(accountId, dense)); !st.eof();
              st.moveNext()) {
             if (query.readsTable)
-                found += (count > 0 ? "," : "") + QByteArray::number(st.integer(0));
+                found.push_back(st.integer(0));
             ++count;
         }
         byDate = count >= dense;
         if (!byDate && query.readsTable) {
             // the pass over the table found every row: the first of them
-            return LoadVoucherRows(db, FirstRowsOfIds(QString::fromLatin1(found + ']'), rows),
-                                   showGroups);
+            return LoadVoucherRows(
+                db, FirstRowsOfIds(jsonIds(found.data(), qsizetype(found.size())), rows),
+                showGroups);
         }
     }
     return LoadVoucherRows(db, query.firstRowsSql(accountId, rows, byDate), showGroups);
@@ -551,18 +564,11 @@ VoucherIdList VoucherIdReader::finish() {
 
 VoucherListResult LoadVoucherRowsById(Database& db, const qint64* ids, qsizetype count,
                                       bool showGroups) {
-    QByteArray list = "[";
-    for (qsizetype i = 0; i < count; ++i) {
-        if (i > 0)
-            list += ',';
-        list += QByteArray::number(ids[i]);
-    }
-    list += ']';
     VoucherListResult found = LoadVoucherRows(
         db,
         SqlQuery{QStringLiteral("SELECT * FROM SEL_VOUCHER01 WHERE ID IN (SELECT value FROM "
                                 "json_each(?))"),
-                 {QString::fromLatin1(list)}},
+                 {jsonIds(ids, count)}},
         showGroups);
     // the rows in the order asked for
     QHash<qint64, int> at;
