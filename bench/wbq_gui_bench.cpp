@@ -16,6 +16,7 @@
 #include "app/Prompter.h"
 #include "app/WBQApp.h"
 #include "dialogs/LogonDlg.h"
+#include "doc/GuiDocument.h"
 #include "frame/ChildFrame.h"
 #include "frame/MainFrame.h"
 #include "navigation/NaviView.h"
@@ -166,8 +167,9 @@ void sortBy(benchmark::State& state, NaviMode mode, const QString& node, int col
 void search(benchmark::State& state, const QString& text) {
     SearchCriteria criteria;
     criteria.text = text;
-    const VoucherSelection found = SearchSelection(criteria);
     for (auto _ : state) {
+        // the index's terms looked up as the command does
+        const VoucherSelection found = SearchSelection(*child_->document().connection(), criteria);
         child_->view()->FillList(found.query);
         paintNow();
         state.counters["first_rows"] = child_->view()->GetListVoucherCount();

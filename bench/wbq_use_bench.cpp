@@ -40,10 +40,10 @@ VoucherQuery lastYear() {
     return SearchSelection(c).query;
 }
 
-VoucherQuery found(const QString& text) {
+VoucherQuery found(Database& db, const QString& text) {
     SearchCriteria c;
     c.text = text;
-    return SearchSelection(c).query;
+    return SearchSelection(db, c).query;
 }
 
 // The vouchers of a kind or group, as a click in the tree selects them.
@@ -102,11 +102,13 @@ void registerSize(int vouchers) {
         const char* name;
         bench::Step step;
     } steps[] = {
-        {"search_nothing", [](Database& db) { loadRows(db, found(QStringLiteral("Zzqx"))); }},
+        {"search_nothing", [](Database& db) { loadRows(db, found(db, QStringLiteral("Zzqx"))); }},
         {"search_tankstelle",
-         [](Database& db) { loadRows(db, found(QStringLiteral("Tankstelle"))); }},
+         [](Database& db) { loadRows(db, found(db, QStringLiteral("Tankstelle"))); }},
         // fewer letters than the index narrows: every remark is read
-        {"search_two_letters", [](Database& db) { loadRows(db, found(QStringLiteral("ll"))); }},
+        {"search_two_letters", [](Database& db) { loadRows(db, found(db, QStringLiteral("ll"))); }},
+        {"search_two_letters_rare",
+         [](Database& db) { loadRows(db, found(db, QStringLiteral("mt"))); }},
         {"list_kind_largest",
          [](Database& db) { loadRows(db, ofKind(db, QStringLiteral("Einkaufen Lebensmittel"))); }},
         {"list_year", [](Database& db) { loadRows(db, lastYear()); }},
@@ -116,8 +118,11 @@ void registerSize(int vouchers) {
          [](Database& db) {
              loadIds(db, ofOwner(db, NaviMode::ByGroup, QStringLiteral("Lebenshaltung")));
          }},
-        {"ids_tankstelle", [](Database& db) { loadIds(db, found(QStringLiteral("Tankstelle"))); }},
-        {"ids_two_letters", [](Database& db) { loadIds(db, found(QStringLiteral("ll"))); }},
+        {"ids_tankstelle",
+         [](Database& db) { loadIds(db, found(db, QStringLiteral("Tankstelle"))); }},
+        {"ids_two_letters", [](Database& db) { loadIds(db, found(db, QStringLiteral("ll"))); }},
+        {"ids_two_letters_rare",
+         [](Database& db) { loadIds(db, found(db, QStringLiteral("mt"))); }},
         {"pivot", [](Database& db) { benchmark::DoNotOptimize(LoadPivotTable(db).months.size()); }},
         {"trend",
          [](Database& db) { benchmark::DoNotOptimize(LoadGroupTrend(db, clock_).values.size()); }},

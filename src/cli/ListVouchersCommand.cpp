@@ -97,7 +97,7 @@ CliSelection SelectionFromOptions(CliContext& ctx, Database& db, const QCommandL
     if (parser.isSet(QStringLiteral("search"))) {
         SearchCriteria criteria;
         criteria.text = parser.value(QStringLiteral("search"));
-        selection = SearchSelection(criteria);
+        selection = SearchSelection(db, criteria);
     } else {
         selection = NaviSelection(*node, mode, ctx.clock.today());
     }

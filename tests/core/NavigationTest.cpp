@@ -199,10 +199,23 @@ TEST_F(NavigationTest, TextSearchGivesTheRowsOfTheFoldedLikeItReplaces) {
 // The search through the text index finds what a pass over every remark
 // finds, while the file is booked, edited, taken back and compacted.
 TEST_F(NavigationTest, TheIndexedSearchFindsWhatAPassOverEveryRemarkFinds) {
-    const QStringList texts{"Tankstelle Groß", "TANKSTELLE",    "Straße 12",   "STRASSE",
-                            "GROẞE Straße",    "Ärger über Öl", "100% Rabatt", "a_b c",
-                            "Müller & Söhne",  "Lohn\tJuni",    "CAFÉ am Eck", "Restbetrag",
-                            "\"Zitat\" drin",  "Fisch"};
+    const QStringList texts{"Tankstelle Groß",
+                            "TANKSTELLE",
+                            "Straße 12",
+                            "STRASSE",
+                            "GROẞE Straße",
+                            "Ärger über Öl",
+                            "100% Rabatt",
+                            "a_b c",
+                            "Müller & Söhne",
+                            "Lohn\tJuni",
+                            "CAFÉ am Eck",
+                            "Restbetrag",
+                            "\"Zitat\" drin",
+                            "Fisch",
+                            "Öl",
+                            "ab",
+                            "x"};
     for (int i = 0; i < texts.size(); ++i)
         book(i % 2 ? restaurant : stay, giro, {2024, 2, 1 + i}, 1 + i, texts[i]);
     const QString file = path("haus.wbq");
@@ -215,15 +228,19 @@ TEST_F(NavigationTest, TheIndexedSearchFindsWhatAPassOverEveryRemarkFinds) {
     const auto check = [&](const char* when) {
         SCOPED_TRACE(when);
         for (const QString& search :
-             {"tankstelle", "STELLE G",     "straße",   "strasse", "ROßE",      "ärger ü",
-              "0% r",       "a_b",          "_b ",      "% Rab",   "&",         "ü",
-              "ll",         "lohn\tj",      "café a",   "rest",    "\"zitat\"", "isch",
-              "Süd",        "nichts davon", "urlaub üb"}) {
+             {"tankstelle", "STELLE G",  "straße", "strasse", "ROßE",
+              "ärger ü",    "0% r",      "a_b",    "_b ",     "% Rab",
+              "&",          "ü",         "ll",     "lohn\tj", "café a",
+              "rest",       "\"zitat\"", "isch",   "Süd",     "nichts davon",
+              "urlaub üb",  "öl",        "ße",     "ẞe",      "b ",
+              "\"z",        "0%",        "_b",     "ab",      "zz",
+              "fé",         "Ö",         "ǅe",     "lr"}) {
             SearchCriteria c;
             c.text = search;
-            const SqlQuery indexed = SearchSelection(c).query.sql();
-            // one and two characters are more than the index can narrow
-            EXPECT_EQ(QString(indexed.sql).contains("VOUCHER_SEARCH"), search.size() >= 3);
+            const VoucherQuery query = SearchSelection(*db, c).query;
+            const SqlQuery indexed = query.sql();
+            // one character is more than the index can narrow
+            EXPECT_EQ(query.readsTable, search.size() < 2) << search.toStdString();
             const QString needle = GermanUpper(search);
             const QList<qint64> pass =
                 ids("SELECT ID FROM SEL_VOUCHER01 WHERE (KIND_ID IN (SELECT ID FROM KIND WHERE "
@@ -237,6 +254,13 @@ TEST_F(NavigationTest, TheIndexedSearchFindsWhatAPassOverEveryRemarkFinds) {
         EXPECT_TRUE(VerifySearchIndex(*db));
     };
     check("gebucht");
+    // two characters: the trigrams that hold them, unless too many remarks
+    // may hold them or the index may fold them otherwise
+    EXPECT_EQ(SearchIndexPairMatch(*db, "LL", 10), "\"lle\" OR \"ell\" OR \"üll\"");
+    EXPECT_EQ(SearchIndexPairMatch(*db, "ll", 3), std::nullopt);
+    EXPECT_EQ(SearchIndexPairMatch(*db, "qq", 0), "");
+    EXPECT_EQ(SearchIndexPairMatch(*db, "Σσ", 10), std::nullopt);
+    EXPECT_EQ(SearchIndexPairMatch(*db, "l", 10), std::nullopt);
     db->history().setRecording(true);
     {
         UndoStep step(*db, QStringLiteral("geändert"));

@@ -61,6 +61,8 @@ void downgradeToVersion(Database& db, std::optional<int> version) {
     const int v = version.value_or(1);
     Transaction tx(db);
     // Undo, newest first, what each upgrade step added.
+    if (v <= 20)
+        db.ExecSql("DROP INDEX VOUCHER_SHORT_REM"); // no index of short remarks
     if (v <= 19) {
         // no receipts
         for (const char* t :

@@ -290,6 +290,11 @@ QStringList documentStatements() {
     return statementList(DocumentStatements);
 }
 
+QString shortRemarkIndexStatement() {
+    return QStringLiteral(
+        "CREATE INDEX VOUCHER_SHORT_REM ON VOUCHER (REM) WHERE length(REM) BETWEEN 1 AND 2");
+}
+
 QString rebuildSearchIndexStatement() {
     return QStringLiteral("INSERT INTO VOUCHER_SEARCH (VOUCHER_SEARCH) VALUES ('rebuild')");
 }
@@ -364,7 +369,7 @@ QStringList RestoreIndexesAndTriggers(Database& db) {
         expected << QString::fromUtf8(sql);
     expected << ruleTableStatements() << referenceTableStatements() << bankBalanceStatements()
              << bankRowStatements() << voucherTaxStatements() << totalsStatements()
-             << searchIndexStatements() << documentStatements();
+             << searchIndexStatements() << shortRemarkIndexStatement() << documentStatements();
     QSet<QString> tables;
     QHash<QString, QString> present; // name -> its statement
     for (Statement st = db.ExecSql(QStringLiteral(
@@ -486,7 +491,8 @@ void writeTemplate(Database& db) {
     for (const QString& s : impTableStatements() + ruleTableStatements() + totalsStatements() +
                                 referenceTableStatements() + bankBalanceStatements() +
                                 bankRowStatements() + voucherTaxStatements() +
-                                searchIndexStatements() + documentStatements())
+                                searchIndexStatements() + QStringList{shortRemarkIndexStatement()} +
+                                documentStatements())
         db.ExecSql(s);
     for (const QString& name : viewNames())
         db.ExecSql(createViewStatement(name));

@@ -13,7 +13,7 @@ class Log;
 namespace schema {
 
 // The schema version that this program writes and reads.
-constexpr int CurrentVersion = 20;
+constexpr int CurrentVersion = 21;
 // SQLite application_id of a data file ("WBQ!").
 constexpr int ApplicationId = 0x57425121;
 
@@ -47,6 +47,9 @@ QStringList searchIndexStatements();
 // bytes in DOCUMENTDATA, the links VOUCHERDOC) with the triggers that remove
 // a voucher's links and a document without links.
 QStringList documentStatements();
+// The index of the remarks of one and two characters, which have no
+// trigram: a search for two characters reads them beside the text index.
+QString shortRemarkIndexStatement();
 // Builds the text index anew from every voucher.
 QString rebuildSearchIndexStatement();
 // The statements that create the running totals of the vouchers (table

@@ -195,14 +195,20 @@ void step19(Database& db) {
             db.ExecSql(s);
 }
 
+// The remarks too short for the text index, for a search of two characters.
+void step20(Database& db) {
+    if (!schemaObjectExists(db, "index", QStringLiteral("VOUCHER_SHORT_REM")))
+        db.ExecSql(schema::shortRemarkIndexStatement());
+}
+
 } // namespace
 
 int UpgradeDataFile(Database& db, int version) {
     if (version < 1 || version > schema::CurrentVersion)
         return 0;
     static const std::function<void(Database&)> steps[] = {
-        step1,  step2,  step3,  step4,  step5,  step6,  step7,  step8,  step9, step10,
-        step11, step12, step13, step14, step15, step16, step17, step18, step19};
+        step1,  step2,  step3,  step4,  step5,  step6,  step7,  step8,  step9,  step10,
+        step11, step12, step13, step14, step15, step16, step17, step18, step19, step20};
     for (int step = version; step < schema::CurrentVersion; ++step) {
         Transaction tx(db);
         steps[step - 1](db);

@@ -11,11 +11,71 @@ namespace wbq {
 
 namespace {
 
-QString quoted(const QList<uint>& codePoints, qsizetype at) {
-    QString term =
-        QString::fromUcs4(reinterpret_cast<const char32_t*>(codePoints.constData()) + at, 3);
+QString quoted(QString term) {
     term.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + term + QLatin1Char('"');
+}
+
+QString quoted(const QList<uint>& codePoints, qsizetype at) {
+    return quoted(
+        QString::fromUcs4(reinterpret_cast<const char32_t*>(codePoints.constData()) + at, 3));
+}
+
+QString fromCodePoint(char32_t c) {
+    return QString::fromUcs4(&c, 1);
+}
+
+char32_t firstCodePoint(const QString& text) {
+    return text.isEmpty() ? 0 : text.toUcs4().constFirst();
+}
+
+// The index's terms, read through a table of one row per remark that
+// holds a term: a row is read only when asked for, where the terms' own
+// table counts every remark of each term it passes.
+class IndexTerms {
+public:
+    explicit IndexTerms(Database& db) : db_(db) {
+        db_.ExecSql(
+            QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS temp.VOUCHER_SEARCH_POSTINGS "
+                           "USING fts5vocab(main, VOUCHER_SEARCH, instance)"));
+    }
+    // The first term from 'from' on, in the index's (byte) order; empty at the end.
+    QString from(const QString& from) {
+        Statement st = db_.ExecSql(
+            QStringLiteral("SELECT term FROM temp.VOUCHER_SEARCH_POSTINGS WHERE term>=? LIMIT 1"),
+            {from});
+        return st.eof() ? QString() : st.value(0).toString();
+    }
+    // How many remarks hold the term, counted up to 'most'.
+    int remarks(const QString& term, int most) {
+        return db_
+            .ExecSql(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM "
+                                    "temp.VOUCHER_SEARCH_POSTINGS WHERE term=? LIMIT ?)"),
+                     {term, most})
+            .value(0)
+            .toInt();
+    }
+
+private:
+    Database& db_;
+};
+
+// The index's form of a text of two characters (lower case, as it folds
+// them); empty when it may fold one of them otherwise than the search
+// compares: outside the Latin letters, or not two characters in upper case.
+QString indexedPair(const QString& text) {
+    const QList<uint> typed = text.toUcs4();
+    const QList<uint> upper = GermanUpper(text).toUcs4();
+    if (typed.size() != 2 || upper.size() != 2)
+        return {};
+    QString pair;
+    for (const uint u : upper) {
+        const char32_t lower = QChar::toLower(char32_t(u));
+        if (u >= 0x250 || (QChar::toUpper(lower) != u && u != 0xDF))
+            return {};
+        pair += fromCodePoint(lower);
+    }
+    return pair;
 }
 
 // The index's terms with the number of remarks that hold each, of the
@@ -69,6 +129,46 @@ QString SearchIndexMatch(const QString& text) {
     if (n % 3 != 0)
         terms << quoted(codePoints, n - 3);
     return terms.join(QLatin1Char(' '));
+}
+
+std::optional<QString> SearchIndexPairMatch(Database& db, const QString& text, int remarks) {
+    const QString pair = indexedPair(text);
+    if (pair.isEmpty())
+        return std::nullopt;
+    try {
+        IndexTerms index(db);
+        QStringList terms;
+        // the pair at the start of a trigram: the terms from the pair on
+        for (QString term = index.from(pair); term.startsWith(pair);
+             term = index.from(term + QChar(1)))
+            terms << term;
+        // the pair after a trigram's first character: one look per first
+        // character the terms have, each jumping past the terms between
+        for (char32_t lead = firstCodePoint(index.from(QString()));
+             lead != 0 && lead <= 0x10FFFF;) {
+            const QString wanted = fromCodePoint(lead) + pair;
+            const QString term = index.from(wanted);
+            if (term.isEmpty())
+                break;
+            if (term == wanted && !terms.contains(term))
+                terms << term;
+            const char32_t next = firstCodePoint(term);
+            lead = next > lead ? next : lead + 1;
+            if (lead >= 0xD800 && lead < 0xE000)
+                lead = 0xE000;
+        }
+        QStringList match;
+        int counted = 0;
+        for (const QString& term : std::as_const(terms)) {
+            counted += index.remarks(term, remarks + 1 - counted);
+            if (counted > remarks)
+                return std::nullopt;
+            match << quoted(term);
+        }
+        return match.join(QLatin1String(" OR "));
+    } catch (const DbError&) {
+        return std::nullopt; // every remark read, as without the index
+    }
 }
 
 bool VerifySearchIndex(Database& db) {

@@ -272,7 +272,10 @@ std::optional<Refusal> CheckSearchCriteria(const SearchCriteria& c) {
     return std::nullopt;
 }
 
-VoucherSelection SearchSelection(const SearchCriteria& c) {
+namespace {
+
+// 'pairMatch' is the index's trigrams that hold a text of two characters.
+VoucherSelection searchSelection(const SearchCriteria& c, const std::optional<QString>& pairMatch) {
     VoucherSelection s;
     VoucherQuery& q = s.query;
     bool everyRemark = false;
@@ -281,12 +284,12 @@ VoucherSelection SearchSelection(const SearchCriteria& c) {
         // (the few kind names once, not once per voucher); the text index
         // gives the remarks that may hold it, each of which is compared
         const QString needle = GermanUpper(c.text);
-        const QString match = SearchIndexMatch(c.text);
+        const QString match = pairMatch ? *pairMatch : SearchIndexMatch(c.text);
         // the documents' names and text layers, few beside the vouchers
         const QString documents = QStringLiteral(
             "OR %1ID IN (SELECT VOUCHER_ID FROM VOUCHERDOC WHERE DOCUMENT_ID IN "
             "(SELECT ID FROM DOCUMENT WHERE GCONTAINS(NAME, ?) OR GCONTAINS(TXT, ?)))");
-        if (match.isEmpty()) {
+        if (match.isEmpty() && !pairMatch) {
             everyRemark = true;
             q.conditions << QStringLiteral(
                                 "(KIND_ID IN (SELECT ID FROM KIND WHERE GCONTAINS(KNAME, ?)) "
@@ -294,15 +297,27 @@ VoucherSelection SearchSelection(const SearchCriteria& c) {
                                 .arg(documents.arg(QString()));
             q.params << needle << needle << needle << needle;
         } else {
-            const QString found = QStringLiteral(
-                "(%1KIND_ID IN (SELECT ID FROM KIND WHERE GCONTAINS(KNAME, ?)) "
-                "OR (%1ID IN (SELECT rowid FROM VOUCHER_SEARCH WHERE VOUCHER_SEARCH MATCH ?) "
-                "AND GCONTAINS(REM, ?)) %2)");
+            QString found =
+                QStringLiteral("(%1KIND_ID IN (SELECT ID FROM KIND WHERE GCONTAINS(KNAME, ?)) ");
+            q.params << needle;
+            if (!match.isEmpty()) {
+                found += QStringLiteral(
+                    "OR (%1ID IN (SELECT rowid FROM VOUCHER_SEARCH WHERE VOUCHER_SEARCH MATCH ?) "
+                    "AND GCONTAINS(REM, ?)) ");
+                q.params << match << needle;
+            }
+            if (pairMatch) {
+                // the remarks of two characters, which have no trigram
+                found += QStringLiteral("OR %1ID IN (SELECT ID FROM VOUCHER WHERE length(REM) "
+                                        "BETWEEN 1 AND 2 AND GCONTAINS(REM, ?)) ");
+                q.params << needle;
+            }
+            found += QStringLiteral("%2)");
             q.conditions << found.arg(QString(), documents.arg(QString()));
             // the newest hits along the date index, each checked against the
             // kinds and the remarks found, which the date index carries
             q.firstConditions << found.arg(QStringLiteral("+"), documents.arg(QLatin1Char('+')));
-            q.params << needle << match << needle << needle << needle;
+            q.params << needle << needle;
         }
     }
     if (const auto from = ParseAmountText(c.amountFrom)) {
@@ -340,6 +355,16 @@ VoucherSelection SearchSelection(const SearchCriteria& c) {
                          c.to.toString(QStringLiteral("dd.MM.yyyy")),
                          c.accountId > 0 ? c.accountText : QStringLiteral("---"));
     return s;
+}
+
+} // namespace
+
+VoucherSelection SearchSelection(const SearchCriteria& c) {
+    return searchSelection(c, std::nullopt);
+}
+
+VoucherSelection SearchSelection(Database& db, const SearchCriteria& c) {
+    return searchSelection(c, SearchIndexPairMatch(db, c.text, PairSearchRemarks));
 }
 
 QPair<QDate, QDate> QuickRangeDates(QuickRange range, const QDate& t) {

@@ -35,7 +35,8 @@ void runSearch(const CommandTarget& t) {
     CChildFrame* frame = t.document->frame();
     if (!dlg.start() || dlg.exec() != QDialog::Accepted || !frame)
         return;
-    const VoucherSelection found = SearchSelection(dlg.criteria());
+    const VoucherSelection found =
+        SearchSelection(*t.document->core().connection(), dlg.criteria());
     frame->setCaption(found.caption);
     frame->view()->FillList(found.query); // with the count once it is known
     frame->navigation()->clearSelection();
