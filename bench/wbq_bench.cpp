@@ -236,7 +236,7 @@ void registerExchangeBenchmarks() {
         auto db = Database::open(file_, app_->log(), clock_);
         const VoucherListResult list =
             LoadVoucherRows(*db, SearchSelection(SearchCriteria{}).query.sql(), false);
-        QList<PrintListRow> rows;
+        PrintRows rows;
         for (const VoucherRow& r : list.rows)
             rows.append({false,
                          {},

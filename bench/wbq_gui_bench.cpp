@@ -17,6 +17,7 @@
 #include "app/WBQApp.h"
 #include "dialogs/LogonDlg.h"
 #include "doc/GuiDocument.h"
+#include "exchange/PrintOutput.h"
 #include "frame/ChildFrame.h"
 #include "frame/MainFrame.h"
 #include "navigation/NaviView.h"
@@ -162,6 +163,45 @@ void sortBy(benchmark::State& state, NaviMode mode, const QString& node, int col
     state.counters["peak_rise_MiB"] = double(peakRise) / 1024.0;
 }
 
+// Last year's vouchers (about 33,000 at 1,000,000) printed: the print
+// window opened with its page, then saved as PDF; each with the rise of the
+// peak while it is done. The print window is closed between rounds.
+void printYear(benchmark::State& state, bool pdf) {
+    SearchCriteria year;
+    const int last = QDate::currentDate().year() - 1;
+    year.from = QDate(last, 1, 1);
+    year.to = QDate(last, 12, 31);
+    child_->view()->FillList(SearchSelection(year).query);
+    child_->view()->completeList();
+    settle();
+    const QString target = QDir::temp().filePath(QStringLiteral("wbq_gui_bench_year.pdf"));
+    qint64 peakRise = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (pdf)
+            child_->view()->printList();
+        settle();
+        bench::ResetPeak();
+        const qint64 before = bench::StatusKb("VmRSS");
+        state.ResumeTiming();
+        if (pdf) {
+            child_->view()->printWindow()->saveAs(target);
+        } else {
+            child_->view()->printList();
+            paintNow();
+        }
+        state.PauseTiming();
+        peakRise = std::max(peakRise, bench::StatusKb("VmHWM") - before);
+        if (child_->view()->printWindow())
+            child_->view()->printWindow()->close();
+        settle();
+        state.ResumeTiming();
+    }
+    QFile::remove(target);
+    state.counters["rows"] = child_->view()->GetListVoucherCount();
+    state.counters["peak_rise_MiB"] = double(peakRise) / 1024.0;
+}
+
 // A search as the command shows it: the found vouchers filled into the
 // list and painted.
 void search(benchmark::State& state, const QString& text) {
@@ -278,6 +318,13 @@ int main(int argc, char** argv) {
                                  })
         ->Unit(benchmark::kMillisecond)
         ->Iterations(5);
+
+    benchmark::RegisterBenchmark("print/last_year", [](benchmark::State& s) {
+        printYear(s, false);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("print/last_year_pdf", [](benchmark::State& s) {
+        printYear(s, true);
+    })->Unit(benchmark::kMillisecond);
 
     const struct {
         const char* name;

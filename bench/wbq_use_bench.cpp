@@ -76,7 +76,7 @@ void loadIds(Database& db, const VoucherQuery& q) {
 
 // The print page of a list, as the print window lays it out.
 QString printPage(Database& db, const VoucherQuery& q) {
-    const QList<PrintListRow> rows = PrintRowsOf(LoadVoucherRows(db, q, 0, false));
+    const PrintRows rows = PrintRowsOf(LoadVoucherRows(db, q, 0, false));
     const QString table = VoucherListPrintHtml(
         {QStringLiteral("E/A"), QStringLiteral("Datum"), QStringLiteral("Belegart"),
          QStringLiteral("Betrag (EUR)"), QStringLiteral("Konto"), QStringLiteral("Bemerkung")},

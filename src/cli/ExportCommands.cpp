@@ -131,7 +131,7 @@ ListPages ListPagesFor(CliContext& ctx, const CWBQDoc& doc, const QString& capti
 
 QString PrintPageFor(CliContext& ctx, const CWBQDoc& doc, const QString& caption,
                      const VoucherListResult& list) {
-    const QList<PrintListRow> rows = PrintRowsOf(list);
+    const PrintRows rows = PrintRowsOf(list);
     const QString table = VoucherListPrintHtml(
         {QStringLiteral("E/A"), QStringLiteral("Datum"), QStringLiteral("Belegart"),
          QStringLiteral("Betrag (%1)").arg(ctx.app.options().currency), QStringLiteral("Konto"),

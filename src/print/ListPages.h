@@ -21,7 +21,7 @@ struct ListPages {
     QList<bool> rightAligned;
     QString currency;
     QString sumText;
-    QList<PrintListRow> rows;
+    PrintRows rows;
 };
 
 // Paints the list straight onto the sheets of 'device' (PDF, printer,

@@ -144,6 +144,33 @@ TEST_F(ExchangeTest, TheWorkbookIsReadBackWithItsCellTypes) {
     EXPECT_EQ(lines[6], "[]");
 }
 
+// The rows a print window keeps come back as they went in, each text whole.
+TEST(PrintPageTest, TheKeptRowsComeBackAsTheyWentIn) {
+    const QList<PrintListRow> in{
+        {false, {}, 0, "Fr 05.03.2021", "Miete", -750, "100", "Straße 3/4 – Öl €"},
+        {true, "Gruppe <A>"},
+        {false, {}, 1, "Fr 05.03.2021", "Gehalt", 12.25, "100", ""},
+        {false, {}, 1, "Sa 06.03.2021", "Miete", 1e9 + 0.01, "", QString(300, u'x')},
+        {true, ""}};
+    PrintRows rows;
+    for (const PrintListRow& r : in)
+        rows.append(r);
+    const auto same = [](const PrintListRow& a, const PrintListRow& b) {
+        return a.groupRow == b.groupRow && a.groupText == b.groupText && a.income == b.income &&
+               a.date == b.date && a.kind == b.kind && a.amount == b.amount &&
+               a.account == b.account && a.remark == b.remark;
+    };
+    ASSERT_EQ(rows.size(), in.size());
+    int i = 0;
+    for (const PrintListRow& r : rows)
+        EXPECT_TRUE(same(r, in[i++])) << i;
+    const PrintRows part = rows.mid(2, 2);
+    ASSERT_EQ(part.size(), 2);
+    EXPECT_TRUE(same(part.at(0), in[2]));
+    EXPECT_TRUE(same(part.at(1), in[3]));
+    EXPECT_EQ(rows.mid(4, 10).size(), 1);
+}
+
 TEST(PrintPageTest, ThePlaceholdersAreFilled) {
     const QString list = VoucherListPrintHtml(
         {"E/A", "Datum", "Belegart", "Betrag (EUR)", "Konto", "Bemerkung"},

@@ -1036,7 +1036,8 @@ TEST_F(DocumentWindowTest, TheExportDialogWritesTheChosenFormat) {
 
 TEST_F(DocumentWindowTest, AVeryLongListShowsItsBeginningAndPrintsEverything) {
     const QString file = dataFile("haus.wbq");
-    manyVouchers(file, CWBQView::ShownPrintRows + 100, 1);
+    const int count = 2100; // more rows than the page writes in one portion
+    manyVouchers(file, count, 1);
     logOnWith("Geheim");
     ASSERT_TRUE(app->openDocument(file));
     CWBQView* list = frame()->activeChild()->view();
@@ -1046,15 +1047,21 @@ TEST_F(DocumentWindowTest, AVeryLongListShowsItsBeginningAndPrintsEverything) {
     ASSERT_NE(print, nullptr);
     EXPECT_TRUE(print->isShortened());
     EXPECT_TRUE(print->view()->toPlainText().contains(
-        QStringLiteral("Angezeigt werden die ersten 2.000 von 2.100 Zeilen")));
+        QStringLiteral("Angezeigt werden die ersten %1 von 2.100 Zeilen")
+            .arg(CWBQView::ShownPrintRows)));
     EXPECT_FALSE(print->view()->toPlainText().contains("Nr. 2099"));
-    EXPECT_TRUE(readBytes(print->document()->path()).contains("Nr. 2099"));
+    // the whole page in its file, every row once and the page closed
+    const QByteArray page = readBytes(print->document()->path());
+    for (const int n : {0, 499, 500, 1000, 2099})
+        EXPECT_EQ(page.count(QStringLiteral("Nr. %1<").arg(n).toUtf8()), 1) << n;
+    EXPECT_EQ(page.count("<tr"), count + 2); // the header and the sum
+    EXPECT_TRUE(page.trimmed().endsWith("</HTML>"));
     // the PDF painted row by row: every row on its sheets
     ASSERT_TRUE(print->saveAs(path("alle.pdf")));
     const QRegularExpressionMatch sheets =
         QRegularExpression("/Count (\\d+)").match(QString::fromLatin1(readBytes(path("alle.pdf"))));
     ASSERT_TRUE(sheets.hasMatch());
-    EXPECT_GE(sheets.captured(1).toInt(), 2100 / 80);
+    EXPECT_GE(sheets.captured(1).toInt(), count / 80);
     print->close();
 }
 

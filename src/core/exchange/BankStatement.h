@@ -38,7 +38,7 @@ struct StatementEntry {
 struct StatementBalance {
     qint64 cents = 0; // signed
     QDate date;
-    bool endOfDay = false; // dated to the end of the day (MT940 ":60F:", CAMT "PRCD")
+    bool endOfDay = false;     // dated to the end of the day (MT940 ":60F:", CAMT "PRCD")
     bool intermediate = false; // a page's balance within a day (MT940 ":60M:", ":62M:")
 };
 

@@ -346,8 +346,7 @@ void readStatementHeader(const Node& header, BankStatement& s) {
             return;
         const qint64 value =
             header.textAt(u"CdtDbtInd") == QLatin1String("DBIT") ? -*cents : *cents;
-        const StatementBalance b{value, dateOf(header.child(u"Dt")),
-                                 type == QLatin1String("PRCD")};
+        const StatementBalance b{value, dateOf(header.child(u"Dt")), type == QLatin1String("PRCD")};
         if (type == QLatin1String("OPBD") || type == QLatin1String("PRCD")) {
             if (!s.opening)
                 s.opening = b;

@@ -30,7 +30,9 @@ QString DecodeStatementText(const QByteArray& bytes) {
 
 namespace {
 
-bool isLineEnd(QChar c) { return c == QLatin1Char('\n') || c == QLatin1Char('\r'); }
+bool isLineEnd(QChar c) {
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
 
 // The index after the line end at 'i' (CR LF, LF or a lone CR).
 qsizetype afterLineEnd(const QString& text, qsizetype i) {

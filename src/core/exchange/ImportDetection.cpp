@@ -3,10 +3,10 @@
 #include "CsvReader.h"
 #include "data/Amount.h"
 
-#include <QMap>
 #include <QHash>
-#include <QSet>
+#include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 
 namespace wbq {
@@ -68,8 +68,8 @@ ImportSettings DetectImportSettings(const QByteArray& bytes) {
     qsizetype first = -1;
     for (qsizetype i = 0; i < records.size() && first < 0; ++i)
         if (isBooking(records[i]) &&
-            (i + 1 >= records.size() || (hasDate(records[i + 1]) &&
-                                         records[i + 1].fields.size() == records[i].fields.size())))
+            (i + 1 >= records.size() ||
+             (hasDate(records[i + 1]) && records[i + 1].fields.size() == records[i].fields.size())))
             first = i;
     if (first < 0)
         return s;
@@ -105,8 +105,8 @@ ImportSettings DetectImportSettings(const QByteArray& bytes) {
         QHash<QString, int> counts;
         int most = 0;
         for (const CsvRecord& r : data)
-            most = std::max(most, ++counts[column <= r.fields.size() ? r.fields[column - 1]
-                                                                   : QString()]);
+            most = std::max(most,
+                            ++counts[column <= r.fields.size() ? r.fields[column - 1] : QString()]);
         return most == data.size() || (data.size() >= 3 && most * 5 >= data.size() * 4);
     };
     // titles first
@@ -186,9 +186,10 @@ ImportSettings DetectImportSettings(const QByteArray& bytes) {
             if (c == s.dateColumn || c == s.amountColumn || c == s.remark1 || c == s.remark2 ||
                 c == s.signColumn || c == s.creditColumn)
                 continue;
-            const bool values = share(c, [](const QString& f) {
-                                    return !f.isEmpty() && (ReadAmountCents(f) || ReadImportDate(f));
-                                }) > 0.5;
+            const bool values =
+                share(c, [](const QString& f) {
+                    return !f.isEmpty() && (ReadAmountCents(f) || ReadImportDate(f));
+                }) > 0.5;
             if (values || mostlyOneValue(c))
                 continue; // dates or amounts, or the same in every row (currency, own IBAN)
             double total = 0;

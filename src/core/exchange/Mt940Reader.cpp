@@ -249,8 +249,7 @@ StatementFile ReadMt940(const QByteArray& bytes, const QString& currency, const 
                     s.opening->endOfDay = true; // the closing of the statement before
                     s.opening->intermediate = f.tag == QLatin1String("60M");
                 }
-            }
-            else if (f.tag == QLatin1String("62F") || f.tag == QLatin1String("62M")) {
+            } else if (f.tag == QLatin1String("62F") || f.tag == QLatin1String("62M")) {
                 s.closing = balance(f.text, &s.currency, today);
                 if (s.closing)
                     s.closing->intermediate = f.tag == QLatin1String("62M");
@@ -259,8 +258,7 @@ StatementFile ReadMt940(const QByteArray& bytes, const QString& currency, const 
                 if (f.tag == QLatin1String("64"))
                     s.available = balance(f.text, &s.currency, today);
                 afterBalances = true;
-            }
-            else if (f.tag == QLatin1String("34F") || f.tag == QLatin1String("13D")) {
+            } else if (f.tag == QLatin1String("34F") || f.tag == QLatin1String("13D")) {
                 interim = true;
                 if (f.tag == QLatin1String("34F") && s.currency.isEmpty())
                     s.currency = f.text.trimmed().left(3);

@@ -6,7 +6,7 @@
 
 namespace wbq {
 
-std::optional<QString> MakePrintPage(const PrintPageInput& in) {
+std::optional<PrintPageFrame> MakePrintPageFrame(const PrintPageInput& in) {
     auto page = LoadHtmlResource(172);
     if (!page)
         return std::nullopt;
@@ -17,18 +17,39 @@ std::optional<QString> MakePrintPage(const PrintPageInput& in) {
     p.replace(QLatin1String("<DATE>"), in.now.toString(QStringLiteral("yyyyMMddhhmmss")));
     p.replace(QLatin1String("<MANDT>"), in.clientName.toHtmlEscaped());
     p.replace(QLatin1String("<HEADER>"), in.header.toHtmlEscaped());
-    // <META> and <HTML> hold no placeholder text, so this replaces only <LIST>
+    // <META> and <HTML> hold no placeholder text, so this finds only <LIST>
     const qsizetype at = p.indexOf(QLatin1String("<LIST>"));
-    if (at >= 0)
-        p.replace(at, 6, in.listHtml);
-    return page;
+    if (at < 0)
+        return PrintPageFrame{p, {}, false};
+    return PrintPageFrame{p.left(at), p.mid(at + 6), true};
+}
+
+std::optional<QString> MakePrintPage(const PrintPageInput& in) {
+    const auto frame = MakePrintPageFrame(in);
+    if (!frame)
+        return std::nullopt;
+    if (!frame->hasList)
+        return frame->before;
+    return frame->before + in.listHtml + frame->after;
 }
 
 QString VoucherListPrintHtml(const QStringList& captions, const QList<bool>& rightAligned,
                              const QString& currency, const QString& sumText,
-                             const QList<PrintListRow>& rows) {
+                             const PrintRows& rows) {
     QString html;
     html.reserve(200 + qsizetype(rows.size()) * 420);
+    WriteVoucherListPrintHtml(captions, rightAligned, currency, sumText, rows,
+                              [&](const QString& portion) { html += portion; });
+    return html;
+}
+
+void WriteVoucherListPrintHtml(const QStringList& captions, const QList<bool>& rightAligned,
+                               const QString& currency, const QString& sumText,
+                               const PrintRows& rows,
+                               const std::function<void(const QString&)>& portion) {
+    constexpr int PortionRows = 500;
+    QString html;
+    html.reserve(200 + qsizetype(std::min<qsizetype>(rows.size(), PortionRows)) * 420);
     // a little padding of its own: the template's cell padding is not applied
     // by every renderer, and the columns must not run together on paper
     html +=
@@ -66,23 +87,28 @@ QString VoucherListPrintHtml(const QStringList& captions, const QList<bool>& rig
             html += QStringLiteral("<td class='small'>%1</td>\n").arg(r.remark.toHtmlEscaped());
         }
         html += QLatin1String("</tr>\n");
+        if (n % PortionRows == 0) {
+            portion(html);
+            html.resize(0); // its room kept for the next portion
+        }
     }
     html += QLatin1String("</table>\n");
-    return html;
+    portion(html);
 }
 
-QList<PrintListRow> PrintRowsOf(const VoucherListResult& list) {
-    QList<PrintListRow> rows;
+PrintRows PrintRowsOf(const VoucherListResult& list) {
+    PrintRows rows;
     rows.reserve(list.rows.size());
-    for (const VoucherRow& r : list.rows)
-        rows.append({false,
-                     {},
-                     r.income,
-                     moneyLocale().toString(r.bookingDate.date(), QStringLiteral("ddd dd.MM.yyyy")),
-                     r.kindText,
-                     r.amount,
-                     r.account,
-                     r.remark});
+    // the rows of a day come together: its text is made once
+    QDate day;
+    QString dayText;
+    for (const VoucherRow& r : list.rows) {
+        if (const QDate d = r.bookingDate.date(); d != day || dayText.isNull()) {
+            day = d;
+            dayText = moneyLocale().toString(d, QStringLiteral("ddd dd.MM.yyyy"));
+        }
+        rows.append({false, {}, r.income, dayText, r.kindText, r.amount, r.account, r.remark});
+    }
     return rows;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "PrintRows.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace wbq {
@@ -24,28 +27,30 @@ struct PrintPageInput {
 // escaped as text), then <LIST>. <FOOTER> and <STYLEEX> stay. nullopt when
 // the template is missing.
 std::optional<QString> MakePrintPage(const PrintPageInput& input);
-
-// One row of the voucher list as the list shows it.
-struct PrintListRow {
-    bool groupRow = false; // a group header: only its text
-    QString groupText;
-    int income = 0;
-    QString date;
-    QString kind;
-    double amount = 0;
-    QString account;
-    QString remark;
+// The same page without its list: what comes before <LIST> and after it
+// (input.listHtml is not used), for a list written in portions.
+struct PrintPageFrame {
+    QString before;
+    QString after;
+    bool hasList = true; // false: a template without <LIST>, all of it in 'before'
 };
+std::optional<PrintPageFrame> MakePrintPageFrame(const PrintPageInput& input);
 
 // The rows of a list read from the file as the list shows them (the day
 // with its name).
-QList<PrintListRow> PrintRowsOf(const VoucherListResult& list);
+PrintRows PrintRowsOf(const VoucherListResult& list);
 
 // The voucher list's table for <LIST>: the header row (repeated on every
 // printed page), the sum row with the currency symbol and the sum's text,
 // then every row, even rows shaded. Texts are escaped.
 QString VoucherListPrintHtml(const QStringList& captions, const QList<bool>& rightAligned,
                              const QString& currency, const QString& sumText,
-                             const QList<PrintListRow>& rows);
+                             const PrintRows& rows);
+// The same table handed to 'portion' a few hundred rows at a time, so that
+// a long list is never held as one text.
+void WriteVoucherListPrintHtml(const QStringList& captions, const QList<bool>& rightAligned,
+                               const QString& currency, const QString& sumText,
+                               const PrintRows& rows,
+                               const std::function<void(const QString&)>& portion);
 
 } // namespace wbq

@@ -161,11 +161,22 @@ bool CPrintFrm::saveAs(const QString& path) {
 bool ShowPrintOutput(const GuiContext& context, QPointer<CPrintFrm>& previous, QWidget* caller,
                      const QString& header, const QString& listHtml, const QString& clientName,
                      const QString& dataFile, const QString& module, const QString& shownListHtml) {
+    return ShowPrintOutput(context, previous, caller, header,
+                           ListHtmlWriter([&](const std::function<void(const QString&)>& portion) {
+                               portion(listHtml);
+                           }),
+                           clientName, dataFile, module, shownListHtml);
+}
+
+bool ShowPrintOutput(const GuiContext& context, QPointer<CPrintFrm>& previous, QWidget* caller,
+                     const QString& header, const ListHtmlWriter& writeList,
+                     const QString& clientName, const QString& dataFile, const QString& module,
+                     const QString& shownListHtml) {
     if (previous)
         previous->close(); // one print window per printing view
     WaitCursor wait;
-    const auto page = MakePrintPage({header, listHtml, clientName, context.app.clock().now(),
-                                     QApplication::applicationFilePath()});
+    const auto page = MakePrintPageFrame(
+        {header, {}, clientName, context.app.clock().now(), QApplication::applicationFilePath()});
     QTemporaryFile temp(QDir(context.app.tempDir()).filePath(QStringLiteral("WBQXXXXXX.html")));
     temp.setAutoRemove(true);
     if (!page || !temp.open()) {
@@ -173,7 +184,22 @@ bool ShowPrintOutput(const GuiContext& context, QPointer<CPrintFrm>& previous, Q
                                     : QStringLiteral("Die Druckvorlage ist nicht vorhanden."));
         return false;
     }
-    if (temp.write(page->toUtf8()) < 0 || !temp.flush()) {
+    // the page file written as the list comes; the page is held whole only
+    // when the window shows all of it
+    const bool showWhole = shownListHtml.isEmpty();
+    QString whole;
+    bool written = true;
+    const auto write = [&](const QString& text) {
+        written = written && temp.write(text.toUtf8()) >= 0;
+        if (showWhole)
+            whole += text;
+    };
+    write(page->before);
+    if (page->hasList) {
+        writeList(write);
+        write(page->after);
+    }
+    if (!written || !temp.flush()) {
         ReportFileError(context.prompter, context.app.log(), temp.errorString(), module, __LINE__);
         return false;
     }
@@ -184,14 +210,12 @@ bool ShowPrintOutput(const GuiContext& context, QPointer<CPrintFrm>& previous, Q
     temp.setAutoRemove(false);
     frame->document()->setPath(temp.fileName()); // deleted with the window
     frame->view()->setSearchPaths({context.app.tempDir()});
-    if (shownListHtml.isEmpty()) {
-        frame->view()->setHtml(*page);
+    if (showWhole) {
+        frame->view()->setHtml(whole);
     } else {
         frame->setShortened(true);
-        const auto shown =
-            MakePrintPage({header, shownListHtml, clientName, context.app.clock().now(),
-                           QApplication::applicationFilePath()});
-        frame->view()->setHtml(shown.value_or(QString()));
+        frame->view()->setHtml(page->before +
+                               (page->hasList ? shownListHtml + page->after : QString()));
     }
     if (caller)
         frame->setGeometry(QRect(caller->mapToGlobal(QPoint(0, 0)), caller->size()));

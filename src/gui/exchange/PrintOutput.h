@@ -96,5 +96,12 @@ bool ShowPrintOutput(const GuiContext& context, QPointer<CPrintFrm>& previous, Q
                      const QString& header, const QString& listHtml, const QString& clientName,
                      const QString& dataFile, const QString& module,
                      const QString& shownListHtml = QString());
+// The same with a list too long to be held as one text: 'writeList' hands
+// it in portions, which go straight into the page file.
+using ListHtmlWriter = std::function<void(const std::function<void(const QString&)>& portion)>;
+bool ShowPrintOutput(const GuiContext& context, QPointer<CPrintFrm>& previous, QWidget* caller,
+                     const QString& header, const ListHtmlWriter& writeList,
+                     const QString& clientName, const QString& dataFile, const QString& module,
+                     const QString& shownListHtml = QString());
 
 } // namespace wbq::gui

@@ -508,7 +508,7 @@ CPrintFrm* CWBQView::printWindow() const {
 
 bool CWBQView::printList() {
     completeList(); // every row is printed
-    QList<PrintListRow> rows;
+    PrintRows rows;
     rows.reserve(count_);
     const QAbstractItemModel* shown = shownModel();
     const auto addVoucher = [&](const QModelIndex& viewIndex) {
@@ -543,7 +543,10 @@ bool CWBQView::printList() {
     }
     const QString currency = context_.app.options().currency;
     const QString sum = FormatCurrency(listSum_);
-    const QString table = VoucherListPrintHtml(captions, right, currency, sum, rows);
+    // the whole list goes into the page file in portions
+    const ListHtmlWriter table = [&](const std::function<void(const QString&)>& portion) {
+        WriteVoucherListPrintHtml(captions, right, currency, sum, rows, portion);
+    };
     // a very long list: the window shows its beginning, the print all of it
     QString beginning;
     if (rows.size() > ShownPrintRows) {

@@ -83,7 +83,7 @@ public:
     // The list as it is shown (sort and grouping) in the print window.
     bool printList();
     // Rows a print window shows of a longer list (all are printed).
-    static constexpr int ShownPrintRows = 2000;
+    static constexpr int ShownPrintRows = 300;
     CPrintFrm* printWindow() const;
 
 signals:
