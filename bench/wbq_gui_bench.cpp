@@ -17,6 +17,7 @@
 #include "app/WBQApp.h"
 #include "dialogs/LogonDlg.h"
 #include "doc/GuiDocument.h"
+#include "exchange/Export.h"
 #include "exchange/PrintOutput.h"
 #include "frame/ChildFrame.h"
 #include "frame/MainFrame.h"
@@ -202,6 +203,38 @@ void printYear(benchmark::State& state, bool pdf) {
     state.counters["peak_rise_MiB"] = double(peakRise) / 1024.0;
 }
 
+// Last year's vouchers exported as the export dialog does, on the window's
+// own connection after the list was shown.
+void exportYear(benchmark::State& state, ExportFormat format) {
+    SearchCriteria year;
+    const int last = QDate::currentDate().year() - 1;
+    year.from = QDate(last, 1, 1);
+    year.to = QDate(last, 12, 31);
+    const VoucherQuery query = SearchSelection(year).query;
+    child_->view()->FillList(query);
+    child_->view()->completeList();
+    settle();
+    const QString target = QDir::temp().filePath(QStringLiteral("wbq_gui_bench_year.out"));
+    ExportOptions options;
+    options.format = format;
+    options.clientName = QStringLiteral("Demo");
+    qint64 peakRise = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench::ResetPeak();
+        const qint64 before = bench::StatusKb("VmRSS");
+        state.ResumeTiming();
+        rows = ExportVouchers(*child_->document().connection(), query.sql(), target, options);
+        state.PauseTiming();
+        peakRise = std::max(peakRise, bench::StatusKb("VmHWM") - before);
+        QFile::remove(target);
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = rows;
+    state.counters["peak_rise_MiB"] = double(peakRise) / 1024.0;
+}
+
 // A search as the command shows it: the found vouchers filled into the
 // list and painted.
 void search(benchmark::State& state, const QString& text) {
@@ -319,6 +352,12 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->Iterations(5);
 
+    benchmark::RegisterBenchmark("export/last_year_csv", [](benchmark::State& s) {
+        exportYear(s, ExportFormat::Csv);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("export/last_year_xlsx", [](benchmark::State& s) {
+        exportYear(s, ExportFormat::Xlsx);
+    })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("print/last_year", [](benchmark::State& s) {
         printYear(s, false);
     })->Unit(benchmark::kMillisecond);

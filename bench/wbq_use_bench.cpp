@@ -105,7 +105,8 @@ void registerSize(int vouchers) {
         {"search_nothing", [](Database& db) { loadRows(db, found(db, QStringLiteral("Zzqx"))); }},
         {"search_tankstelle",
          [](Database& db) { loadRows(db, found(db, QStringLiteral("Tankstelle"))); }},
-        // fewer letters than the index narrows: every remark is read
+        // two letters: the index's trigrams that hold them ("ll": those of
+        // "Tankstelle"; "mt": "Finanzamt")
         {"search_two_letters", [](Database& db) { loadRows(db, found(db, QStringLiteral("ll"))); }},
         {"search_two_letters_rare",
          [](Database& db) { loadRows(db, found(db, QStringLiteral("mt"))); }},

@@ -1177,9 +1177,17 @@ TEST_F(DocumentWindowTest, AVeryLongListReadsItsRowsAsTheyAreShown) {
         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     EXPECT_EQ(list->selectedIds(),
               QList<qint64>({list->model()->id(2), list->model()->id(3), list->model()->id(4)}));
-    // printed whole
+    // printed whole, in the list's order
     ASSERT_TRUE(list->printList());
     ASSERT_NE(list->printWindow(), nullptr);
+    const QByteArray page = readBytes(list->printWindow()->document()->path());
+    EXPECT_EQ(page.count("<tr"), count + 2); // the header and the sum
+    qsizetype at = 0;
+    for (const QString& remark : {all.first(), all.at(count / 2), all.last()}) {
+        const qsizetype found = page.indexOf((remark + "<").toUtf8());
+        EXPECT_GT(found, at) << remark.toStdString();
+        at = found;
+    }
     // a short list is shown by the tree again, with the columns as they were
     list->FillList(NaviSelection({NaviNodeType::Top100}, NaviMode::ByDate, QDate()).query);
     EXPECT_EQ(list->itemView(), firstView);

@@ -15,6 +15,15 @@ const QVector<VoucherRow>& LazyVoucherRows::block(int number) const {
         }
         return *it;
     }
+    if (int(blocks_.size()) >= KeptBlocks) {
+        blocks_.remove(used_.back());
+        used_.pop_back();
+    }
+    used_.push_front(number);
+    return *blocks_.insert(number, read(number));
+}
+
+QVector<VoucherRow> LazyVoucherRows::read(int number) const {
     const qsizetype from = qsizetype(number) * BlockRows;
     const qsizetype rows = std::min<qsizetype>(BlockRows, qsizetype(ids_.size()) - from);
     QVector<VoucherRow> read;
@@ -32,18 +41,26 @@ const QVector<VoucherRow>& LazyVoucherRows::block(int number) const {
         else
             placed[i].id = ids_[size_t(from + i)];
     }
-    if (int(blocks_.size()) >= KeptBlocks) {
-        blocks_.remove(used_.back());
-        used_.pop_back();
-    }
-    used_.push_front(number);
-    return *blocks_.insert(number, std::move(placed));
+    return placed;
 }
 
 VoucherRow LazyVoucherRows::row(int row) const {
     if (row < 0 || row >= count())
         return {};
     return block(row / BlockRows)[row % BlockRows];
+}
+
+VoucherRow LazyVoucherRows::passRow(int row) const {
+    if (row < 0 || row >= count())
+        return {};
+    const int number = row / BlockRows;
+    if (const auto it = blocks_.constFind(number); it != blocks_.constEnd())
+        return (*it)[row % BlockRows];
+    if (passBlock_ != number) {
+        pass_ = read(number);
+        passBlock_ = number;
+    }
+    return pass_[row % BlockRows];
 }
 
 } // namespace wbq::gui

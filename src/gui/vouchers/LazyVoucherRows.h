@@ -29,15 +29,21 @@ public:
     // The row (read with its block when it is not kept); an empty row with
     // the ID when the voucher is gone or cannot be read.
     VoucherRow row(int row) const;
+    // The same for a pass over the whole list (printing it): the blocks it
+    // reads go one by one and leave those looked at where they are.
+    VoucherRow passRow(int row) const;
 
 private:
     const QVector<VoucherRow>& block(int number) const;
+    QVector<VoucherRow> read(int number) const;
 
     Database& db_;
     VoucherIds ids_;
     bool showGroups_;
     mutable QHash<int, QVector<VoucherRow>> blocks_;
     mutable std::list<int> used_; // the blocks, the one looked at last first
+    mutable int passBlock_ = -1;  // the block of a pass, read last
+    mutable QVector<VoucherRow> pass_;
 };
 
 } // namespace wbq::gui

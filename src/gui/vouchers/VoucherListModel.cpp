@@ -41,6 +41,21 @@ VoucherRow VoucherListModel::row(int r) const {
     return lazy_ ? lazy_->row(r) : rows_.at(r);
 }
 
+QString VoucherListModel::dateText(const VoucherRow& r) const {
+    // German weekday names ("Mo", "Di", ...) whatever the system's language
+    static const QLocale german = moneyLocale();
+    const QString date = r.bookingDate.date().toString(QStringLiteral("dd.MM.yyyy"));
+    if (!dayName_)
+        return date;
+    QString day = german.dayName(r.bookingDate.date().dayOfWeek(), QLocale::ShortFormat);
+    day.remove(QLatin1Char('.'));
+    return day + QLatin1Char(' ') + date;
+}
+
+VoucherRow VoucherListModel::passRow(int r) const {
+    return lazy_ ? lazy_->passRow(r) : rows_.at(r);
+}
+
 qint64 VoucherListModel::id(int r) const {
     return lazy_ ? lazy_->id(r) : rows_.at(r).id;
 }
@@ -77,16 +92,8 @@ QVariant VoucherListModel::data(const QModelIndex& index, int role) const {
             return r.income ? QStringLiteral("Einnahme") : QStringLiteral("Ausgabe");
         break;
     case Date:
-        if (role == Qt::DisplayRole) {
-            // German weekday names ("Mo", "Di", ...) whatever the system's language
-            static const QLocale german = moneyLocale();
-            const QString date = r.bookingDate.date().toString(QStringLiteral("dd.MM.yyyy"));
-            if (!dayName_)
-                return date;
-            QString day = german.dayName(r.bookingDate.date().dayOfWeek(), QLocale::ShortFormat);
-            day.remove(QLatin1Char('.'));
-            return day + QLatin1Char(' ') + date;
-        }
+        if (role == Qt::DisplayRole)
+            return dateText(r);
         if (role == SortRole)
             return r.bookingDate;
         break;

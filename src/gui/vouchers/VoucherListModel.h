@@ -36,6 +36,11 @@ public:
     void setSymbols(const IconLibrary* icons) { icons_ = icons; }
 
     VoucherRow row(int r) const;
+    // The row for a pass over every row, which leaves the rows kept for
+    // the rows shown as they are.
+    VoucherRow passRow(int r) const;
+    // The text of a row's day as the list shows it.
+    QString dateText(const VoucherRow& r) const;
     qint64 id(int r) const;
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

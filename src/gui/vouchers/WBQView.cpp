@@ -513,15 +513,9 @@ bool CWBQView::printList() {
     const QAbstractItemModel* shown = shownModel();
     const auto addVoucher = [&](const QModelIndex& viewIndex) {
         const int source = sourceRow(viewIndex);
-        const VoucherRow r = model_->row(source);
-        rows.append({false,
-                     {},
-                     r.income,
-                     model_->index(source, VoucherListModel::Date).data().toString(),
-                     model_->index(source, VoucherListModel::Kind).data().toString(),
-                     r.amount,
-                     r.account,
-                     r.remark});
+        const VoucherRow r = model_->passRow(source);
+        rows.append(
+            {false, {}, r.income, model_->dateText(r), r.kindText, r.amount, r.account, r.remark});
     };
     for (int i = 0; i < shown->rowCount(); ++i) {
         const QModelIndex index = shown->index(i, 0);
