@@ -164,17 +164,25 @@ void sortBy(benchmark::State& state, NaviMode mode, const QString& node, int col
     state.counters["peak_rise_MiB"] = double(peakRise) / 1024.0;
 }
 
-// Last year's vouchers (about 33,000 at 1,000,000) printed: the print
-// window opened with its page, then saved as PDF; each with the rise of the
-// peak while it is done. The print window is closed between rounds.
-void printYear(benchmark::State& state, bool pdf) {
+// Last year's vouchers (about 33,000 at 1,000,000) shown whole, as the
+// search over its dates selects them.
+VoucherQuery showLastYear() {
     SearchCriteria year;
     const int last = QDate::currentDate().year() - 1;
     year.from = QDate(last, 1, 1);
     year.to = QDate(last, 12, 31);
-    child_->view()->FillList(SearchSelection(year).query);
+    const VoucherQuery query = SearchSelection(year).query;
+    child_->view()->FillList(query);
     child_->view()->completeList();
     settle();
+    return query;
+}
+
+// Last year's vouchers printed: the print window opened with its page, then
+// saved as PDF; each with the rise of the peak while it is done. The print
+// window is closed between rounds.
+void printYear(benchmark::State& state, bool pdf) {
+    showLastYear();
     const QString target = QDir::temp().filePath(QStringLiteral("wbq_gui_bench_year.pdf"));
     qint64 peakRise = 0;
     for (auto _ : state) {
@@ -206,14 +214,7 @@ void printYear(benchmark::State& state, bool pdf) {
 // Last year's vouchers exported as the export dialog does, on the window's
 // own connection after the list was shown.
 void exportYear(benchmark::State& state, ExportFormat format) {
-    SearchCriteria year;
-    const int last = QDate::currentDate().year() - 1;
-    year.from = QDate(last, 1, 1);
-    year.to = QDate(last, 12, 31);
-    const VoucherQuery query = SearchSelection(year).query;
-    child_->view()->FillList(query);
-    child_->view()->completeList();
-    settle();
+    const VoucherQuery query = showLastYear();
     const QString target = QDir::temp().filePath(QStringLiteral("wbq_gui_bench_year.out"));
     ExportOptions options;
     options.format = format;
