@@ -238,18 +238,25 @@ void exportYear(benchmark::State& state, ExportFormat format) {
 
 // A search as the command shows it: the found vouchers filled into the
 // list and painted.
-void search(benchmark::State& state, const QString& text) {
-    SearchCriteria criteria;
-    criteria.text = text;
+void search(benchmark::State& state, const SearchCriteria& criteria) {
+    qint64 peakRise = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        bench::ResetPeak();
+        const qint64 before = bench::StatusKb("VmRSS");
+        state.ResumeTiming();
         // the index's terms looked up as the command does
         const VoucherSelection found = SearchSelection(*child_->document().connection(), criteria);
         child_->view()->FillList(found.query);
         paintNow();
         state.counters["first_rows"] = child_->view()->GetListVoucherCount();
         readTheRest(state);
+        state.PauseTiming();
+        peakRise = std::max(peakRise, bench::StatusKb("VmHWM") - before);
+        state.ResumeTiming();
     }
     state.counters["rows"] = child_->view()->GetListVoucherCount();
+    state.counters["peak_rise_MiB"] = double(peakRise) / 1024.0;
 }
 
 } // namespace
@@ -378,8 +385,16 @@ int main(int argc, char** argv) {
     };
     for (const auto& c : searches)
         benchmark::RegisterBenchmark(c.name, [c](benchmark::State& s) {
-            search(s, c.text);
+            SearchCriteria criteria;
+            criteria.text = c.text;
+            search(s, criteria);
         })->Unit(benchmark::kMillisecond);
+    // every voucher: an amount from 0,00
+    benchmark::RegisterBenchmark("search/every_voucher", [](benchmark::State& s) {
+        SearchCriteria criteria;
+        criteria.amountFrom = QStringLiteral("0,00");
+        search(s, criteria);
+    })->Unit(benchmark::kMillisecond);
 
     benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks();

@@ -144,7 +144,7 @@ std::optional<QString> SearchIndexPairMatch(Database& db, const QString& text, i
             terms << term;
         // the pair after a trigram's first character: one look per first
         // character the terms have, each jumping past the terms between
-        for (char32_t lead = firstCodePoint(index.from(QString()));
+        for (char32_t lead = firstCodePoint(index.from(QStringLiteral("")));
              lead != 0 && lead <= 0x10FFFF;) {
             const QString wanted = fromCodePoint(lead) + pair;
             const QString term = index.from(wanted);
