@@ -211,6 +211,34 @@ void printYear(benchmark::State& state, bool pdf) {
     state.counters["peak_rise_MiB"] = double(peakRise) / 1024.0;
 }
 
+// Last year's print window's preview ("Druckvorschau"): timed until it is
+// shown with every sheet painted, then closed.
+void previewYear(benchmark::State& state) {
+    showLastYear();
+    qint64 peakRise = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        child_->view()->printList();
+        settle();
+        bench::ResetPeak();
+        const qint64 before = bench::StatusKb("VmRSS");
+        state.ResumeTiming();
+        QTimer::singleShot(0, [&] {
+            state.PauseTiming();
+            peakRise = std::max(peakRise, bench::StatusKb("VmHWM") - before);
+            if (QWidget* preview = QApplication::activeModalWidget())
+                preview->close();
+        });
+        child_->view()->printWindow()->preview();
+        state.ResumeTiming();
+        state.PauseTiming();
+        child_->view()->printWindow()->close();
+        settle();
+        state.ResumeTiming();
+    }
+    state.counters["peak_rise_MiB"] = double(peakRise) / 1024.0;
+}
+
 // Last year's vouchers exported as the export dialog does, on the window's
 // own connection after the list was shown.
 void exportYear(benchmark::State& state, ExportFormat format) {
@@ -360,6 +388,9 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->Iterations(5);
 
+    benchmark::RegisterBenchmark("print/last_year_preview", [](benchmark::State& s) {
+        previewYear(s);
+    })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("export/last_year_csv", [](benchmark::State& s) {
         exportYear(s, ExportFormat::Csv);
     })->Unit(benchmark::kMillisecond);

@@ -10,6 +10,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextLayout>
@@ -41,10 +42,12 @@ enum Column { Direction, Date, Kind, Amount, Account, Remark, Columns };
 
 class Painter {
 public:
-    Painter(const ListPages& list, QPagedPaintDevice& device)
-        : list_(list), device_(device), text_(templateFont(12, false)),
+    Painter(const ListPages& list, QPagedPaintDevice& device, int maxSheets)
+        : list_(list), device_(device), maxSheets_(maxSheets), text_(templateFont(12, false)),
           bold_(templateFont(12, true)), small_(templateFont(10, false)), textMetrics_(text_),
-          boldMetrics_(bold_), smallMetrics_(small_) {}
+          boldMetrics_(bold_), smallMetrics_(small_),
+          recorded_(device.paintEngine() && device.paintEngine()->type() == QPaintEngine::Picture) {
+    }
 
     void paint() {
         const QRectF paper = device_.pageLayout().paintRect(QPageLayout::Inch);
@@ -59,14 +62,23 @@ public:
         QFont heading = templateFont(18, true);
         heading.setUnderline(true);
         painter_.setFont(heading);
-        const QString title = list_.clientName + QStringLiteral(" - ") + list_.header;
         const QFontMetricsF headingMetrics(heading);
+        // a title wider than the sheet is cut, the time of issue then goes
+        // below it: neither runs off the paper
+        const QString title = headingMetrics.elidedText(
+            list_.clientName + QStringLiteral(" - ") + list_.header, Qt::ElideRight, page_.width());
         const double headingWidth = headingMetrics.horizontalAdvance(title);
         painter_.drawText(QPointF(0, headingMetrics.ascent()), title);
         painter_.setFont(bold_);
-        painter_.drawText(QPointF(headingWidth, headingMetrics.ascent()),
-                          QStringLiteral("    Ausgabe vom %1").arg(list_.issued));
-        y_ = headingMetrics.height() + 12;
+        const QString issued = QStringLiteral("    Ausgabe vom %1").arg(list_.issued);
+        y_ = headingMetrics.height();
+        if (headingWidth + boldMetrics_.horizontalAdvance(issued) <= page_.width()) {
+            painter_.drawText(QPointF(headingWidth, headingMetrics.ascent()), issued);
+        } else {
+            painter_.drawText(QPointF(0, y_ + boldMetrics_.ascent()), issued.trimmed());
+            y_ += boldMetrics_.height();
+        }
+        y_ += 12;
         tableHeader();
         // the sum under the header
         painter_.fillRect(QRectF(0, y_, page_.width(), lineHeight), SumShade);
@@ -77,7 +89,17 @@ public:
         y_ += lineHeight;
         int n = 0;
         for (const PrintListRow& r : list_.rows)
-            row(r, n++ % 2 == 0);
+            if (!row(r, n++ % 2 == 0)) {
+                // the sheets end short of the list: said at the foot of the last
+                painter_.setFont(templateFont(10, false));
+                painter_.drawText(
+                    QRectF(0, page_.height() - Footer + 6, page_.width(), Footer - 6),
+                    Qt::AlignLeft | Qt::AlignVCenter,
+                    QStringLiteral("Die Vorschau zeigt die ersten %1 Seiten; Drucken und "
+                                   "Speichern geben alle aus.")
+                        .arg(maxSheets_));
+                break;
+            }
         pageNumber();
         painter_.end();
     }
@@ -117,6 +139,13 @@ private:
         double x = box.left() + PadLeft;
         if (align & Qt::AlignRight)
             x = box.right() - PadRight + PadLeft - s.width;
+        // a preview records its sheets: glyphs would go in as outlines, a
+        // text as itself
+        if (recorded_) {
+            const QFontMetricsF& m = metrics ? *metrics : textMetrics_;
+            painter_.drawText(QPointF(x, box.top() + PadY + m.ascent()), text);
+            return;
+        }
         for (const QGlyphRun& run : s.runs)
             painter_.drawGlyphRun(QPointF(x, box.top() + PadY), run);
     }
@@ -182,7 +211,9 @@ private:
         y_ += 1;
     }
 
-    void row(const PrintListRow& r, bool shaded) {
+    // Paints the row, on a new sheet when the sheet is full; false when that
+    // would be more sheets than allowed.
+    bool row(const PrintListRow& r, bool shaded) {
         const double line = textMetrics_.height() + 2 * PadY;
         const double remarkWidth = right(Remark) - left(Remark) - PadLeft - PadRight;
         double height = line;
@@ -193,6 +224,8 @@ private:
             height = std::max(line, remarkBox.height() + 2 * PadY);
         }
         if (y_ + height > page_.height() - Footer) {
+            if (maxSheets_ > 0 && sheet_ >= maxSheets_)
+                return false;
             pageNumber();
             device_.newPage();
             ++sheet_;
@@ -226,6 +259,7 @@ private:
             }
         }
         y_ += height;
+        return true;
     }
 
     void pageNumber() {
@@ -237,6 +271,7 @@ private:
 
     const ListPages& list_;
     QPagedPaintDevice& device_;
+    int maxSheets_; // 0: as many as the list needs
     QPainter painter_;
     QFont text_, bold_, small_;
     QFontMetricsF textMetrics_, boldMetrics_, smallMetrics_;
@@ -246,12 +281,13 @@ private:
     double y_ = 0;
     int sheet_ = 1;
     QHash<QString, QString> kinds_;
+    bool recorded_; // painted into a recording (the print preview)
 };
 
 } // namespace
 
-void PaintListPages(const ListPages& list, QPagedPaintDevice& device) {
-    Painter(list, device).paint();
+void PaintListPages(const ListPages& list, QPagedPaintDevice& device, int maxSheets) {
+    Painter(list, device, maxSheets).paint();
 }
 
 QString WriteListPdf(const ListPages& list, const QString& path, const QString& dataFile) {

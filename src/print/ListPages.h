@@ -28,8 +28,10 @@ struct ListPages {
 // preview), A4 as the template lays it out: a year of vouchers in about a
 // second, where laying the HTML page out takes a fraction of a millisecond
 // per row. Remarks are broken between words; every other row is shaded; each
-// sheet is numbered at its foot. Needs a QGuiApplication.
-void PaintListPages(const ListPages& list, QPagedPaintDevice& device);
+// sheet is numbered at its foot. With 'maxSheets' the sheets end there, the
+// last one saying so at its foot (a preview, which records every sheet it
+// shows). Needs a QGuiApplication.
+void PaintListPages(const ListPages& list, QPagedPaintDevice& device, int maxSheets = 0);
 
 // Writes the list as a PDF file beside 'path', checked and then moved in
 // (never onto the open data file 'dataFile'). Returns the error text, empty

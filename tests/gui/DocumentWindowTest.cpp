@@ -44,6 +44,8 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -52,6 +54,7 @@
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
+#include <QTimer>
 
 #include "dialogs/DateEdit.h"
 #include <QButtonGroup>
@@ -1062,6 +1065,17 @@ TEST_F(DocumentWindowTest, AVeryLongListShowsItsBeginningAndPrintsEverything) {
         QRegularExpression("/Count (\\d+)").match(QString::fromLatin1(readBytes(path("alle.pdf"))));
     ASSERT_TRUE(sheets.hasMatch());
     EXPECT_GE(sheets.captured(1).toInt(), count / 80);
+    // the preview shows the same sheets
+    int previewSheets = 0;
+    QTimer::singleShot(0, [&] {
+        if (auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())) {
+            if (const auto* sheetsShown = preview->findChild<QPrintPreviewWidget*>())
+                previewSheets = sheetsShown->pageCount();
+            preview->close();
+        }
+    });
+    print->preview();
+    EXPECT_EQ(previewSheets, sheets.captured(1).toInt());
     print->close();
 }
 
@@ -1565,7 +1579,8 @@ TEST(PrintPagesTest, TheListFillsThePageAndWordsStayWhole) {
 // header, a remark too long for its column on further lines of its row.
 TEST(ListPagesTest, RowsFillTheSheetsAndLongRemarksTakeMoreLines) {
     QTemporaryDir folder;
-    const auto sheets = [&](int count, const QString& remark, const QString& kind) {
+    const auto sheets = [&](int count, const QString& remark, const QString& kind,
+                            int maxSheets = 0) {
         ListPages list{"Familie",
                        "Top 100",
                        "05.03.2021 12:00",
@@ -1578,7 +1593,14 @@ TEST(ListPagesTest, RowsFillTheSheetsAndLongRemarksTakeMoreLines) {
             list.rows.append({false, {}, i % 2, "Fr 05.03.2021", kind, -5, "100", remark});
         list.rows.append({true, "Gruppe", 0, {}, {}, 0, {}, {}});
         const QString file = folder.filePath("liste.pdf");
-        EXPECT_EQ(WriteListPdf(list, file), QString());
+        if (maxSheets == 0) {
+            EXPECT_EQ(WriteListPdf(list, file), QString());
+        } else {
+            QPdfWriter writer(file);
+            writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                             QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+            PaintListPages(list, writer, maxSheets);
+        }
         QFile written(file);
         EXPECT_TRUE(written.open(QIODevice::ReadOnly));
         const QByteArray pdf = written.readAll();
@@ -1598,6 +1620,9 @@ TEST(ListPagesTest, RowsFillTheSheetsAndLongRemarksTakeMoreLines) {
     EXPECT_GT(sheets(600, longRemark, "Miete"), 2 * plain);
     // a kind wider than the sheet is cut, the rows keep their height
     EXPECT_EQ(sheets(600, shortRemark, QString("Belegart ").repeated(40)), plain);
+    // a preview's sheets end where it is told
+    EXPECT_EQ(sheets(600, shortRemark, "Miete", 3), 3);
+    EXPECT_EQ(sheets(600, shortRemark, "Miete", plain + 5), plain);
 }
 
 // "Steuer" in the ribbon: the year asked for, its summary in a print window

@@ -120,7 +120,7 @@ void CPrintFrm::preview() {
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* p) {
         WaitCursor wait;
         if (list_) {
-            PaintListPages(*list_, *p);
+            PaintListPages(*list_, *p, PreviewSheets);
             return;
         }
         if (!page)

@@ -48,7 +48,10 @@ public:
     CPrintView* view() const { return view_; }
 
     void print();
+    // The preview of a voucher list shows its first sheets: it records
+    // every sheet it shows (a year of a large household is hundreds).
     void preview();
+    static constexpr int PreviewSheets = 100;
     // The window shows only the beginning of a very long page (laying out
     // 100,000 rows would stop the program for minutes); printing and saving
     // use the whole page from the page file.
