@@ -40,10 +40,11 @@ public:
         format_set_num_format(date_, "dd.mm.yyyy");
         format_set_num_format(money_, "#,##0.00");
     }
+    // A book gone without close() (an export stopped or failed) is dropped:
+    // nothing of it is written.
     ~LibXlsxBook() override {
-        const CNumbers c;
         if (book_)
-            workbook_close(book_);
+            lxw_workbook_free(book_);
     }
 
     void text(unsigned row, unsigned column, const char* utf8, bool bold) override {

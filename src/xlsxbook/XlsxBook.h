@@ -19,7 +19,8 @@ public:
     virtual void columnWidth(unsigned column, double width) = 0;
     // The first row stays in view and filters the rows up to lastRow.
     virtual void headerRow(unsigned lastRow, unsigned lastColumn) = 0;
-    // Writes the file; the error's text, empty when written.
+    // Writes the file; the error's text, empty when written. A book deleted
+    // without it writes nothing.
     virtual std::string close() = 0;
 };
 

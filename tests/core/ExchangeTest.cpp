@@ -5,6 +5,7 @@
 #include "exchange/PrintPage.h"
 #include "exchange/XlsxWriter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
@@ -145,6 +146,34 @@ TEST_F(ExchangeTest, TheWorkbookIsReadBackWithItsCellTypes) {
 }
 
 // The rows a print window keeps come back as they went in, each text whole.
+// A long export tells how far it is and stops when told to: the file of
+// the export before stays as it was and nothing is left beside it.
+TEST_F(ExchangeTest, ALongExportTellsHowFarItIsAndStopsWhenAsked) {
+    const SqlQuery many{"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                        "WHERE i < 4500) SELECT i AS ID, 'Zeile' AS REM FROM n",
+                        {}};
+    const QString file = path("export.out");
+    for (const ExportFormat format :
+         {ExportFormat::Csv, ExportFormat::Xml, ExportFormat::Html, ExportFormat::Xlsx}) {
+        SCOPED_TRACE(int(format));
+        ExportOptions o;
+        o.format = format;
+        QList<int> told;
+        o.progress = [&told](int rows) {
+            told << rows;
+            return true;
+        };
+        EXPECT_EQ(ExportVouchers(*db, many, file, o), 4500);
+        EXPECT_EQ(told, QList<int>({2000, 4000}));
+        const QByteArray before = readBytes(file);
+        const QStringList files = QDir(path("")).entryList(QDir::Files | QDir::Hidden);
+        o.progress = [](int) { return false; };
+        EXPECT_THROW(ExportVouchers(*db, many, file, o), ExportCancelled);
+        EXPECT_EQ(readBytes(file), before);
+        EXPECT_EQ(QDir(path("")).entryList(QDir::Files | QDir::Hidden), files);
+    }
+}
+
 TEST(PrintPageTest, TheKeptRowsComeBackAsTheyWentIn) {
     const QList<PrintListRow> in{
         {false, {}, 0, "Fr 05.03.2021", "Miete", -750, "100", "Straße 3/4 – Öl €"},

@@ -24,6 +24,7 @@
 #include "frame/Commands.h"
 #include "frame/MainFrame.h"
 #include "frame/MessageBar.h"
+#include "frame/ProgressWait.h"
 #include "frame/WindowListDlg.h"
 #include "masterdata/Accounts.h"
 #include "masterdata/KindDlg.h"
@@ -46,6 +47,7 @@
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -1035,6 +1037,40 @@ TEST_F(DocumentWindowTest, TheExportDialogWritesTheChosenFormat) {
     command(ID_EXPORT)->trigger();
     EXPECT_TRUE(readBytes(path("liste.xml")).startsWith("<?xml"));
     EXPECT_FALSE(QFileInfo::exists(path("liste")));
+}
+
+// Every voucher of a large household takes a while to export: the window
+// says how far it is, and the user can stop it, the file then not written.
+TEST_F(DocumentWindowTest, ALongExportShowsHowFarItIsAndCanBeStopped) {
+    const QString file = dataFile("haus.wbq");
+    manyVouchers(file, 2100, 1);
+    const int shownAfter = ProgressWait::ShownAfterMs;
+    const auto restore = qScopeGuard([shownAfter] { ProgressWait::ShownAfterMs = shownAfter; });
+    ProgressWait::ShownAfterMs = 0;
+    logOnWith("Geheim");
+    ASSERT_TRUE(app->openDocument(file));
+    const QString out = path("alle.csv");
+    QString told;
+    whenShown<CExportDlg>([&](CExportDlg* dlg) {
+        dlg->formatGroup()->button(1)->click(); // CSV
+        dlg->fileEdit()->setText(out);
+        QTimer::singleShot(0, [&] {
+            auto* progress = dlg->findChild<QProgressDialog*>();
+            ASSERT_NE(progress, nullptr);
+            EXPECT_TRUE(progress->isVisible());
+            told = progress->labelText();
+            progress->cancel();
+        });
+        dlg->exportFile();
+        dlg->reject(); // stays open after a stopped export
+    });
+    command(ID_EXPORT)->trigger();
+    EXPECT_EQ(told, QStringLiteral("2.000 Belege exportiert …"));
+    EXPECT_EQ(prompter.texts().last(),
+              QStringLiteral("Der Export wurde abgebrochen, die Datei \"alle.csv\" nicht "
+                             "geschrieben."));
+    EXPECT_FALSE(QFileInfo::exists(out));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(DocumentWindowTest, AVeryLongListShowsItsBeginningAndPrintsEverything) {

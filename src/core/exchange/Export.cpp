@@ -58,19 +58,20 @@ int ExportVouchers(Database& db, const SqlQuery& query, const QString& path,
     int rows = 0;
     switch (options.format) {
     case ExportFormat::Csv:
-        rows = WriteCsv(st, file.device(), options.separator, options.columnNames);
+        rows =
+            WriteCsv(st, file.device(), options.separator, options.columnNames, options.progress);
         break;
     case ExportFormat::Xml:
-        rows = WriteXml(st, file.device());
+        rows = WriteXml(st, file.device(), options.progress);
         break;
     case ExportFormat::Excel:
     case ExportFormat::Html:
         rows = WriteHtml(st, file.device(), options.format == ExportFormat::Excel,
-                         options.columnNames, options.clientName);
+                         options.columnNames, options.clientName, options.progress);
         break;
     case ExportFormat::Xlsx:
         rows = WriteXlsx(st, file.writeByName(), options.columnNames, options.clientName,
-                         file.target());
+                         file.target(), options.progress);
         break;
     }
     file.commit(options.format == ExportFormat::Xlsx ? OutputKind::Zip : OutputKind::Text);

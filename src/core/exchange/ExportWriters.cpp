@@ -123,7 +123,13 @@ int AdoTypeOf(const QString& declaredType, const QVariant& firstValue) {
     }
 }
 
-int WriteCsv(Statement& st, QIODevice& out, QChar separator, bool columnNames) {
+void TellExportProgress(const ExportProgress& progress, int rows) {
+    if (progress && rows % ExportProgressRows == 0 && !progress(rows))
+        throw ExportCancelled();
+}
+
+int WriteCsv(Statement& st, QIODevice& out, QChar separator, bool columnNames,
+             const ExportProgress& progress) {
     Sink sink(out);
     sink << "\xEF\xBB\xBF"; // byte-order mark: spreadsheets read the umlauts right
     const int columns = st.columnCount();
@@ -144,13 +150,13 @@ int WriteCsv(Statement& st, QIODevice& out, QChar separator, bool columnNames) {
             line += CsvValue(spreadsheetCellText(st, c), separator);
         }
         sink << line;
-        ++rows;
+        TellExportProgress(progress, ++rows);
     }
     sink.flush();
     return rows;
 }
 
-int WriteXml(Statement& st, QIODevice& out) {
+int WriteXml(Statement& st, QIODevice& out, const ExportProgress& progress) {
     Sink sink(out);
     sink << "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>" << Eol;
     sink << "<Rowsets Version=\"1.0\">" << Eol << "\t<Rowset>" << Eol << "\t\t<Columns>" << Eol;
@@ -177,7 +183,7 @@ int WriteXml(Statement& st, QIODevice& out) {
             }());
         row += QStringLiteral("\t\t</Row>\r\n");
         sink << row;
-        ++rows;
+        TellExportProgress(progress, ++rows);
     }
     sink << "\t</Rowset>" << Eol << "</Rowsets>" << Eol;
     sink.flush();
@@ -185,7 +191,7 @@ int WriteXml(Statement& st, QIODevice& out) {
 }
 
 int WriteHtml(Statement& st, QIODevice& out, bool excel, bool columnNames,
-              const QString& clientName) {
+              const QString& clientName, const ExportProgress& progress) {
     Sink sink(out);
     sink << "<html>" << Eol << "<head>" << Eol;
     if (excel)
@@ -208,7 +214,7 @@ int WriteHtml(Statement& st, QIODevice& out, bool excel, bool columnNames,
                        .arg((excel ? spreadsheetCellText(st, c) : cellText(st, c)).toHtmlEscaped());
         row += QStringLiteral("</tr>\r\n");
         sink << row;
-        ++rows;
+        TellExportProgress(progress, ++rows);
     }
     sink << "</table>" << Eol << "</body></html>" << Eol;
     sink.flush();

@@ -1,5 +1,6 @@
 #include "XlsxWriter.h"
 
+#include "ExportWriters.h"
 #include "XlsxBook.h"
 #include "app/ProcessSetup.h"
 
@@ -109,7 +110,7 @@ void closeBook(XlsxBook& book, const QString& shown) {
 } // namespace
 
 int WriteXlsx(Statement& st, const QString& path, bool columnNames, const QString& clientName,
-              const QString& shownName) {
+              const QString& shownName, const ExportProgress& progress) {
     const QString shown = shownName.isEmpty() ? path : shownName;
     const std::unique_ptr<XlsxBook> book = openBook(path, clientName, shown);
     const int columns = st.columnCount();
@@ -126,9 +127,11 @@ int WriteXlsx(Statement& st, const QString& path, bool columnNames, const QStrin
         row = 1;
     }
     int rows = 0;
-    for (; !st.eof(); st.moveNext(), ++row, ++rows)
+    for (; !st.eof(); st.moveNext(), ++row) {
         for (int c = 0; c < columns; ++c)
             writeCell(*book, row, c, st.value(c), false, widths);
+        TellExportProgress(progress, ++rows);
+    }
     widths.apply(*book);
     if (columnNames && columns > 0)
         book->headerRow(row > 0 ? row - 1 : 0, unsigned(columns - 1));

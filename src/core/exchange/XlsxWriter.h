@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Export.h"
+
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -15,9 +17,10 @@ class Statement;
 // floating-point values as numbers with two decimals, integers as numbers,
 // texts as texts, column widths after their contents. Returns the number of
 // rows; throws FileError, naming 'shownName' (the file the user chose, when
-// 'path' is its temporary file), else 'path'.
+// 'path' is its temporary file), else 'path'; tells 'progress' as the other
+// writers of the export do.
 int WriteXlsx(Statement& st, const QString& path, bool columnNames, const QString& clientName,
-              const QString& shownName = {});
+              const QString& shownName = {}, const ExportProgress& progress = {});
 
 // Writes rows of values the same way (integers and doubles as numbers, the
 // doubles as money, date-times as dates, texts as texts), the rows in

@@ -4,9 +4,11 @@
 #include "app/AppCore.h"
 #include "app/GuiContext.h"
 #include "app/Prompter.h"
+#include "data/Conversions.h"
 #include "data/DbError.h"
 #include "data/ErrorReport.h"
 #include "documents/DocumentPackage.h"
+#include "frame/ProgressWait.h"
 #include "frame/WaitCursor.h"
 
 #include <QAbstractButton>
@@ -163,8 +165,28 @@ void CExportDlg::exportFile() {
     options.separator = QChar(separator_->currentData().toInt());
     options.clientName = clientName_;
     int count = 0;
-    if (!written([&] { count = ExportVouchers(db_, chosenQuery(), path, options); }))
+    bool stopped = false;
+    if (!written([&] {
+            // a long export (every voucher of a large household) shows how
+            // far it is and can be stopped; the file is then left as it was
+            ProgressWait progress(QStringLiteral("Export"), this);
+            options.progress = [&progress](int rows) {
+                return progress.tell(
+                    QStringLiteral("%1 Belege exportiert …").arg(moneyLocale().toString(rows)));
+            };
+            try {
+                count = ExportVouchers(db_, chosenQuery(), path, options);
+            } catch (const ExportCancelled&) {
+                stopped = true;
+            }
+        }))
         return;
+    if (stopped) {
+        context().prompter.information(
+            QStringLiteral("Der Export wurde abgebrochen, die Datei \"%1\" nicht geschrieben.")
+                .arg(QFileInfo(path).fileName()));
+        return;
+    }
     if (count == 0) {
         context().prompter.show({QStringLiteral("Achtung"),
                                  QStringLiteral("Keine Belege zum Export gefunden !!!"),
