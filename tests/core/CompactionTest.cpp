@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QMap>
+#include <QScopeGuard>
 #include <unistd.h>
 
 using namespace wbq;
@@ -57,6 +58,35 @@ TEST_F(CompactionTest, AFailureAtAnyStepLeavesTheWorkingFileAsItWas) {
         // the half-written copy is gone
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << int(step);
     }
+}
+
+// The work on a large file tells that it goes on; stopped, it leaves the
+// working file as it was and no copy behind.
+TEST_F(CompactionTest, StoppedItLeavesTheWorkingFileAsItWas) {
+    const int steps = Database::ProgressSteps;
+    const auto restore = qScopeGuard([steps] { Database::ProgressSteps = steps; });
+    Database::ProgressSteps = 1000; // the small file as a large one
+    int told = 0;
+    CompactDataFile(file, app->log(), clock, {}, [&told] { return ++told > 0; });
+    EXPECT_GT(told, 0);
+    const QByteArray compacted = readBytes(file);
+    for (const int after : {1, 2}) {
+        int left = after;
+        EXPECT_THROW(CompactDataFile(file, app->log(), clock, {}, [&left] { return --left > 0; }),
+                     DbError)
+            << after;
+        EXPECT_TRUE(readBytes(file) == compacted) << after;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << after;
+    }
+    const QString folder = dir.filePath("Sicherungen");
+    QDir().mkpath(folder);
+    // stopped while the copy is written, after the working file was compacted
+    int left = told + 1;
+    EXPECT_THROW(
+        MakeBackupCopy(file, folder, app->log(), clock, {}, {}, [&left] { return --left > 0; }),
+        DbError);
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(GetSqlCount(*connect(file), "*", "VOUCHER", {}), 150);
 }
 
 TEST_F(CompactionTest, TheBackupCopyWarnsAndTheAnonymisedOneKeepsNoTexts) {

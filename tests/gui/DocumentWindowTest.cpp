@@ -1265,6 +1265,36 @@ TEST_F(DocumentWindowTest, ReorganisingAnOpenFileClosesAndReopensIt) {
     ASSERT_EQ(app->documents().size(), 1);
     EXPECT_EQ(app->documents().first()->path(), file);
 
+    // stopped while it runs (the small file told as often as a large one):
+    // the file opens again as it was
+    {
+        const int steps = Database::ProgressSteps;
+        const int shownAfter = ProgressWait::ShownAfterMs;
+        const auto restore = qScopeGuard([=] {
+            Database::ProgressSteps = steps;
+            ProgressWait::ShownAfterMs = shownAfter;
+        });
+        Database::ProgressSteps = 100;
+        ProgressWait::ShownAfterMs = 0;
+        QTimer stop;
+        QObject::connect(&stop, &QTimer::timeout, [&] {
+            if (auto* progress = app->mainFrame()->findChild<QProgressDialog*>()) {
+                progress->cancel();
+                stop.stop();
+            }
+        });
+        stop.start(0);
+        prompter.answers = {PromptAnswer::Yes};
+        logOnWith("Geheim");
+        command(ID_REORGANIZE)->trigger();
+        EXPECT_FALSE(stop.isActive());
+        EXPECT_EQ(prompter.texts().last(),
+                  QStringLiteral("Die Reorganisation wurde abgebrochen, die Datenbasis ist "
+                                 "unverändert."));
+        ASSERT_EQ(app->documents().size(), 1);
+        EXPECT_EQ(app->documents().first()->path(), file);
+    }
+
     // a backup without an open window: the file is chosen, the copy named
     app->mainFrame()->mdiArea()->closeAllSubWindows();
     QApplication::processEvents();

@@ -210,6 +210,20 @@ void Database::releaseCachedPages() {
     sqlite3_db_release_memory(db_);
 }
 
+void Database::setProgress(std::function<bool()> tell) {
+    progress_ = std::move(tell);
+    if (!db_)
+        return;
+    if (!progress_) {
+        sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+        return;
+    }
+    // every 100,000 steps of the engine: a few milliseconds
+    sqlite3_progress_handler(
+        db_, ProgressSteps,
+        [](void* self) { return static_cast<Database*>(self)->progress_() ? 0 : 1; }, this);
+}
+
 void Database::setMapping(bool on) {
     // a new limit maps the file, or unmaps it with all its pages
     char* err = nullptr;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 #include <any>
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -96,6 +97,14 @@ public:
     bool isOpen() const { return db_ != nullptr; }
     sqlite3* handle() const { return db_; }
 
+    // Told now and then while a long statement runs (VACUUM of a large
+    // file); false stops the statement, which then throws DbError
+    // (SQLITE_INTERRUPT). An empty function tells nothing. The function must
+    // not use this connection.
+    void setProgress(std::function<bool()> tell);
+    // The steps of the engine between two tellings (tests tell more often).
+    static inline int ProgressSteps = 100000;
+
 private:
     friend class MappedReading;
     Database(QString path, Log& log);
@@ -108,6 +117,7 @@ private:
     bool inTransaction_ = false;
     std::unique_ptr<SqlFunctions> functions_;
     QHash<QString, std::any> memo_;
+    std::function<bool()> progress_;
     qint64 memoChanges_ = 0;
     std::shared_ptr<StatementCache> statements_ = std::make_shared<StatementCache>();
     std::unique_ptr<UndoHistory> history_;

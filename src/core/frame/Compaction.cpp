@@ -40,7 +40,8 @@ Figures figuresOf(Database& db) {
 // Writes the compacted copy of an open data file to 'target' (which must not
 // exist or be empty), flushes and checks it. Removes it again on failure.
 void writeCheckedCopy(Database& source, const QString& target, Log& log, const Clock& clock,
-                      const CompactFault& fault) {
+                      const CompactFault& fault, const CompactProgress& progress) {
+    source.setProgress(progress);
     const Figures expected = figuresOf(source);
     try {
         if (failing(fault, CompactStep::Copy))
@@ -51,6 +52,7 @@ void writeCheckedCopy(Database& source, const QString& target, Log& log, const C
             throw FileError(QStringLiteral("Die Kopie \"%1\" kann nicht gesichert werden: %2")
                                 .arg(target, QString::fromLocal8Bit(std::strerror(errno))));
         auto copy = Database::open(target, log, clock);
+        copy->setProgress(progress);
         const QString integrity =
             copy->ExecSql(QStringLiteral("PRAGMA integrity_check")).value(0).toString();
         const Figures found = figuresOf(*copy);
@@ -136,15 +138,15 @@ void removeStaleCopies(const QString& path) {
 
 } // namespace
 
-void CompactDataFile(const QString& given, Log& log, const Clock& clock,
-                     const CompactFault& fault) {
+void CompactDataFile(const QString& given, Log& log, const Clock& clock, const CompactFault& fault,
+                     const CompactProgress& progress) {
     const QString path = dataFileItself(given);
     const QFileInfo info(path);
     {
         auto db = Database::open(path, log, clock);
         removeStaleCopies(path);
         const QString target = hiddenFileBeside(path, info.absolutePath());
-        writeCheckedCopy(*db, target, log, clock, fault);
+        writeCheckedCopy(*db, target, log, clock, fault, progress);
         QFile::setPermissions(target, QFile::permissions(path)); // a private file stays private
         // the working file stays held until the new one replaces it
         if (failing(fault, CompactStep::Replace) ||
@@ -196,8 +198,9 @@ bool tableExists(Database& db, const QString& name) {
 } // namespace
 
 QString MakeBackupCopy(const QString& given, const QString& folder, Log& log, const Clock& clock,
-                       const std::function<bool()>& anonymise, const CompactFault& fault) {
-    CompactDataFile(given, log, clock, fault);
+                       const std::function<bool()>& anonymise, const CompactFault& fault,
+                       const CompactProgress& progress) {
+    CompactDataFile(given, log, clock, fault, progress);
     const QString path = dataFileItself(given);
     const QString copyPath = QDir(folder).filePath(BackupCopyName(path, clock.now()));
     if (QFileInfo::exists(copyPath))
@@ -209,10 +212,11 @@ QString MakeBackupCopy(const QString& given, const QString& folder, Log& log, co
     try {
         {
             auto db = Database::open(path, log, clock);
-            writeCheckedCopy(*db, temp, log, clock, fault);
+            writeCheckedCopy(*db, temp, log, clock, fault, progress);
         }
         // the mark and the anonymisation on the copy's own connection
         auto copy = Database::open(temp, log, clock);
+        copy->setProgress(progress);
         copy->ExecSql(QStringLiteral("UPDATE IDVALUES SET IDVAL=? WHERE ID='BACKUP'"),
                       {clock.now().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))});
         if (anonymise && anonymise()) {

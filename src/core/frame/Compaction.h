@@ -13,6 +13,10 @@ class Log;
 enum class CompactStep { Copy, Check, Replace };
 // Returns true to make the step fail (tests only).
 using CompactFault = std::function<bool(CompactStep)>;
+// Told now and then while a large file is copied and checked; false stops
+// the work as a failure does (DbError, the working file as it was). It must
+// not use the file.
+using CompactProgress = std::function<bool()>;
 
 // The folder of the backup copies: "Sicherungen" in the user's data folder
 // of the program (created when missing).
@@ -27,7 +31,7 @@ QString BackupCopyName(const QString& path, const QDateTime& now);
 // failure the working file stays as it was and the new file is removed.
 // Throws DbError (DataFileInUseError when the file is open) or FileError.
 void CompactDataFile(const QString& path, Log& log, const Clock& clock,
-                     const CompactFault& fault = {});
+                     const CompactFault& fault = {}, const CompactProgress& progress = {});
 
 // Compacts the working file in place and writes a compacted copy into
 // 'folder' with the BACKUP mark (the time of the backup), so that opening it
@@ -38,6 +42,7 @@ void CompactDataFile(const QString& path, Log& log, const Clock& clock,
 // Returns the copy's path.
 // Throws like CompactDataFile.
 QString MakeBackupCopy(const QString& path, const QString& folder, Log& log, const Clock& clock,
-                       const std::function<bool()>& anonymise, const CompactFault& fault = {});
+                       const std::function<bool()>& anonymise, const CompactFault& fault = {},
+                       const CompactProgress& progress = {});
 
 } // namespace wbq

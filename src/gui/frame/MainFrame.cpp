@@ -25,6 +25,7 @@
 #include "dialogs/AgreeDlg.h"
 #include "doc/GuiDocument.h"
 #include "frame/Compaction.h"
+#include "frame/ProgressWait.h"
 #include "frame/WaitCursor.h"
 #include "vouchers/WBQView.h"
 
@@ -44,6 +45,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <optional>
 
 namespace wbq::gui {
 
@@ -497,11 +499,24 @@ void CMainFrame::compactDataFile(bool backup) {
         if (path.isEmpty())
             return;
     }
+    // a large file takes seconds: the work shows that it goes on and can be
+    // stopped, the file then as it was
+    bool stopped = false;
     try {
         WaitCursor wait;
+        std::optional<ProgressWait> progress(
+            std::in_place, backup ? QStringLiteral("Sicherung") : QStringLiteral("Reorganisieren"),
+            this);
+        const CompactProgress tell = [&] {
+            stopped =
+                !progress->tell(backup ? QStringLiteral("Die Sicherungskopie wird angelegt …")
+                                       : QStringLiteral("Die Datenbasis wird reorganisiert …"));
+            return !stopped;
+        };
         if (backup) {
             const QString copy = MakeBackupCopy(
-                path, BackupFolder(), context_.app.log(), context_.app.clock(), [this] {
+                path, BackupFolder(), context_.app.log(), context_.app.clock(),
+                [this] {
                     return context_.prompter.show(
                                {QStringLiteral("Eingabe"),
                                 QStringLiteral("Sicherungskopie für Debugging anonymisieren?\n"
@@ -509,18 +524,28 @@ void CMainFrame::compactDataFile(bool backup) {
                                                "anonymisiert)"),
                                 PromptIcon::Question, PromptButtons::YesNo, PromptAnswer::No}) ==
                            PromptAnswer::Yes;
-                });
+                },
+                {}, tell);
+            progress.reset();
             context_.prompter.information(QStringLiteral("Sicherungskopie erstellt...\n%1")
                                               .arg(QDir::toNativeSeparators(copy)));
         } else {
-            CompactDataFile(path, context_.app.log(), context_.app.clock());
+            CompactDataFile(path, context_.app.log(), context_.app.clock(), {}, tell);
+            progress.reset();
             context_.prompter.information(QStringLiteral("Datenbasis reorganisiert..."));
         }
     } catch (const DataFileInUseError& e) {
         context_.prompter.error(e.description());
     } catch (const DbError& e) {
-        ReportComError(context_.prompter, context_.app.log(), e, QStringLiteral("MainFrm"),
-                       __LINE__);
+        if (stopped)
+            context_.prompter.information(
+                backup ? QStringLiteral("Die Sicherung wurde abgebrochen, keine Sicherungskopie "
+                                        "angelegt.")
+                       : QStringLiteral("Die Reorganisation wurde abgebrochen, die Datenbasis ist "
+                                        "unverändert."));
+        else
+            ReportComError(context_.prompter, context_.app.log(), e, QStringLiteral("MainFrm"),
+                           __LINE__);
     } catch (const FileError& e) {
         ReportFileError(context_.prompter, context_.app.log(), e, QStringLiteral("MainFrm"),
                         __LINE__);

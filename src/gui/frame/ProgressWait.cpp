@@ -29,6 +29,7 @@ bool ProgressWait::tell(const QString& done) {
         dialog_->setMinimumDuration(0);
         dialog_->setAutoClose(false);
         dialog_->setAutoReset(false);
+        dialog_->setMinimumWidth(380); // room for its title
         // the pointer over the window, where "Abbrechen" can be clicked
         QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
         dialog_->show();
