@@ -490,5 +490,17 @@ TEST_F(UndoTest, TheDocumentRecordsFromTheDueStandingOrdersOnAndForgetsWithANewP
     EXPECT_FALSE(steps.canUndo());
     EXPECT_FALSE(steps.canRedo());
     EXPECT_TRUE(prompter.texts().last().contains("nicht mehr rückgängig"));
+
+    // more vouchers than the history keeps: the question does not promise
+    // them back, nothing is recorded, and recording goes on afterwards
+    steps.setLimits(UndoHistory::MaxSteps, 100);
+    prompter.answers << PromptAnswer::Yes;
+    ASSERT_TRUE(doc->DeleteAllVouchers());
+    ASSERT_GE(prompter.texts().size(), 2);
+    EXPECT_TRUE(prompter.texts().at(prompter.texts().size() - 2).contains("nicht zurücknehmen"));
+    EXPECT_EQ(GetSqlCount(*doc->connection(), "*", "VOUCHER", {}, {}), 0);
+    EXPECT_FALSE(steps.canUndo());
+    EXPECT_TRUE(steps.recording());
+    steps.setLimits(UndoHistory::MaxSteps, UndoHistory::MaxBytes);
     doc->OnCloseDocument(std::nullopt);
 }

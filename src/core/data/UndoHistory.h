@@ -51,6 +51,9 @@ public:
 
     // Forgets every step (the file was rewritten, its password changed ...).
     void clear();
+    // Whether a step of about this many bytes would be kept: a larger one
+    // is dropped as soon as it is recorded.
+    bool wouldKeep(qint64 bytes) const { return bytes <= maxBytes_; }
 
     // Told after every change of what can be undone or redone.
     void setChangedHandler(std::function<void()> handler) { changed_ = std::move(handler); }

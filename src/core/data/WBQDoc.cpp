@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 #include <filesystem>
 #include <future>
@@ -294,13 +295,41 @@ std::optional<QString> CWBQDoc::takeStep(bool back) {
 bool CWBQDoc::DeleteAllVouchers() {
     if (!db_)
         return false;
+    UndoHistory& history = db_->history();
+    bool undoable = true;
+    try {
+        // the step's size, from what each voucher takes in it: a step too
+        // large for the history would be dropped at once, so the question
+        // must not promise it back, and it is not recorded at all (which
+        // would hold every row in memory for nothing)
+        undoable = !history.recording() ||
+                   history.wouldKeep(
+                       db_->ExecSql(QStringLiteral("SELECT count(*) * 80 + "
+                                                   "total(length(CAST(REM AS BLOB))) FROM VOUCHER"))
+                           .value(0)
+                           .toLongLong());
+    } catch (const DbError& e) {
+        WBQ_REPORT_COM_ERROR(prompter_, app_.log(), e);
+        return false;
+    }
     if (!prompter_.askYesNo(
-            QStringLiteral("Wirklich ALLE Belege löschen?\n(Solange die Datenbasis geöffnet "
-                           "bleibt, holt Rückgängig (Strg+Z) sie zurück.)")))
+            undoable ? QStringLiteral("Wirklich ALLE Belege löschen?\n(Solange die Datenbasis "
+                                      "geöffnet bleibt, holt Rückgängig (Strg+Z) sie zurück.)")
+                     : QStringLiteral("Wirklich ALLE Belege löschen?\n(Es sind zu viele, um sie "
+                                      "für Rückgängig (Strg+Z) aufzuheben: das Löschen lässt sich "
+                                      "nicht zurücknehmen. Eine Sicherungskopie (Extras, "
+                                      "Sicherung) bewahrt sie.)")))
         return false;
     try {
-        UndoStep step(*db_, QStringLiteral("Alle Belege gelöscht"));
-        db_->ExecSql(QStringLiteral("DELETE FROM VOUCHER"));
+        if (undoable) {
+            UndoStep step(*db_, QStringLiteral("Alle Belege gelöscht"));
+            db_->ExecSql(QStringLiteral("DELETE FROM VOUCHER"));
+        } else {
+            // the steps before cannot be taken back over it either
+            history.setRecording(false);
+            const auto resume = qScopeGuard([&history] { history.setRecording(true); });
+            db_->ExecSql(QStringLiteral("DELETE FROM VOUCHER"));
+        }
     } catch (const DbError& e) {
         WBQ_REPORT_COM_ERROR(prompter_, app_.log(), e);
         return false;
