@@ -63,8 +63,9 @@ private:
         quint32 date; // with the flags above
         quint32 kind; // the group's text for a group row
         quint32 account;
-        quint32
-            remarkEnd; // where the remark ends in remarks_ (it starts where the row before's ends)
+        // where the remark ends in remarks_ (it starts where the row
+        // before's ends)
+        quint32 remarkEnd;
     };
     quint32 text(const QString& text);
 
