@@ -434,12 +434,12 @@ void registerBudgetBenchmarks() {
         return LoadHistory(db, clock_, id, {true, false}).months.size();
     });
     run("budget/pivot", [](Database& db) { return LoadPivotTable(db).months.size(); });
-    const SqlQuery year =
-        NaviSelection({NaviNodeType::CurrentYear}, NaviMode::ByDate, clock_.today()).query.sql();
+    const VoucherQuery year =
+        NaviSelection({NaviNodeType::CurrentYear}, NaviMode::ByDate, clock_.today()).query;
     run("chart/pie_current_year",
-        [year](Database& db) { return LoadKindExpenses(db, year, true).size(); });
+        [year](Database& db) { return LoadKindExpenses(db, year, 0, true).size(); });
     run("chart/bar_current_year",
-        [year](Database& db) { return LoadKindExpenses(db, year, false).size(); });
+        [year](Database& db) { return LoadKindExpenses(db, year, 0, false).size(); });
     run("chart/trend", [](Database& db) { return LoadGroupTrend(db, clock_).groups.size(); });
     // the quarters of the navigation tree at open: through the date index
     // and, for comparison, by the pass over every voucher

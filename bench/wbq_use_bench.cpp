@@ -125,6 +125,20 @@ void registerSize(int vouchers) {
         {"ids_two_letters_rare",
          [](Database& db) { loadIds(db, found(db, QStringLiteral("mt"))); }},
         {"pivot", [](Database& db) { benchmark::DoNotOptimize(LoadPivotTable(db).months.size()); }},
+        // the chart window's pie of a list: a group's from the month totals,
+        // a search's from a pass over its hits
+        {"chart_pie_group_largest",
+         [](Database& db) {
+             benchmark::DoNotOptimize(
+                 LoadKindExpenses(
+                     db, ofOwner(db, NaviMode::ByGroup, QStringLiteral("Lebenshaltung")), 0, true)
+                     .size());
+         }},
+        {"chart_pie_tankstelle",
+         [](Database& db) {
+             benchmark::DoNotOptimize(
+                 LoadKindExpenses(db, found(db, QStringLiteral("Tankstelle")), 0, true).size());
+         }},
         {"trend",
          [](Database& db) { benchmark::DoNotOptimize(LoadGroupTrend(db, clock_).values.size()); }},
         {"print_year_html",

@@ -62,9 +62,13 @@ int runChart(CliContext& ctx, const QStringList& args) {
             const QString title =
                 QStringLiteral("%1 (%2)").arg(doc.clientName(), selection.caption);
             if (kind == 0)
-                charts::ShowKindPie(viewer, title, LoadKindExpenses(db, selection.query(), true));
+                charts::ShowKindPie(
+                    viewer, title,
+                    LoadKindExpenses(db, selection.vouchers, selection.accountId, true));
             else
-                charts::ShowKindBars(viewer, title, LoadKindExpenses(db, selection.query(), false));
+                charts::ShowKindBars(
+                    viewer, title,
+                    LoadKindExpenses(db, selection.vouchers, selection.accountId, false));
         }
         const QString error = viewer.save(out, doc.path());
         if (!error.isEmpty()) {

@@ -1,4 +1,6 @@
 #include "TestEnvironment.h"
+#include "budget/ChartData.h"
+#include "data/Amount.h"
 #include "data/Conversions.h"
 #include "data/Schema.h"
 #include "data/SqlFunctions.h"
@@ -7,6 +9,8 @@
 #include "navigation/SearchIndex.h"
 #include "navigation/VoucherQuery.h"
 #include "vouchers/VoucherList.h"
+
+#include <cmath>
 
 using namespace wbq;
 using wbq::test::TestEnvironment;
@@ -277,6 +281,78 @@ TEST_F(NavigationTest, TheIndexedSearchFindsWhatAPassOverEveryRemarkFinds) {
     CompactDataFile(file, app->log(), clock);
     db = connect(file);
     check("reorganisiert");
+}
+
+// The chart's expenses per kind of a kind, group or period of every
+// account come from the month totals; they are what a pass over the list's
+// vouchers sums, also with an account, a search, and a voucher whose
+// account is gone (which the list leaves out).
+TEST_F(NavigationTest, TheChartsExpensesPerKindAreThoseOfTheList) {
+    const qint64 fuel = db->appendRow("KIND", {{"KNAME", "Tanken"}, {"INCOME", 0}});
+    const qint64 pay = db->appendRow("KIND", {{"KNAME", "Gehalt"}, {"INCOME", 1}});
+    db->appendRow("GRP2KIND", {{"GRP_ID", holiday}, {"KIND_ID", fuel}});
+    book(fuel, giro, {2024, 5, 2}, 61.37, "Tankstelle");
+    book(fuel, cash, {2024, 4, 30}, 0.1, "Tankstelle Nord");
+    book(fuel, giro, {2009, 7, 31}, 1e9, "");
+    db->appendRow("VOUCHER", {{"KIND_ID", pay},
+                              {"ACCOUNT_ID", giro},
+                              {"INCOME", 1},
+                              {"BUDAT", QDateTime(QDate(2024, 5, 3), QTime(9, 0))},
+                              {"AMOUNT", 2000.0}});
+    const QDate today = clock.today(); // 15 May 2024
+    const auto pass = [this](const VoucherQuery& q, qint64 account) {
+        QStringList rows;
+        const SqlQuery list = q.sql(account);
+        for (Statement st =
+                 db->ExecSql("SELECT KNAME, total(" + CentsSql("AMOUNT_EX") + ") FROM (" +
+                                 list.sql + ") WHERE INCOME=0 GROUP BY KNAME ORDER BY KNAME",
+                             list.params);
+             !st.eof(); st.moveNext())
+            rows << st.value(0).toString() + " " +
+                        QString::number(std::fabs(st.value(1).toDouble()) / 100, 'f', 2);
+        return rows;
+    };
+    const auto chart = [this](const VoucherQuery& q, qint64 account) {
+        QList<KindAmount> kinds = LoadKindExpenses(*db, q, account, true);
+        for (int i = 1; i < kinds.size(); ++i)
+            EXPECT_GE(kinds[i - 1].amount, kinds[i].amount); // largest first
+        QStringList rows;
+        for (const KindAmount& k : kinds)
+            rows << k.kind + " " + QString::number(k.amount, 'f', 2);
+        rows.sort();
+        return rows;
+    };
+    SearchCriteria tank;
+    tank.text = "tankstelle";
+    const VoucherQuery selections[] = {
+        NaviSelection({NaviNodeType::Kind, fuel, 0, 0, 0, "Tanken"}, NaviMode::ByKind, today).query,
+        NaviSelection({NaviNodeType::Group, holiday, 0, 0, 0, "Urlaub"}, NaviMode::ByGroup, today)
+            .query,
+        NaviSelection({NaviNodeType::Quarter, 0, 2024, 2}, NaviMode::ByDate, today).query,
+        NaviSelection({NaviNodeType::Month, holiday, 2009, 3, 7, "Urlaub"}, NaviMode::ByGroup,
+                      today)
+            .query,
+        NaviSelection({NaviNodeType::CurrentYear}, NaviMode::ByDate, today).query,
+        NaviSelection({NaviNodeType::Top100}, NaviMode::ByDate, today).query,
+        SearchSelection(*db, tank).query};
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        int n = 0;
+        for (const VoucherQuery& q : selections)
+            for (const qint64 account : {qint64(0), giro}) {
+                SCOPED_TRACE(n++);
+                EXPECT_EQ(chart(q, account), pass(q, account));
+            }
+    };
+    check("gebucht");
+    EXPECT_EQ(chart(selections[1], 0),
+              QStringList({"Tanken 61.47", "Urlaub Übernachung 170.00"})); // (no sum counts 1e9)
+    // a voucher whose account is gone: the list leaves it out
+    db->ExecSql(
+        "INSERT INTO VOUCHER (KIND_ID, ACCOUNT_ID, INCOME, BUDAT, AMOUNT) VALUES (?, 999, 0, "
+        "'2024-05-04 10:00:00', 5)",
+        {fuel});
+    check("ohne Konto");
 }
 
 TEST_F(NavigationTest, AListSortedByTheProgramHasTheOrderOfTheStatement) {

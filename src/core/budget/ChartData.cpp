@@ -4,21 +4,49 @@
 #include "data/Amount.h"
 #include "data/Conversions.h"
 #include "frame/Balance.h"
+#include "vouchers/VoucherList.h"
 
 #include <QHash>
 #include <cmath>
 
 namespace wbq {
 
-QList<KindAmount> LoadKindExpenses(Database& db, const SqlQuery& statement, bool largestFirst) {
+QList<KindAmount> LoadKindExpenses(Database& db, const VoucherQuery& query, qint64 accountId,
+                                   bool largestFirst) {
     QList<KindAmount> list;
-    const QString cents = CentsSql(QStringLiteral("AMOUNT_EX"));
-    Statement st = db.ExecSql(
-        QStringLiteral("SELECT KNAME, total(%1) AS PAMOUNT FROM (%2) WHERE INCOME=0 GROUP BY KNAME "
-                       "ORDER BY PAMOUNT %3")
-            .arg(cents, statement.sql,
-                 largestFirst ? QStringLiteral("ASC") : QStringLiteral("DESC")),
-        statement.params);
+    const QString order = largestFirst ? QStringLiteral("ASC") : QStringLiteral("DESC");
+    const bool everyVoucherShown = EveryVoucherHasKindAndAccount(db);
+    Statement st = [&] {
+        if (query.monthTotals && query.limit == 0 && accountId <= 0 && everyVoucherShown) {
+            // the expenses' cents (negative, as the list sums them) per kind
+            // and month as the totals keep them
+            const VoucherQuery::MonthTotals& t = *query.monthTotals;
+            QString where = QStringLiteral("M.INCOME=0");
+            QVariantList params;
+            if (!t.kinds.isEmpty()) {
+                where += QStringLiteral(" AND M.") + t.kinds;
+                params << t.params;
+            }
+            if (!t.fromMonth.isEmpty()) {
+                where += QStringLiteral(" AND M.MONTH BETWEEN ? AND ?");
+                params << t.fromMonth << t.toMonth;
+            }
+            return db.ExecSql(QStringLiteral("SELECT K.KNAME, -sum(M.CENTS) AS PAMOUNT FROM "
+                                             "VOUCHER_MONTHS M JOIN KIND K ON K.ID=M.KIND_ID "
+                                             "WHERE %1 GROUP BY K.KNAME HAVING sum(M.VOUCHERS)>0 "
+                                             "ORDER BY PAMOUNT %2")
+                                  .arg(where, order),
+                              params);
+        }
+        // the columns the sums need, of the table itself where the view
+        // would leave no voucher out
+        const SqlQuery rows = query.kindAmountsSql(accountId, everyVoucherShown);
+        return db.ExecSql(
+            QStringLiteral("SELECT K.KNAME, total(%1) AS PAMOUNT FROM (%2) S JOIN KIND K ON "
+                           "K.ID=S.KIND_ID WHERE +S.INCOME=0 GROUP BY K.KNAME ORDER BY PAMOUNT %3")
+                .arg(CentsSql(QStringLiteral("S.AMOUNT_EX")), rows.sql, order),
+            rows.params);
+    }();
     for (; !st.eof(); st.moveNext())
         list << KindAmount{VariantToString(st.value(0)).left(50),
                            std::fabs(CentsToAmount(st.value(1).toLongLong()))};

@@ -30,13 +30,17 @@ void addDayRange(VoucherQuery& q, const QDate& first, const QDate& last) {
 // them (the "+" keeps SQLite from reading every voucher of the kind through
 // the kind's index); without one the kind's index reads them all, and the
 // newest ones for the first screen come along the date index.
-void addOwner(VoucherQuery& q, NaviMode mode, qint64 id, bool withinPeriod) {
-    QString condition;
+QString ownerCondition(NaviMode mode) {
     if (mode == NaviMode::ByKind)
-        condition = QStringLiteral("KIND_ID=?");
-    else if (mode == NaviMode::ByGroup)
-        condition = QStringLiteral("KIND_ID IN (SELECT KIND_ID FROM GRP2KIND WHERE GRP_ID=?)");
-    else
+        return QStringLiteral("KIND_ID=?");
+    if (mode == NaviMode::ByGroup)
+        return QStringLiteral("KIND_ID IN (SELECT KIND_ID FROM GRP2KIND WHERE GRP_ID=?)");
+    return {};
+}
+
+void addOwner(VoucherQuery& q, NaviMode mode, qint64 id, bool withinPeriod) {
+    const QString condition = ownerCondition(mode);
+    if (condition.isEmpty())
         return;
     const QString byDate = QLatin1Char('+') + condition;
     if (!withinPeriod && q.conditions.isEmpty()) {
@@ -45,6 +49,22 @@ void addOwner(VoucherQuery& q, NaviMode mode, qint64 id, bool withinPeriod) {
     }
     q.conditions << (withinPeriod ? byDate : condition);
     q.params << id;
+}
+
+// The month totals' form of the vouchers of a kind or group ('mode', 'id';
+// every kind in the date structure) in the whole months from 'first' to
+// 'last' (invalid: every month).
+VoucherQuery::MonthTotals monthTotals(NaviMode mode, qint64 id, const QDate& first = {},
+                                      const QDate& last = {}) {
+    VoucherQuery::MonthTotals t;
+    t.kinds = ownerCondition(mode);
+    if (!t.kinds.isEmpty())
+        t.params << id;
+    if (first.isValid()) {
+        t.fromMonth = first.toString(QStringLiteral("yyyy-MM"));
+        t.toMonth = last.toString(QStringLiteral("yyyy-MM"));
+    }
+    return t;
 }
 
 QDate quarterStart(int year, int quarter) {
@@ -137,6 +157,17 @@ SqlQuery VoucherQuery::idsSql(qint64 accountId, bool fromTable, bool byDate) con
                   : QLatin1StringView("SEL_VOUCHER01"));
 }
 
+SqlQuery VoucherQuery::kindAmountsSql(qint64 accountId, bool fromTable) const {
+    return selectionSql(
+        *this, accountId,
+        fromTable && limit == 0
+            ? QLatin1StringView("KIND_ID, INCOME, iif(INCOME=0, AMOUNT*-1, AMOUNT) AS AMOUNT_EX")
+            : QLatin1StringView("KIND_ID, INCOME, AMOUNT_EX"),
+        limit > 0 ? listOrder(*this) : QLatin1StringView(), limit, false,
+        fromTable && limit == 0 ? QLatin1StringView("VOUCHER AS SEL_VOUCHER01")
+                                : QLatin1StringView("SEL_VOUCHER01"));
+}
+
 QString MonthName(int month) {
     static const char* const names[] = {"Januar",    "Februar", "März",     "April",
                                         "Mai",       "Juni",    "Juli",     "August",
@@ -155,17 +186,21 @@ VoucherSelection NaviSelection(const NaviNode& node, NaviMode mode, const QDate&
         s.caption = QStringLiteral("aktueller Monat");
         const QDate first(today.year(), today.month(), 1);
         addDayRange(s.query, first, first.addMonths(1).addDays(-1));
+        s.query.monthTotals = monthTotals(NaviMode::ByDate, 0, first, first);
         break;
     }
     case NaviNodeType::CurrentQuarter: {
         s.caption = QStringLiteral("aktuelles Quartal");
         const QDate first = quarterStart(today.year(), (today.month() + 2) / 3);
         addDayRange(s.query, first, first.addMonths(3).addDays(-1));
+        s.query.monthTotals = monthTotals(NaviMode::ByDate, 0, first, first.addMonths(2));
         break;
     }
     case NaviNodeType::CurrentYear:
         s.caption = QStringLiteral("aktuelles Jahr");
         addDayRange(s.query, QDate(today.year(), 1, 1), QDate(today.year(), 12, 31));
+        s.query.monthTotals =
+            monthTotals(NaviMode::ByDate, 0, QDate(today.year(), 1, 1), QDate(today.year(), 12, 1));
         break;
     case NaviNodeType::Quarter: {
         s.caption = ownerPrefix(mode, node.ownerText) +
@@ -173,6 +208,7 @@ VoucherSelection NaviSelection(const NaviNode& node, NaviMode mode, const QDate&
         const QDate first = quarterStart(node.year, node.quarter);
         addDayRange(s.query, first, first.addMonths(3).addDays(-1));
         addOwner(s.query, mode, node.id, true);
+        s.query.monthTotals = monthTotals(mode, node.id, first, first.addMonths(2));
         break;
     }
     case NaviNodeType::Month: {
@@ -181,15 +217,18 @@ VoucherSelection NaviSelection(const NaviNode& node, NaviMode mode, const QDate&
         const QDate first(node.year, node.month, 1);
         addDayRange(s.query, first, first.addMonths(1).addDays(-1));
         addOwner(s.query, mode, node.id, true);
+        s.query.monthTotals = monthTotals(mode, node.id, first, first);
         break;
     }
     case NaviNodeType::Kind:
         s.caption = QStringLiteral("Belegart: %1").arg(node.ownerText);
         addOwner(s.query, NaviMode::ByKind, node.id, false);
+        s.query.monthTotals = monthTotals(NaviMode::ByKind, node.id);
         break;
     case NaviNodeType::Group:
         s.caption = QStringLiteral("Beleggruppe: %1").arg(node.ownerText);
         addOwner(s.query, NaviMode::ByGroup, node.id, false);
+        s.query.monthTotals = monthTotals(NaviMode::ByGroup, node.id);
         break;
     case NaviNodeType::Unconfirmed:
         s.caption = QStringLiteral("nicht von der Bank bestätigt");

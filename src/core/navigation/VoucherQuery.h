@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QStringList>
+#include <optional>
 
 namespace wbq {
 
@@ -27,6 +28,18 @@ struct VoucherQuery {
     // fewer letters than the text index holds): a pass reads the table in
     // its own order and sorts what it finds.
     bool readsTable = false;
+    // The same vouchers as the month totals (VOUCHER_MONTHS) hold them,
+    // where the conditions name only kinds and whole months: the kinds'
+    // condition on its KIND_ID (empty: every kind) with its values, and the
+    // months "yyyy-MM" from..to (empty: every month). None for any other
+    // selection.
+    struct MonthTotals {
+        QString kinds;
+        QVariantList params;
+        QString fromMonth;
+        QString toMonth;
+    };
+    std::optional<MonthTotals> monthTotals;
 
     // "SELECT * FROM SEL_VOUCHER01 WHERE ... ORDER BY BUDAT DESC, KNAME, ID DESC",
     // narrowed to one account when accountId > 0; a reader of many rows
@@ -48,6 +61,10 @@ struct VoucherQuery {
     // would leave it out), so that the date index covers what is read;
     // 'byDate' as for firstRowsSql.
     SqlQuery idsSql(qint64 accountId, bool fromTable, bool byDate) const;
+    // "SELECT KIND_ID, INCOME, AMOUNT_EX ..." in no particular order (in the
+    // list's order with a limit): what sums per kind need; 'fromTable' as
+    // for idsSql.
+    SqlQuery kindAmountsSql(qint64 accountId, bool fromTable) const;
 };
 
 // The first 'rows' of these vouchers (a JSON array of their IDs) in the

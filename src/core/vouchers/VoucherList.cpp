@@ -420,6 +420,16 @@ VoucherListResult VoucherRowReader::finish() {
     return std::move(s_->result);
 }
 
+bool EveryVoucherHasKindAndAccount(Database& db) {
+    // the totals name no kind and no account that is not there
+    return db
+        .ExecSql(QStringLiteral("SELECT 1 FROM VOUCHER_MONTHS WHERE VOUCHERS>0 AND KIND_ID NOT IN "
+                                "(SELECT ID FROM KIND) UNION ALL SELECT 1 FROM VOUCHER_TOTALS "
+                                "WHERE VOUCHERS>0 AND ACCOUNT_ID NOT IN (SELECT ID FROM ACCOUNTS) "
+                                "LIMIT 1"))
+        .eof();
+}
+
 // How a pass over the IDs of a selection reads them.
 struct IdPass {
     bool fromTable = false; // the voucher table in place of the view
@@ -428,15 +438,9 @@ struct IdPass {
 
 IdPass planIdPass(Database& db, const VoucherQuery& query, qint64 accountId) {
     IdPass pass;
-    // Every voucher has its kind and its account when the totals name none
-    // without: the view's joins then leave no row out, and the table is
-    // read in its place, through the date index alone for a kind or group.
-    pass.fromTable =
-        db.ExecSql(
-              QStringLiteral("SELECT 1 FROM VOUCHER_MONTHS WHERE VOUCHERS>0 AND KIND_ID NOT IN "
-                             "(SELECT ID FROM KIND) UNION ALL SELECT 1 FROM VOUCHER_TOTALS WHERE "
-                             "VOUCHERS>0 AND ACCOUNT_ID NOT IN (SELECT ID FROM ACCOUNTS) LIMIT 1"))
-            .eof();
+    // With every voucher's kind and account there, the table is read in the
+    // view's place, through the date index alone for a kind or group.
+    pass.fromTable = EveryVoucherHasKindAndAccount(db);
     if (pass.fromTable && query.firstConditionsCovered) {
         // many rows lie densely along the date index, which holds what is
         // read of them; few are quicker found through their own index

@@ -126,6 +126,11 @@ struct VoucherListColumns {
         ColumnCount
     };
 };
+// Whether every voucher has its kind and its account, as the running totals
+// tell: the view's joins then leave no voucher out, and what the totals say
+// of a selection is what the view would give.
+bool EveryVoucherHasKindAndAccount(Database& db);
+
 // The IDs of a selection sorted by one column (then in the list's order),
 // as SQLite sorts them: a list too long to be sorted in memory. Throws DbError.
 VoucherIds SortedVoucherIds(Database& db, const VoucherQuery& query, qint64 accountId,

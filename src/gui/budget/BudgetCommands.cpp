@@ -53,10 +53,11 @@ void RegisterBudgetCommands(CommandHandlers& handlers) {
                                  CChildFrame* child = t.child;
                                  if (QWidget* old = child->chartWindow())
                                      old->close();
-                                 auto* chart =
-                                     new CChartDlg(t.context, *child->document().connection(),
-                                                   child->document().fileTitle(), child->caption(),
-                                                   child->view()->GetListQuery(), child);
+                                 auto* chart = new CChartDlg(
+                                     t.context, *child->document().connection(),
+                                     child->document().fileTitle(), child->caption(),
+                                     child->view()->listSelection().value_or(VoucherQuery{}),
+                                     child->view()->listAccount(), child);
                                  if (!chart->start())
                                      chart->close();
                              },

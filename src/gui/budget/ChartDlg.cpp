@@ -21,9 +21,10 @@
 namespace wbq::gui {
 
 CChartDlg::CChartDlg(const GuiContext& context, Database& db, const QString& documentTitle,
-                     const QString& caption, const SqlQuery& statement, QWidget* documentWindow)
+                     const QString& caption, const VoucherQuery& query, qint64 accountId,
+                     QWidget* documentWindow)
     : QDialog(documentWindow, Qt::Window), context_(context), db_(db), caption_(caption),
-      statement_(statement), viewer_(new charts::CChartViewer(this)) {
+      query_(query), accountId_(accountId), viewer_(new charts::CChartViewer(this)) {
     setObjectName(QStringLiteral("ChartDlg"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
@@ -80,10 +81,12 @@ bool CChartDlg::build() {
         WaitCursor wait;
         switch (kind_) {
         case Pie:
-            charts::ShowKindPie(*viewer_, caption_, LoadKindExpenses(db_, statement_, true));
+            charts::ShowKindPie(*viewer_, caption_,
+                                LoadKindExpenses(db_, query_, accountId_, true));
             break;
         case Bars:
-            charts::ShowKindBars(*viewer_, caption_, LoadKindExpenses(db_, statement_, false));
+            charts::ShowKindBars(*viewer_, caption_,
+                                 LoadKindExpenses(db_, query_, accountId_, false));
             break;
         case Trend:
             charts::ShowGroupTrend(*viewer_, LoadGroupTrend(db_, context_.app.clock()));

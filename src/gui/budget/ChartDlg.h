@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Database.h"
+#include "navigation/VoucherQuery.h"
 
 #include <QDialog>
 
@@ -23,10 +24,11 @@ public:
     static constexpr int HelpId = 4000;
     enum Kind { Pie = 0, Bars = 1, Trend = 2 };
 
-    // statement: the list's current statement (pie and bars); caption: the
-    // title of the pie and bar charts.
+    // query, accountId: the list's current selection (pie and bars); caption:
+    // the title of the pie and bar charts.
     CChartDlg(const GuiContext& context, Database& db, const QString& documentTitle,
-              const QString& caption, const SqlQuery& statement, QWidget* documentWindow);
+              const QString& caption, const VoucherQuery& query, qint64 accountId,
+              QWidget* documentWindow);
 
     bool start(); // shows the window with the pie; false when it cannot be drawn
     Kind kind() const { return kind_; }
@@ -47,7 +49,8 @@ private:
     const GuiContext& context_;
     Database& db_;
     QString caption_;
-    SqlQuery statement_;
+    VoucherQuery query_;
+    qint64 accountId_;
     Kind kind_ = Pie;
     charts::CChartViewer* viewer_;
     QAction* kinds_[3] = {};

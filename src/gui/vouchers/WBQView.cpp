@@ -270,6 +270,10 @@ SqlQuery CWBQView::GetListQuery() const {
     return base_ ? base_->sql(frame_.selectedAccount()) : SqlQuery{};
 }
 
+qint64 CWBQView::listAccount() const {
+    return frame_.selectedAccount();
+}
+
 int CWBQView::GetListVoucherCount() const {
     return count_;
 }

@@ -57,6 +57,10 @@ public:
     static inline int LazyFrom = 20000;
     // The statement the list shows now (with the account filter).
     SqlQuery GetListQuery() const;
+    // The selection the list shows now (none before the first) and the
+    // account it is narrowed to (0: all).
+    const std::optional<VoucherQuery>& listSelection() const { return base_; }
+    qint64 listAccount() const;
     int GetListVoucherCount() const;
 
     // The view that shows the list now: a tree (which groups) for a list
