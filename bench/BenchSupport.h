@@ -111,6 +111,23 @@ inline void ResetPeak() {
         f.write("5");
 }
 
+// The highest rise of the process's peak memory over what a round does
+// between start() and stop() (both untimed).
+class PeakRise {
+public:
+    void start() {
+        ResetPeak();
+        before_ = StatusKb("VmRSS");
+    }
+    void stop() { rise_ = std::max(rise_, StatusKb("VmHWM") - before_); }
+    qint64 kib() const { return rise_; }
+    double mib() const { return double(rise_) / 1024.0; }
+
+private:
+    qint64 before_ = 0;
+    qint64 rise_ = 0;
+};
+
 using Step = std::function<void(Database&)>;
 
 // Each round: a new connection to the file (in the system's cache, as at a
@@ -118,20 +135,19 @@ using Step = std::function<void(Database&)>;
 // memory during the step.
 inline void RunStep(benchmark::State& state, AppCore& app, const Clock& clock, const QString& file,
                     const Step& step) {
-    qint64 peakRise = 0;
+    PeakRise peak;
     for (auto _ : state) {
         state.PauseTiming();
         auto db = Database::open(file, app.log(), clock);
-        ResetPeak();
-        const qint64 before = StatusKb("VmRSS");
+        peak.start();
         state.ResumeTiming();
         step(*db);
         state.PauseTiming();
-        peakRise = std::max(peakRise, StatusKb("VmHWM") - before);
+        peak.stop();
         db.reset();
         state.ResumeTiming();
     }
-    state.counters["peak_rise_KiB"] = double(peakRise);
+    state.counters["peak_rise_KiB"] = double(peak.kib());
 }
 
 } // namespace wbq::bench

@@ -97,13 +97,12 @@ void click(benchmark::State& state, NaviMode mode, const QString& text) {
         state.SkipWithError("node not found");
         return;
     }
-    qint64 peakRise = 0;
+    bench::PeakRise peak;
     for (auto _ : state) {
         state.PauseTiming();
         navi->tree()->setCurrentItem(rest);
         settle();
-        bench::ResetPeak();
-        const qint64 before = bench::StatusKb("VmRSS");
+        peak.start();
         state.ResumeTiming();
         navi->tree()->setCurrentItem(target);
         paintNow();
@@ -111,11 +110,11 @@ void click(benchmark::State& state, NaviMode mode, const QString& text) {
         readTheRest(state);
         state.PauseTiming();
         // the whole list read and shown: what it holds while it is shown
-        peakRise = std::max(peakRise, bench::StatusKb("VmHWM") - before);
+        peak.stop();
         state.ResumeTiming();
     }
     state.counters["rows"] = child_->view()->GetListVoucherCount();
-    state.counters["peak_rise_MiB"] = double(peakRise) / 1024.0;
+    state.counters["peak_rise_MiB"] = peak.mib();
 }
 
 // The whole list of a node shown.
@@ -145,23 +144,22 @@ void groupByKind(benchmark::State& state, NaviMode mode, const QString& node) {
 // list by the data file), and back to the list's own order, untimed.
 void sortBy(benchmark::State& state, NaviMode mode, const QString& node, int column) {
     showWhole(mode, node);
-    qint64 peakRise = 0;
+    bench::PeakRise peak;
     for (auto _ : state) {
         state.PauseTiming();
-        bench::ResetPeak();
-        const qint64 before = bench::StatusKb("VmRSS");
+        peak.start();
         state.ResumeTiming();
         child_->view()->header()->setSortIndicator(column, Qt::AscendingOrder);
         paintNow();
         state.PauseTiming();
-        peakRise = std::max(peakRise, bench::StatusKb("VmHWM") - before);
+        peak.stop();
         child_->view()->header()->setSortIndicator(-1, Qt::AscendingOrder);
         child_->view()->completeList();
         settle();
         state.ResumeTiming();
     }
     state.counters["rows"] = child_->view()->GetListVoucherCount();
-    state.counters["peak_rise_MiB"] = double(peakRise) / 1024.0;
+    state.counters["peak_rise_MiB"] = peak.mib();
 }
 
 // Last year's vouchers (about 33,000 at 1,000,000) shown whole, as the
@@ -184,14 +182,13 @@ VoucherQuery showLastYear() {
 void printYear(benchmark::State& state, bool pdf) {
     showLastYear();
     const QString target = QDir::temp().filePath(QStringLiteral("wbq_gui_bench_year.pdf"));
-    qint64 peakRise = 0;
+    bench::PeakRise peak;
     for (auto _ : state) {
         state.PauseTiming();
         if (pdf)
             child_->view()->printList();
         settle();
-        bench::ResetPeak();
-        const qint64 before = bench::StatusKb("VmRSS");
+        peak.start();
         state.ResumeTiming();
         if (pdf) {
             child_->view()->printWindow()->saveAs(target);
@@ -200,7 +197,7 @@ void printYear(benchmark::State& state, bool pdf) {
             paintNow();
         }
         state.PauseTiming();
-        peakRise = std::max(peakRise, bench::StatusKb("VmHWM") - before);
+        peak.stop();
         if (child_->view()->printWindow())
             child_->view()->printWindow()->close();
         settle();
@@ -208,24 +205,23 @@ void printYear(benchmark::State& state, bool pdf) {
     }
     QFile::remove(target);
     state.counters["rows"] = child_->view()->GetListVoucherCount();
-    state.counters["peak_rise_MiB"] = double(peakRise) / 1024.0;
+    state.counters["peak_rise_MiB"] = peak.mib();
 }
 
 // Last year's print window's preview ("Druckvorschau"): timed until it is
 // shown with every sheet painted, then closed.
 void previewYear(benchmark::State& state) {
     showLastYear();
-    qint64 peakRise = 0;
+    bench::PeakRise peak;
     for (auto _ : state) {
         state.PauseTiming();
         child_->view()->printList();
         settle();
-        bench::ResetPeak();
-        const qint64 before = bench::StatusKb("VmRSS");
+        peak.start();
         state.ResumeTiming();
         QTimer::singleShot(0, [&] {
             state.PauseTiming();
-            peakRise = std::max(peakRise, bench::StatusKb("VmHWM") - before);
+            peak.stop();
             if (QWidget* preview = QApplication::activeModalWidget())
                 preview->close();
         });
@@ -236,7 +232,7 @@ void previewYear(benchmark::State& state) {
         settle();
         state.ResumeTiming();
     }
-    state.counters["peak_rise_MiB"] = double(peakRise) / 1024.0;
+    state.counters["peak_rise_MiB"] = peak.mib();
 }
 
 // Last year's vouchers exported as the export dialog does, on the window's
@@ -247,31 +243,29 @@ void exportYear(benchmark::State& state, ExportFormat format) {
     ExportOptions options;
     options.format = format;
     options.clientName = QStringLiteral("Demo");
-    qint64 peakRise = 0;
+    bench::PeakRise peak;
     int rows = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        bench::ResetPeak();
-        const qint64 before = bench::StatusKb("VmRSS");
+        peak.start();
         state.ResumeTiming();
         rows = ExportVouchers(*child_->document().connection(), query.sql(), target, options);
         state.PauseTiming();
-        peakRise = std::max(peakRise, bench::StatusKb("VmHWM") - before);
+        peak.stop();
         QFile::remove(target);
         state.ResumeTiming();
     }
     state.counters["rows"] = rows;
-    state.counters["peak_rise_MiB"] = double(peakRise) / 1024.0;
+    state.counters["peak_rise_MiB"] = peak.mib();
 }
 
 // A search as the command shows it: the found vouchers filled into the
 // list and painted.
 void search(benchmark::State& state, const SearchCriteria& criteria) {
-    qint64 peakRise = 0;
+    bench::PeakRise peak;
     for (auto _ : state) {
         state.PauseTiming();
-        bench::ResetPeak();
-        const qint64 before = bench::StatusKb("VmRSS");
+        peak.start();
         state.ResumeTiming();
         // the index's terms looked up as the command does
         const VoucherSelection found = SearchSelection(*child_->document().connection(), criteria);
@@ -280,11 +274,11 @@ void search(benchmark::State& state, const SearchCriteria& criteria) {
         state.counters["first_rows"] = child_->view()->GetListVoucherCount();
         readTheRest(state);
         state.PauseTiming();
-        peakRise = std::max(peakRise, bench::StatusKb("VmHWM") - before);
+        peak.stop();
         state.ResumeTiming();
     }
     state.counters["rows"] = child_->view()->GetListVoucherCount();
-    state.counters["peak_rise_MiB"] = double(peakRise) / 1024.0;
+    state.counters["peak_rise_MiB"] = peak.mib();
 }
 
 } // namespace
