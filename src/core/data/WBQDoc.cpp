@@ -302,12 +302,20 @@ bool CWBQDoc::DeleteAllVouchers() {
         // large for the history would be dropped at once, so the question
         // must not promise it back, and it is not recorded at all (which
         // would hold every row in memory for nothing)
-        undoable = !history.recording() ||
-                   history.wouldKeep(
-                       db_->ExecSql(QStringLiteral("SELECT count(*) * 80 + "
-                                                   "total(length(CAST(REM AS BLOB))) FROM VOUCHER"))
-                           .value(0)
-                           .toLongLong());
+        // (the count from the running totals: a file too large even
+        // without its remarks is told so without a pass over them)
+        const qint64 vouchers =
+            db_->ExecSql(QStringLiteral("SELECT total(VOUCHERS) FROM VOUCHER_TOTALS"))
+                .value(0)
+                .toLongLong();
+        undoable =
+            !history.recording() ||
+            (history.wouldKeep(vouchers * 80) &&
+             history.wouldKeep(
+                 db_->ExecSql(QStringLiteral("SELECT count(*) * 80 + "
+                                             "total(length(CAST(REM AS BLOB))) FROM VOUCHER"))
+                     .value(0)
+                     .toLongLong()));
     } catch (const DbError& e) {
         WBQ_REPORT_COM_ERROR(prompter_, app_.log(), e);
         return false;
