@@ -407,6 +407,8 @@ int main(int argc, char** argv) {
         {"search/two_letters", QStringLiteral("ll")},
         {"search/two_letters_rare", QStringLiteral("mt")}, // "Finanzamt" only
         {"search/two_letters_none", QStringLiteral("qy")},
+        {"search/one_letter", QStringLiteral("e")},
+        {"search/one_letter_rare", QStringLiteral("y")}, // "Handy" only
     };
     for (const auto& c : searches)
         benchmark::RegisterBenchmark(c.name, [c](benchmark::State& s) {

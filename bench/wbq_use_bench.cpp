@@ -110,6 +110,11 @@ void registerSize(int vouchers) {
         {"search_two_letters", [](Database& db) { loadRows(db, found(db, QStringLiteral("ll"))); }},
         {"search_two_letters_rare",
          [](Database& db) { loadRows(db, found(db, QStringLiteral("mt"))); }},
+        // one letter: "y" of "Handy" through the trigrams, "e" of most
+        // remarks by a pass over them
+        {"search_one_letter_rare",
+         [](Database& db) { loadRows(db, found(db, QStringLiteral("y"))); }},
+        {"search_one_letter", [](Database& db) { loadRows(db, found(db, QStringLiteral("e"))); }},
         {"list_kind_largest",
          [](Database& db) { loadRows(db, ofKind(db, QStringLiteral("Einkaufen Lebensmittel"))); }},
         {"list_year", [](Database& db) { loadRows(db, lastYear()); }},

@@ -232,19 +232,19 @@ TEST_F(NavigationTest, TheIndexedSearchFindsWhatAPassOverEveryRemarkFinds) {
     const auto check = [&](const char* when) {
         SCOPED_TRACE(when);
         for (const QString& search :
-             {"tankstelle", "STELLE G",  "straße", "strasse", "ROßE",
-              "ärger ü",    "0% r",      "a_b",    "_b ",     "% Rab",
-              "&",          "ü",         "ll",     "lohn\tj", "café a",
-              "rest",       "\"zitat\"", "isch",   "Süd",     "nichts davon",
-              "urlaub üb",  "öl",        "ße",     "ẞe",      "b ",
-              "\"z",        "0%",        "_b",     "ab",      "zz",
-              "fé",         "Ö",         "ǅe",     "lr"}) {
+             {"tankstelle", "STELLE G", "straße",    "strasse", "ROßE", "ärger ü",      "0% r",
+              "a_b",        "_b ",      "% Rab",     "&",       "ü",    "ll",           "lohn\tj",
+              "café a",     "rest",     "\"zitat\"", "isch",    "Süd",  "nichts davon", "urlaub üb",
+              "öl",         "ße",       "ẞe",        "b ",      "\"z",  "0%",           "_b",
+              "ab",         "zz",       "fé",        "Ö",       "ǅe",   "lr",           "l",
+              "ß",          "x",        "%",         "q",       "\t"}) {
             SearchCriteria c;
             c.text = search;
             const VoucherQuery query = SearchSelection(*db, c).query;
             const SqlQuery indexed = query.sql();
-            // one character is more than the index can narrow
-            EXPECT_EQ(query.readsTable, search.size() < 2) << search.toStdString();
+            // one character of the Latin letters is narrowed by the index too
+            if (search.size() == 1)
+                EXPECT_FALSE(query.readsTable) << search.toStdString();
             const QString needle = GermanUpper(search);
             const QList<qint64> pass =
                 ids("SELECT ID FROM SEL_VOUCHER01 WHERE (KIND_ID IN (SELECT ID FROM KIND WHERE "
@@ -258,13 +258,17 @@ TEST_F(NavigationTest, TheIndexedSearchFindsWhatAPassOverEveryRemarkFinds) {
         EXPECT_TRUE(VerifySearchIndex(*db));
     };
     check("gebucht");
-    // two characters: the trigrams that hold them, unless too many remarks
-    // may hold them or the index may fold them otherwise
-    EXPECT_EQ(SearchIndexPairMatch(*db, "LL", 10), "\"lle\" OR \"ell\" OR \"üll\"");
-    EXPECT_EQ(SearchIndexPairMatch(*db, "ll", 3), std::nullopt);
-    EXPECT_EQ(SearchIndexPairMatch(*db, "qq", 0), "");
-    EXPECT_EQ(SearchIndexPairMatch(*db, "Σσ", 10), std::nullopt);
-    EXPECT_EQ(SearchIndexPairMatch(*db, "l", 10), std::nullopt);
+    // one or two characters: the trigrams that hold them, unless too many
+    // remarks may hold them or the index may fold them otherwise
+    EXPECT_EQ(SearchIndexShortMatch(*db, "LL", 10, 1000), "\"lle\" OR \"ell\" OR \"üll\"");
+    EXPECT_EQ(SearchIndexShortMatch(*db, "ll", 3, 1000), std::nullopt);
+    EXPECT_EQ(SearchIndexShortMatch(*db, "qq", 0, 1000), "");
+    EXPECT_EQ(SearchIndexShortMatch(*db, "Σσ", 10, 1000), std::nullopt);
+    EXPECT_EQ(SearchIndexShortMatch(*db, "σ", 10, 1000), std::nullopt);
+    EXPECT_EQ(SearchIndexShortMatch(*db, "lle", 10, 1000), std::nullopt);
+    EXPECT_EQ(SearchIndexShortMatch(*db, "ß", 10, 1000),
+              "\"aße\" OR \"oße\" OR \"raß\" OR \"roß\" OR \"ße \"");
+    EXPECT_EQ(SearchIndexShortMatch(*db, "ß", 3, 1000), std::nullopt);
     db->history().setRecording(true);
     {
         UndoStep step(*db, QStringLiteral("geändert"));

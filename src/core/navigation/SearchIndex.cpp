@@ -7,6 +7,8 @@
 
 #include <QList>
 
+#include <algorithm>
+
 namespace wbq {
 
 namespace {
@@ -23,10 +25,6 @@ QString quoted(const QList<uint>& codePoints, qsizetype at) {
 
 QString fromCodePoint(char32_t c) {
     return QString::fromUcs4(&c, 1);
-}
-
-char32_t firstCodePoint(const QString& text) {
-    return text.isEmpty() ? 0 : text.toUcs4().constFirst();
 }
 
 // The index's terms, read through a table of one row per remark that
@@ -60,23 +58,149 @@ private:
     Database& db_;
 };
 
-// The index's form of a text of two characters (lower case, as it folds
-// them); empty when it may fold one of them otherwise than the search
-// compares: outside the Latin letters, or not two characters in upper case.
-QString indexedPair(const QString& text) {
+// The index's form of a text of one or two characters (lower case, as it
+// folds them); empty when it may fold one of them otherwise than the search
+// compares: outside the Latin letters, or not as many characters in upper
+// case.
+QString indexedShortText(const QString& text) {
     const QList<uint> typed = text.toUcs4();
     const QList<uint> upper = GermanUpper(text).toUcs4();
-    if (typed.size() != 2 || upper.size() != 2)
+    if (typed.isEmpty() || typed.size() > 2 || upper.size() != typed.size())
         return {};
-    QString pair;
+    QString folded;
     for (const uint u : upper) {
         const char32_t lower = QChar::toLower(char32_t(u));
         if (u >= 0x250 || (QChar::toUpper(lower) != u && u != 0xDF))
             return {};
-        pair += fromCodePoint(lower);
+        folded += fromCodePoint(lower);
     }
-    return pair;
+    return folded;
 }
+
+// The code point after 'c', past the surrogates; 0 after the last.
+char32_t nextCodePoint(char32_t c) {
+    ++c;
+    if (c >= 0xD800 && c < 0xE000)
+        c = 0xE000;
+    return c > 0x10FFFF ? 0 : c;
+}
+
+// The trigrams of the index that hold a text of one or two characters,
+// gathered as long as they do not lead to more than a given number of
+// remarks, nor take more than a given number of looks into the terms.
+class ShortTextTerms {
+public:
+    ShortTextTerms(IndexTerms& index, QString text, int remarks, int looks)
+        : index_(index), text_(std::move(text)), remarks_(remarks), mostLooks_(looks) {}
+
+    // False when the index cannot narrow the search within the bounds.
+    bool gather() {
+        if (text_.size() == 1)
+            return gatherOne();
+        // the text at the start of a trigram, then after its first
+        // character: a look for each first character the terms have,
+        // jumping past the terms between
+        return withPrefix(text_) &&
+               eachNext(QString(), [this](const QString& lead) { return exactly(lead + text_); });
+    }
+    QStringList terms() const { return terms_; }
+
+private:
+    bool look(QString& term, const QString& from) {
+        if (++looks_ > mostLooks_)
+            return false;
+        term = index_.from(from);
+        return true;
+    }
+    bool take(const QString& term) {
+        if (terms_.contains(term))
+            return true;
+        counted_ += index_.remarks(term, remarks_ + 1 - counted_);
+        terms_ << term;
+        return counted_ <= remarks_;
+    }
+    // One character: every pair of first characters the terms have, each
+    // looked at with the character after it; of a pair that holds the
+    // character, every term.
+    bool gatherOne() {
+        const char32_t c = text_.toUcs4().constFirst();
+        QString term;
+        if (!look(term, QString()))
+            return false;
+        while (!term.isEmpty()) {
+            const QList<uint> first = QStringView(term).left(4).toUcs4();
+            const QString pair = fromCodePoint(first[0]) + fromCodePoint(first[1]);
+            if (first[0] == c || first[1] == c) {
+                if (!withPrefix(pair))
+                    return false;
+            } else {
+                const QString wanted = pair + text_;
+                if (before(term, wanted) && !look(term, wanted))
+                    return false;
+                if (term == wanted && !take(term))
+                    return false;
+                if (!term.startsWith(pair))
+                    continue; // already at the next pair
+            }
+            // past the pair's terms
+            const char32_t second = nextCodePoint(first[1]);
+            const char32_t lead = second ? first[0] : nextCodePoint(first[0]);
+            if (lead == 0)
+                break;
+            if (!look(term,
+                      second ? fromCodePoint(lead) + fromCodePoint(second) : fromCodePoint(lead)))
+                return false;
+        }
+        return true;
+    }
+    // Whether 'a' comes before 'b' in the index's order, that of the code points.
+    static bool before(const QString& a, const QString& b) {
+        const QList<uint> x = a.toUcs4();
+        const QList<uint> y = b.toUcs4();
+        return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
+    }
+    // Every term that begins with 'prefix'.
+    bool withPrefix(const QString& prefix) {
+        QString term;
+        for (bool ok = look(term, prefix); ok && term.startsWith(prefix);
+             ok = look(term, term + QChar(1)))
+            if (!take(term))
+                return false;
+        return looks_ <= mostLooks_;
+    }
+    bool exactly(const QString& wanted) {
+        QString term;
+        if (!look(term, wanted))
+            return false;
+        return term != wanted || take(term);
+    }
+    // Calls 'visit' with 'prefix' and each character that follows it in a
+    // term, as long as it returns true.
+    template <typename Visit> bool eachNext(const QString& prefix, Visit visit) {
+        QString term;
+        if (!look(term, prefix))
+            return false;
+        while (term.startsWith(prefix) && term.size() > prefix.size()) {
+            const char32_t c = QStringView(term).mid(prefix.size()).toUcs4().constFirst();
+            if (!visit(prefix + fromCodePoint(c)))
+                return false;
+            const char32_t next = nextCodePoint(c);
+            if (next == 0)
+                break;
+            if (!look(term, prefix + fromCodePoint(next)))
+                return false;
+        }
+        return true;
+    }
+
+    IndexTerms& index_;
+    const QString text_;
+    const int remarks_;
+    const int mostLooks_;
+    QStringList terms_;
+    int counted_ = 0;
+    int looks_ = 0;
+};
 
 // The index's terms with the number of remarks that hold each, of the
 // table 'name' in 'schema'; as one text, to compare two indexes.
@@ -131,40 +255,19 @@ QString SearchIndexMatch(const QString& text) {
     return terms.join(QLatin1Char(' '));
 }
 
-std::optional<QString> SearchIndexPairMatch(Database& db, const QString& text, int remarks) {
-    const QString pair = indexedPair(text);
-    if (pair.isEmpty())
+std::optional<QString> SearchIndexShortMatch(Database& db, const QString& text, int remarks,
+                                             int looks) {
+    const QString folded = indexedShortText(text);
+    if (folded.isEmpty())
         return std::nullopt;
     try {
         IndexTerms index(db);
-        QStringList terms;
-        // the pair at the start of a trigram: the terms from the pair on
-        for (QString term = index.from(pair); term.startsWith(pair);
-             term = index.from(term + QChar(1)))
-            terms << term;
-        // the pair after a trigram's first character: one look per first
-        // character the terms have, each jumping past the terms between
-        for (char32_t lead = firstCodePoint(index.from(QStringLiteral("")));
-             lead != 0 && lead <= 0x10FFFF;) {
-            const QString wanted = fromCodePoint(lead) + pair;
-            const QString term = index.from(wanted);
-            if (term.isEmpty())
-                break;
-            if (term == wanted && !terms.contains(term))
-                terms << term;
-            const char32_t next = firstCodePoint(term);
-            lead = next > lead ? next : lead + 1;
-            if (lead >= 0xD800 && lead < 0xE000)
-                lead = 0xE000;
-        }
+        ShortTextTerms terms(index, folded, remarks, looks);
+        if (!terms.gather())
+            return std::nullopt;
         QStringList match;
-        int counted = 0;
-        for (const QString& term : std::as_const(terms)) {
-            counted += index.remarks(term, remarks + 1 - counted);
-            if (counted > remarks)
-                return std::nullopt;
+        for (const QString& term : terms.terms())
             match << quoted(term);
-        }
         return match.join(QLatin1String(" OR "));
     } catch (const DbError&) {
         return std::nullopt; // every remark read, as without the index

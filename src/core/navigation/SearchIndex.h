@@ -14,13 +14,16 @@ class Database;
 // narrow: such a search reads every remark.
 QString SearchIndexMatch(const QString& text);
 
-// The index's trigrams that hold a text of two characters, quoted and
-// joined with OR: the remarks of three characters and more that may hold
-// it. Empty when no trigram holds it. None when the index cannot narrow the
-// search and every remark is to be read: the text is not two characters,
-// or has a character outside the Latin letters (whose case the index may
-// fold otherwise), or more than 'remarks' remarks may hold it.
-std::optional<QString> SearchIndexPairMatch(Database& db, const QString& text, int remarks);
+// The index's trigrams that hold a text of one or two characters, quoted
+// and joined with OR: the remarks of three characters and more that may
+// hold it. Empty when no trigram holds it. None when the index cannot
+// narrow the search and every remark is to be read: the text is longer, or
+// has a character outside the Latin letters (whose case the index may fold
+// otherwise), or more than 'remarks' remarks may hold it, or finding its
+// trigrams takes more than 'looks' looks into the index's terms (about one
+// for each two characters that begin a trigram, for a single character).
+std::optional<QString> SearchIndexShortMatch(Database& db, const QString& text, int remarks,
+                                             int looks);
 
 // Checks the text index against a pass over every voucher's remark (and
 // its own structure); builds it anew when they disagree or it is damaged.

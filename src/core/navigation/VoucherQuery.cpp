@@ -313,8 +313,10 @@ std::optional<Refusal> CheckSearchCriteria(const SearchCriteria& c) {
 
 namespace {
 
-// 'pairMatch' is the index's trigrams that hold a text of two characters.
-VoucherSelection searchSelection(const SearchCriteria& c, const std::optional<QString>& pairMatch) {
+// 'shortMatch' is the index's trigrams that hold a text of one or two
+// characters.
+VoucherSelection searchSelection(const SearchCriteria& c,
+                                 const std::optional<QString>& shortMatch) {
     VoucherSelection s;
     VoucherQuery& q = s.query;
     bool everyRemark = false;
@@ -323,12 +325,12 @@ VoucherSelection searchSelection(const SearchCriteria& c, const std::optional<QS
         // (the few kind names once, not once per voucher); the text index
         // gives the remarks that may hold it, each of which is compared
         const QString needle = GermanUpper(c.text);
-        const QString match = pairMatch ? *pairMatch : SearchIndexMatch(c.text);
+        const QString match = shortMatch ? *shortMatch : SearchIndexMatch(c.text);
         // the documents' names and text layers, few beside the vouchers
         const QString documents = QStringLiteral(
             "OR %1ID IN (SELECT VOUCHER_ID FROM VOUCHERDOC WHERE DOCUMENT_ID IN "
             "(SELECT ID FROM DOCUMENT WHERE GCONTAINS(NAME, ?) OR GCONTAINS(TXT, ?)))");
-        if (match.isEmpty() && !pairMatch) {
+        if (match.isEmpty() && !shortMatch) {
             everyRemark = true;
             q.conditions << QStringLiteral(
                                 "(KIND_ID IN (SELECT ID FROM KIND WHERE GCONTAINS(KNAME, ?)) "
@@ -345,8 +347,8 @@ VoucherSelection searchSelection(const SearchCriteria& c, const std::optional<QS
                     "AND GCONTAINS(REM, ?)) ");
                 q.params << match << needle;
             }
-            if (pairMatch) {
-                // the remarks of two characters, which have no trigram
+            if (shortMatch) {
+                // the remarks of one or two characters, which have no trigram
                 found += QStringLiteral("OR %1ID IN (SELECT ID FROM VOUCHER WHERE length(REM) "
                                         "BETWEEN 1 AND 2 AND GCONTAINS(REM, ?)) ");
                 q.params << needle;
@@ -403,7 +405,14 @@ VoucherSelection SearchSelection(const SearchCriteria& c) {
 }
 
 VoucherSelection SearchSelection(Database& db, const SearchCriteria& c) {
-    return searchSelection(c, SearchIndexPairMatch(db, c.text, PairSearchRemarks));
+    // a look into the index's terms takes about as long as comparing 100
+    // remarks: no more looks than the pass would take
+    const qint64 vouchers =
+        c.text.size() > 2 ? 0
+                          : db.ExecSql(QStringLiteral("SELECT max(ID) FROM VOUCHER")).integer(0);
+    return searchSelection(
+        c, SearchIndexShortMatch(db, c.text, ShortSearchRemarks,
+                                 int(std::clamp<qint64>(vouchers / 100, 500, 1 << 20))));
 }
 
 QPair<QDate, QDate> QuickRangeDates(QuickRange range, const QDate& t) {

@@ -131,11 +131,11 @@ struct SearchCriteria {
 // name, the remark or a document's name or text, whatever its case (German letters too); '%' and
 // '_' in it are plain characters.
 VoucherSelection SearchSelection(const SearchCriteria& criteria);
-// The same, where the text index's terms narrow a text of two characters
-// too when at most PairSearchRemarks remarks may hold it (reading every
+// The same, where the text index's terms narrow a text of one or two
+// characters too when at most ShortSearchRemarks remarks may hold it (reading every
 // remark is quicker for more).
 VoucherSelection SearchSelection(Database& db, const SearchCriteria& criteria);
-constexpr int PairSearchRemarks = 200000;
+constexpr int ShortSearchRemarks = 200000;
 // The amount bounds must be empty or amounts: "Betrag ungültig !!!" when
 // not (field 0: from, 1: to).
 std::optional<Refusal> CheckSearchCriteria(const SearchCriteria& criteria);
