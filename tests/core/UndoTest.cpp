@@ -22,6 +22,7 @@
 #include "vouchers/VoucherList.h"
 
 #include <QCryptographicHash>
+#include <QScopeGuard>
 #include <sqlite3.h>
 
 using namespace wbq;
@@ -473,8 +474,29 @@ TEST_F(UndoTest, TheDocumentRecordsFromTheDueStandingOrdersOnAndForgetsWithANewP
     ASSERT_EQ(steps.undoName(), "Dauerauftrag 'Miete' gebucht");
     EXPECT_EQ(steps.undoCount(), 1);
 
+    // in portions, told after each; stopped, every voucher stays and
+    // nothing is recorded
+    const int portion = CWBQDoc::DeletePortion;
+    const auto restore = qScopeGuard([portion] { CWBQDoc::DeletePortion = portion; });
+    CWBQDoc::DeletePortion = 20;
+    QList<QPair<qint64, qint64>> told;
+    const auto tell = [&told](int stopAt) {
+        return [&told, stopAt](qint64 deleted, qint64 all) {
+            told << qMakePair(deleted, all);
+            return told.size() != stopAt;
+        };
+    };
     prompter.answers << PromptAnswer::Yes;
-    ASSERT_TRUE(doc->DeleteAllVouchers());
+    EXPECT_FALSE(doc->DeleteAllVouchers(tell(2)));
+    EXPECT_EQ(told, (QList<QPair<qint64, qint64>>{{20, 48}, {40, 48}}));
+    EXPECT_EQ(prompter.texts().last(),
+              "Das Löschen wurde abgebrochen, es wurden keine Belege gelöscht.");
+    EXPECT_EQ(GetSqlCount(*doc->connection(), "*", "VOUCHER", {}, {}), 48);
+    EXPECT_EQ(steps.undoName(), "Dauerauftrag 'Miete' gebucht");
+    told.clear();
+    prompter.answers << PromptAnswer::Yes;
+    ASSERT_TRUE(doc->DeleteAllVouchers(tell(0)));
+    EXPECT_EQ(told, (QList<QPair<qint64, qint64>>{{20, 48}, {40, 48}, {48, 48}}));
     EXPECT_EQ(GetSqlCount(*doc->connection(), "*", "VOUCHER", {}, {}), 0);
     hooks.refreshes.clear();
     EXPECT_EQ(doc->Undo(), "Alle Belege gelöscht");

@@ -1073,6 +1073,42 @@ TEST_F(DocumentWindowTest, ALongExportShowsHowFarItIsAndCanBeStopped) {
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
+// Deleting every voucher of a large household says how far it is; stopped,
+// every voucher stays, and the list shows them.
+TEST_F(DocumentWindowTest, DeletingEveryVoucherShowsHowFarItIsAndCanBeStopped) {
+    const QString file = dataFile("haus.wbq");
+    manyVouchers(file, 50, 1);
+    const int shownAfter = ProgressWait::ShownAfterMs;
+    const int portion = CWBQDoc::DeletePortion;
+    const auto restore = qScopeGuard([shownAfter, portion] {
+        ProgressWait::ShownAfterMs = shownAfter;
+        CWBQDoc::DeletePortion = portion;
+    });
+    ProgressWait::ShownAfterMs = 0;
+    CWBQDoc::DeletePortion = 20;
+    logOnWith("Geheim");
+    ASSERT_TRUE(app->openDocument(file));
+    CWBQView* list = frame()->activeChild()->view();
+    list->FillList(SearchSelection({}).query);
+    ASSERT_EQ(list->GetListVoucherCount(), 50);
+    QString told;
+    QTimer::singleShot(0, [&] {
+        auto* progress = frame()->findChild<QProgressDialog*>();
+        ASSERT_NE(progress, nullptr);
+        EXPECT_TRUE(progress->isVisible());
+        told = progress->labelText();
+        progress->cancel();
+    });
+    prompter.answers = {PromptAnswer::Yes};
+    command(ID_DELETE_ALL)->trigger();
+    EXPECT_EQ(told, QStringLiteral("20 von 50 Belegen gelöscht …"));
+    EXPECT_EQ(prompter.texts().last(),
+              QStringLiteral("Das Löschen wurde abgebrochen, es wurden keine Belege gelöscht."));
+    EXPECT_EQ(frame()->findChild<QProgressDialog*>(), nullptr);
+    EXPECT_EQ(list->GetListVoucherCount(), 50);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
 TEST_F(DocumentWindowTest, AVeryLongListShowsItsBeginningAndPrintsEverything) {
     const QString file = dataFile("haus.wbq");
     const int count = 2100; // more rows than the page writes in one portion

@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <filesystem>
 #include <future>
 #include <limits>
@@ -292,11 +293,18 @@ std::optional<QString> CWBQDoc::takeStep(bool back) {
     return name;
 }
 
-bool CWBQDoc::DeleteAllVouchers() {
+namespace {
+
+struct DeletingStopped {};
+
+} // namespace
+
+bool CWBQDoc::DeleteAllVouchers(const DeleteProgress& progress) {
     if (!db_)
         return false;
     UndoHistory& history = db_->history();
     bool undoable = true;
+    qint64 vouchers = 0;
     try {
         // the step's size, from what each voucher takes in it: a step too
         // large for the history would be dropped at once, so the question
@@ -304,10 +312,9 @@ bool CWBQDoc::DeleteAllVouchers() {
         // would hold every row in memory for nothing)
         // (the count from the running totals: a file too large even
         // without its remarks is told so without a pass over them)
-        const qint64 vouchers =
-            db_->ExecSql(QStringLiteral("SELECT total(VOUCHERS) FROM VOUCHER_TOTALS"))
-                .value(0)
-                .toLongLong();
+        vouchers = db_->ExecSql(QStringLiteral("SELECT total(VOUCHERS) FROM VOUCHER_TOTALS"))
+                       .value(0)
+                       .toLongLong();
         undoable =
             !history.recording() ||
             (history.wouldKeep(vouchers * 80) &&
@@ -328,16 +335,38 @@ bool CWBQDoc::DeleteAllVouchers() {
                                       "nicht zurücknehmen. Eine Sicherungskopie (Extras, "
                                       "Sicherung) bewahrt sie.)")))
         return false;
+    // in portions, so that long work can say how far it is; one transaction,
+    // so that stopping leaves every voucher
+    const auto deleteAll = [this, &progress, vouchers] {
+        Transaction tx(*db_);
+        for (qint64 deleted = 0;;) {
+            const int portion = db_->execute(
+                QStringLiteral(
+                    "DELETE FROM VOUCHER WHERE ID IN (SELECT ID FROM VOUCHER ORDER BY ID LIMIT ?)"),
+                {DeletePortion});
+            if (portion == 0)
+                break;
+            deleted += portion;
+            if (progress && !progress(deleted, std::max(vouchers, deleted)))
+                throw DeletingStopped{};
+        }
+        tx.commit();
+    };
     try {
         if (undoable) {
             UndoStep step(*db_, QStringLiteral("Alle Belege gelöscht"));
-            db_->ExecSql(QStringLiteral("DELETE FROM VOUCHER"));
+            deleteAll();
         } else {
             // the steps before cannot be taken back over it either
             history.setRecording(false);
             const auto resume = qScopeGuard([&history] { history.setRecording(true); });
-            db_->ExecSql(QStringLiteral("DELETE FROM VOUCHER"));
+            deleteAll();
         }
+    } catch (const DeletingStopped&) {
+        hooks_.refresh(*this, RefreshAll);
+        prompter_.information(
+            QStringLiteral("Das Löschen wurde abgebrochen, es wurden keine Belege gelöscht."));
+        return false;
     } catch (const DbError& e) {
         WBQ_REPORT_COM_ERROR(prompter_, app_.log(), e);
         return false;

@@ -4,6 +4,7 @@
 #include "DocumentHooks.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -32,8 +33,14 @@ public:
 
     // "Passwort ändern": the logon dialog in its second mode, then the new hash.
     bool ChangePassword();
-    // "Alle Löschen": every voucher, after the question.
-    bool DeleteAllVouchers();
+    // Told while "Alle Löschen" goes on, after each portion: the vouchers
+    // deleted so far, of how many; false stops it, nothing deleted.
+    using DeleteProgress = std::function<bool(qint64 deleted, qint64 all)>;
+    static inline int DeletePortion = 20000; // (smaller in tests)
+    // "Alle Löschen": every voucher, after the question; in one transaction,
+    // told to 'progress' (when given) every DeletePortion vouchers. False
+    // when not asked for, stopped (said so) or failed (reported).
+    bool DeleteAllVouchers(const DeleteProgress& progress = {});
     // "Rückgängig" / "Wiederholen": the last step taken back or taken again,
     // the window redrawn. Returns the step's name, or nullopt when there was
     // none or it failed (reported).

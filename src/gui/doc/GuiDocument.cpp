@@ -4,6 +4,7 @@
 #include "app/Clock.h"
 #include "app/GuiContext.h"
 #include "app/Prompter.h"
+#include "data/Conversions.h"
 #include "data/DbError.h"
 #include "data/ErrorReport.h"
 #include "data/UndoHistory.h"
@@ -12,6 +13,7 @@
 #include "frame/ChildFrame.h"
 #include "frame/Commands.h"
 #include "frame/OpeningFigures.h"
+#include "frame/ProgressWait.h"
 #include "frame/WaitCursor.h"
 #include "masterdata/MasterDataCommands.h"
 #include "standing/Forecast.h"
@@ -20,6 +22,7 @@
 #include "vouchers/WBQView.h"
 
 #include <QScopeGuard>
+#include <optional>
 
 namespace wbq::gui {
 
@@ -122,7 +125,20 @@ bool GuiDocument::onCommand(int id) {
         return true;
     case ID_DELETE_ALL: {
         WaitCursor wait;
-        doc_.DeleteAllVouchers();
+        // a household of many years takes a while: the window says how far
+        // it is, and stopping leaves every voucher
+        std::optional<ProgressWait> progress;
+        doc_.DeleteAllVouchers([&progress, this](qint64 deleted, qint64 all) {
+            if (deleted >= all) { // the last portion: the window goes before the message
+                progress.reset();
+                return true;
+            }
+            if (!progress)
+                progress.emplace(QStringLiteral("Alle löschen"), frame_.data());
+            const QLocale numbers = moneyLocale();
+            return progress->tell(QStringLiteral("%1 von %2 Belegen gelöscht …")
+                                      .arg(numbers.toString(deleted), numbers.toString(all)));
+        });
         return true;
     }
     default:

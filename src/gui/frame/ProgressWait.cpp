@@ -25,7 +25,8 @@ bool ProgressWait::tell(const QString& done) {
         dialog_->setWindowTitle(title_);
         dialog_->setCancelButtonText(QStringLiteral("Abbrechen"));
         dialog_->setRange(0, 0); // how much is left is not known
-        dialog_->setWindowModality(Qt::WindowModal);
+        // nothing else can be done meanwhile, in no window of the program
+        dialog_->setWindowModality(Qt::ApplicationModal);
         dialog_->setMinimumDuration(0);
         dialog_->setAutoClose(false);
         dialog_->setAutoReset(false);
