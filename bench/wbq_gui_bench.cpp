@@ -374,6 +374,17 @@ int main(int argc, char** argv) {
                                  })
         ->Unit(benchmark::kMillisecond)
         ->Iterations(5); // each round reads the list anew
+    // by a column SQLite sorts (the remark) and one sorted by its keys (the kind)
+    for (const auto& [name, column] :
+         {std::pair{"sort/group_largest_by_remark", int(VoucherListModel::Remark)},
+          std::pair{"sort/group_largest_by_kind", int(VoucherListModel::Kind)}})
+        benchmark::RegisterBenchmark(name,
+                                     [column](benchmark::State& s) {
+                                         sortBy(s, NaviMode::ByGroup,
+                                                QStringLiteral("Lebenshaltung"), column);
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
     benchmark::RegisterBenchmark("sort/current_year_by_amount",
                                  [](benchmark::State& s) {
                                      sortBy(s, NaviMode::ByDate, QStringLiteral("aktuelles Jahr"),

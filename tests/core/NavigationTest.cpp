@@ -379,7 +379,7 @@ TEST_F(NavigationTest, AListSortedByTheProgramHasTheOrderOfTheStatement) {
         for (const qint64 kind : {oil, apples, restaurant, nameless, apples})
             db->appendRow("VOUCHER", {{"KIND_ID", kind},
                                       {"ACCOUNT_ID", ++n % 2 ? giro : cash},
-                                      {"INCOME", 0},
+                                      {"INCOME", n % 3 ? 0 : 1},
                                       {"BUDAT", date},
                                       {"AMOUNT", n}});
     const auto ids = [](const VoucherListResult& list) {
@@ -450,17 +450,29 @@ TEST_F(NavigationTest, AListSortedByTheProgramHasTheOrderOfTheStatement) {
                     EXPECT_EQ(part.rows[i].remark, list.rows[int(from) + i].remark);
                     EXPECT_EQ(part.rows[i].kindText, list.rows[int(from) + i].kindText);
                 }
-                // sorted by a column as SQLite sorts: by it, then in the list's order
-                const std::vector<qint64> byAmount =
-                    SortedVoucherIds(*db, q, account, VoucherListColumns::Amount, true).toVector();
-                QList<VoucherRow> sorted = list.rows;
-                std::stable_sort(
-                    sorted.begin(), sorted.end(),
-                    [](const VoucherRow& a, const VoucherRow& b) { return a.amount < b.amount; });
-                QList<qint64> expected;
-                for (const VoucherRow& r : sorted)
-                    expected << r.id;
-                EXPECT_EQ(QList<qint64>(byAmount.cbegin(), byAmount.cend()), expected);
+                // sorted by the direction, the date, the kind or the amount
+                // as SQLite sorts: by it, then in the list's order
+                const struct {
+                    VoucherListColumns::Column column;
+                    const char* name;
+                } columns[] = {{VoucherListColumns::Direction, "INCOME"},
+                               {VoucherListColumns::Date, "BUDAT"},
+                               {VoucherListColumns::Kind, "KNAME COLLATE GERMAN"},
+                               {VoucherListColumns::Amount, "AMOUNT_EX"}};
+                for (const auto& c : columns)
+                    for (const bool ascending : {true, false}) {
+                        const std::vector<qint64> byColumn =
+                            SortedVoucherIds(*db, q, account, c.column, ascending).toVector();
+                        SqlQuery bySqlite = q.sql(account);
+                        bySqlite.sql = QStringLiteral("SELECT S.ID FROM (%1) S ORDER BY S.%2 %3, "
+                                                      "S.BUDAT DESC, S.KNAME COLLATE GERMAN, "
+                                                      "S.ID DESC")
+                                           .arg(bySqlite.sql, QLatin1String(c.name),
+                                                ascending ? "ASC" : "DESC");
+                        EXPECT_EQ(QList<qint64>(byColumn.cbegin(), byColumn.cend()),
+                                  statementIds(bySqlite))
+                            << c.name << ascending;
+                    }
             }
     };
     checkEveryList(true);

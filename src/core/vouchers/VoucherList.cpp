@@ -15,6 +15,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -479,9 +480,13 @@ struct VoucherIdReader::State {
     // compares it: a number, a text (blobs as bytes) or NULL
     struct DayRow {
         int kindRank;
+        qint32 key;
         qint64 id;
     };
     std::vector<DayRow> day;
+    int keyColumn = -1; // a VoucherListColumns::Column whose keys are kept
+    bool keysFit = true;
+    qint32 days = -1;
     int dayClass = 0;
     double dayNumber = 0;
     QByteArray dayText;
@@ -497,6 +502,8 @@ struct VoucherIdReader::State {
 void VoucherIdReader::State::start() {
     const IdPass pass = planIdPass(db, query, accountId);
     list.ids.reserve(voucherCount(db));
+    if (keyColumn >= 0)
+        list.keys.reserve(voucherCount(db));
     ranks = kindRanks(db);
     const SqlQuery sql = query.idsSql(accountId, pass.fromTable, pass.byDate);
     cache.emplace(db);
@@ -525,6 +532,9 @@ void VoucherIdReader::State::endDay() {
     });
     for (const DayRow& r : day)
         list.ids.push_back(r.id);
+    if (keyColumn >= 0)
+        for (const DayRow& r : day)
+            list.keys.push_back(r.key);
     day.clear();
 }
 
@@ -532,6 +542,12 @@ VoucherIdReader::VoucherIdReader(Database& db, const VoucherQuery& query, qint64
     : s_(std::make_unique<State>(db, query, accountId)) {
     const QVariant newest = GetSqlMax(db, QStringLiteral("ID"), QStringLiteral("VOUCHER"), {});
     s_->list.newestId = newest.isValid() ? newest.toLongLong() : -1;
+}
+
+VoucherIdReader::VoucherIdReader(Database& db, const VoucherQuery& query, qint64 accountId,
+                                 int keyColumn)
+    : VoucherIdReader(db, query, accountId) {
+    s_->keyColumn = keyColumn;
 }
 
 VoucherIdReader::~VoucherIdReader() = default;
@@ -549,9 +565,31 @@ bool VoucherIdReader::read(int rows) {
             s.dayNumber = storageClass == 1 || storageClass == 2 ? s.st->real(1) : 0;
             s.dayText =
                 storageClass == 3 || storageClass == 4 ? s.st->utf8(1).toByteArray() : QByteArray();
+            ++s.days;
         }
-        s.day.push_back({s.ranks.value(s.st->integer(2), -1), s.st->integer(0)});
-        s.cents += AmountToCents(s.st->real(4));
+        const qint64 cents = AmountToCents(s.st->real(4));
+        qint32 key = 0;
+        switch (s.keyColumn) {
+        case VoucherListColumns::Direction:
+            // as SQLite compares them: no direction before any
+            key = s.st->isNull(3) ? -1 : qint32(std::clamp<qint64>(s.st->integer(3), 0, 1 << 30));
+            break;
+        case VoucherListColumns::Date:
+            key = s.days;
+            break;
+        case VoucherListColumns::Kind:
+            key = s.ranks.value(s.st->integer(2), -1); // (a list has no kind that is gone)
+            break;
+        case VoucherListColumns::Amount:
+            s.keysFit = s.keysFit && cents >= std::numeric_limits<qint32>::min() &&
+                        cents <= std::numeric_limits<qint32>::max();
+            key = s.keysFit ? qint32(cents) : 0;
+            break;
+        default:
+            break;
+        }
+        s.day.push_back({s.ranks.value(s.st->integer(2), -1), key, s.st->integer(0)});
+        s.cents += cents;
     }
     if (!s.st->eof())
         return false;
@@ -563,6 +601,8 @@ bool VoucherIdReader::read(int rows) {
 VoucherIdList VoucherIdReader::finish() {
     read(std::numeric_limits<int>::max());
     s_->list.sum = double(s_->cents) / 100.0;
+    if (!s_->keysFit)
+        s_->list.keys = {};
     return std::move(s_->list);
 }
 
@@ -601,10 +641,33 @@ VoucherIds SortedVoucherIds(Database& db, const VoucherQuery& query, qint64 acco
         "S.KTNR COLLATE GERMAN",
         "S.REM COLLATE GERMAN",
     };
-    // the direction, the date and the amount are in the date index: the
-    // rows are read as for the list's IDs, the kinds' names looked up
+    // the direction, the date and the amount are in the date index, the
+    // kind's name is its rank among the kinds: the rows are read as for the
+    // list's IDs, each with its key, and sorted by the key and then their
+    // place in the list (several times quicker than SQLite's sorting them,
+    // for a few bytes a row)
     const bool narrow = column == VoucherListColumns::Direction ||
                         column == VoucherListColumns::Date || column == VoucherListColumns::Amount;
+    if (narrow || column == VoucherListColumns::Kind) {
+        VoucherIdReader reader(db, query, accountId, int(column));
+        const VoucherIdList list = reader.finish();
+        if (list.keys.size() == list.ids.size()) {
+            std::vector<quint32> order(list.ids.size());
+            std::iota(order.begin(), order.end(), quint32(0));
+            const std::vector<qint32>& keys = list.keys;
+            const bool up = column == VoucherListColumns::Date ? !ascending : ascending;
+            std::sort(order.begin(), order.end(), [&keys, up](quint32 a, quint32 b) {
+                if (keys[a] != keys[b])
+                    return up ? keys[a] < keys[b] : keys[a] > keys[b];
+                return a < b;
+            });
+            VoucherIds ids;
+            ids.reserve(list.ids.size());
+            for (const quint32 at : order)
+                ids.push_back(list.ids[at]);
+            return ids;
+        }
+    }
     const IdPass pass = narrow ? planIdPass(db, query, accountId) : IdPass{};
     const SqlQuery base =
         pass.fromTable ? query.idsSql(accountId, true, pass.byDate) : query.unorderedSql(accountId);

@@ -85,6 +85,10 @@ struct VoucherIdList {
     VoucherIds ids;
     double sum = 0; // in whole cents
     qint64 newestId = -1;
+    // Of each row, when a column was asked for: its direction (0, 1), its
+    // day (0 for the newest, counting up), its kind's rank by name or its
+    // amount in cents; empty when an amount does not fit.
+    std::vector<qint32> keys;
 };
 
 // The IDs of a selection read a portion at a time, like VoucherRowReader,
@@ -92,6 +96,9 @@ struct VoucherIdList {
 class VoucherIdReader {
 public:
     VoucherIdReader(Database& db, const VoucherQuery& query, qint64 accountId);
+    // The same, keeping each row's key of the direction, the date, the kind
+    // or the amount column (VoucherIdList::keys).
+    VoucherIdReader(Database& db, const VoucherQuery& query, qint64 accountId, int keyColumn);
     ~VoucherIdReader();
     VoucherIdReader(const VoucherIdReader&) = delete;
     VoucherIdReader& operator=(const VoucherIdReader&) = delete;
