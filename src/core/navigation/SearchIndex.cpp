@@ -6,6 +6,7 @@
 #include "data/SqlFunctions.h"
 
 #include <QList>
+#include <QSet>
 
 #include <algorithm>
 
@@ -113,10 +114,11 @@ private:
         return true;
     }
     bool take(const QString& term) {
-        if (terms_.contains(term))
+        if (seen_.contains(term))
             return true;
         counted_ += index_.remarks(term, remarks_ + 1 - counted_);
         terms_ << term;
+        seen_.insert(term);
         return counted_ <= remarks_;
     }
     // One character: every pair of first characters the terms have, each
@@ -129,6 +131,8 @@ private:
             return false;
         while (!term.isEmpty()) {
             const QList<uint> first = QStringView(term).left(4).toUcs4();
+            if (first.size() < 2)
+                return false; // not a trigram
             const QString pair = fromCodePoint(first[0]) + fromCodePoint(first[1]);
             if (first[0] == c || first[1] == c) {
                 if (!withPrefix(pair))
@@ -198,6 +202,7 @@ private:
     const int remarks_;
     const int mostLooks_;
     QStringList terms_;
+    QSet<QString> seen_;
     int counted_ = 0;
     int looks_ = 0;
 };

@@ -572,7 +572,11 @@ bool VoucherIdReader::read(int rows) {
         switch (s.keyColumn) {
         case VoucherListColumns::Direction:
             // as SQLite compares them: no direction before any
-            key = s.st->isNull(3) ? -1 : qint32(std::clamp<qint64>(s.st->integer(3), 0, 1 << 30));
+            key = s.st->isNull(3)
+                      ? std::numeric_limits<qint32>::min()
+                      : qint32(std::clamp<qint64>(s.st->integer(3),
+                                                  std::numeric_limits<qint32>::min() + 1,
+                                                  std::numeric_limits<qint32>::max()));
             break;
         case VoucherListColumns::Date:
             key = s.days;
