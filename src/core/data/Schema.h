@@ -48,7 +48,8 @@ QStringList searchIndexStatements();
 // a voucher's links and a document without links.
 QStringList documentStatements();
 // The index of the remarks of one and two characters, which have no
-// trigram: a search for two characters reads them beside the text index.
+// trigram: a search for one or two characters reads them beside the text
+// index.
 QString shortRemarkIndexStatement();
 // Builds the text index anew from every voucher.
 QString rebuildSearchIndexStatement();

@@ -195,7 +195,8 @@ void step19(Database& db) {
             db.ExecSql(s);
 }
 
-// The remarks too short for the text index, for a search of two characters.
+// The remarks too short for the text index, for a search of one or two
+// characters.
 void step20(Database& db) {
     if (!schemaObjectExists(db, "index", QStringLiteral("VOUCHER_SHORT_REM")))
         db.ExecSql(schema::shortRemarkIndexStatement());

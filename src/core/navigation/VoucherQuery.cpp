@@ -408,8 +408,9 @@ VoucherSelection SearchSelection(Database& db, const SearchCriteria& c) {
     // a look into the index's terms takes about as long as comparing 100
     // remarks: no more looks than the pass would take
     const qint64 vouchers =
-        c.text.size() > 2 ? 0
-                          : db.ExecSql(QStringLiteral("SELECT max(ID) FROM VOUCHER")).integer(0);
+        c.text.isEmpty() || c.text.size() > 2
+            ? 0
+            : db.ExecSql(QStringLiteral("SELECT max(ID) FROM VOUCHER")).integer(0);
     return searchSelection(
         c, SearchIndexShortMatch(db, c.text, ShortSearchRemarks,
                                  int(std::clamp<qint64>(vouchers / 100, 500, 1 << 20))));

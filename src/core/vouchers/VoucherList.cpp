@@ -650,9 +650,8 @@ VoucherIds SortedVoucherIds(Database& db, const VoucherQuery& query, qint64 acco
     // list's IDs, each with its key, and sorted by the key and then their
     // place in the list (several times quicker than SQLite's sorting them,
     // for a few bytes a row)
-    const bool narrow = column == VoucherListColumns::Direction ||
-                        column == VoucherListColumns::Date || column == VoucherListColumns::Amount;
-    if (narrow || column == VoucherListColumns::Kind) {
+    if (column == VoucherListColumns::Direction || column == VoucherListColumns::Date ||
+        column == VoucherListColumns::Kind || column == VoucherListColumns::Amount) {
         VoucherIdReader reader(db, query, accountId, int(column));
         const VoucherIdList list = reader.finish();
         if (list.keys.size() == list.ids.size()) {
@@ -672,17 +671,12 @@ VoucherIds SortedVoucherIds(Database& db, const VoucherQuery& query, qint64 acco
             return ids;
         }
     }
-    const IdPass pass = narrow ? planIdPass(db, query, accountId) : IdPass{};
-    const SqlQuery base =
-        pass.fromTable ? query.idsSql(accountId, true, pass.byDate) : query.unorderedSql(accountId);
-    const QString kindName = pass.fromTable
-                                 ? QStringLiteral("(SELECT KNAME FROM KIND WHERE ID=S.KIND_ID)")
-                                 : QStringLiteral("S.KNAME");
-    const QString sql =
-        QStringLiteral("SELECT S.ID FROM (%1) S ORDER BY %2 %3, S.BUDAT DESC, "
-                       "%4 COLLATE GERMAN, S.ID DESC")
-            .arg(base.sql, QString::fromLatin1(expressions[int(column)]),
-                 ascending ? QStringLiteral("ASC") : QStringLiteral("DESC"), kindName);
+    // any other column, or an amount beyond four bytes: SQLite sorts
+    const SqlQuery base = query.unorderedSql(accountId);
+    const QString sql = QStringLiteral("SELECT S.ID FROM (%1) S ORDER BY %2 %3, S.BUDAT DESC, "
+                                       "S.KNAME COLLATE GERMAN, S.ID DESC")
+                            .arg(base.sql, QString::fromLatin1(expressions[int(column)]),
+                                 ascending ? QStringLiteral("ASC") : QStringLiteral("DESC"));
     VoucherIds ids;
     ids.reserve(voucherCount(db));
     const OnePassReading reading(db);
